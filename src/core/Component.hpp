@@ -1,0 +1,42 @@
+#pragma once
+// Base of everything attached to a game object.
+#include "core/Reflection.hpp"
+
+namespace carspa {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    /// True once Destroy() was called on it or its object (it goes at the end of the frame).
+    bool IsDestroyed() const { return destroyPending_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    static void reflect(TypeBuilder<Component>&) {}
+
+protected:
+    /// The object's active-in-hierarchy state changed (also the first activation).
+    virtual void HandleActivation(bool /*active*/) {}
+    /// Called once, just before the component is deleted.
+    virtual void HandleDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool destroyPending_ = false;
+};
+
+}  // namespace carspa

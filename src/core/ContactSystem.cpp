@@ -1,0 +1,5 @@
+#include "core/ContactSystem.hpp"
+
+namespace carspa {
+void ContactSystem::Step(float) {}
+}  // namespace carspa

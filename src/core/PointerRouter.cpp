@@ -1,0 +1,5 @@
+#include "core/PointerRouter.hpp"
+
+namespace carspa {
+void PointerRouter::Route(const PointerState&) {}
+}  // namespace carspa

@@ -1,0 +1,176 @@
+#pragma once
+// The engine's root: the scene tree, the frame, the clock and the services.
+//
+// One frame (World::Update then World::EndFrame; Step does both):
+//   pointer routing (UI first, else the top-most collider) -> press / drag / release
+//   contact steps (fixed 0.02 s; begin/stay/end delivered after each step)
+//   Start for behaviours that have not started -> Update
+//   timed sequences and delayed calls that are due
+//   tweens
+//   LateUpdate
+//   -- the app draws here when it wants the frame --
+//   EndFrame: sequences waiting for the end of the frame, deferred destroys, pending scene load
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Clock.hpp"
+#include "core/GameObject.hpp"
+#include "core/Math.hpp"
+#include "core/Prefs.hpp"
+#include "core/Random.hpp"
+#include "core/Routine.hpp"
+#include "core/Time.hpp"
+
+namespace carspa {
+
+class Behaviour;
+class TweenManager;
+class ContactSystem;
+class PointerRouter;
+class Camera;
+class Sequences;
+class DelayedCalls;
+struct MethodInfo;
+
+/// One pointer (mouse or finger) in screen pixels, origin top-left.
+struct PointerState {
+    bool down = false;  ///< went down this frame
+    bool held = false;  ///< is down now (also true in the frame it went down)
+    bool up = false;    ///< came up this frame
+    Vec2 position{};
+};
+
+/// Told when objects and components go, so a service can drop what refers to them.
+class IDestroyListener {
+public:
+    virtual ~IDestroyListener() = default;
+    virtual void OnDestroyed(const void* target) = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The most recently created world that still exists (for the game's static singletons).
+    static World* Current();
+
+    // --- objects -------------------------------------------------------------------------
+    /// A new active object at the top of the current scene, or under `parent`.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// A new object outside every scene: nothing wakes until it is moved in with SetParent.
+    /// The scene loader builds whole trees this way, so references resolve before Awake.
+    GameObject& CreateStaged(std::string name);
+    /// Destroys at the end of this frame (or after `delay` seconds): OnDisable, OnDestroy,
+    /// then the object, its components and children are gone. Tweens on them are killed.
+    void Destroy(GameObject& object, float delay = 0);
+    void Destroy(Component& component);
+    /// Keeps a top-level object (and its subtree) across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    /// "/A/B" or "A/B" from the top of the current scene, then of the persistent objects.
+    GameObject* Find(std::string_view path) const;
+    /// Top-level objects of the current scene (not the persistent ones).
+    GameObject& SceneRoot() { return *sceneRoot_; }
+    GameObject& PersistentRoot() { return *persistentRoot_; }
+
+    // --- the frame -----------------------------------------------------------------------
+    void Update(float dt, const PointerState& pointer = {});
+    void EndFrame();
+    void Step(float dt, const PointerState& pointer = {}) {
+        Update(dt, pointer);
+        EndFrame();
+    }
+    /// Steps fixed frames of 1/60 s until `seconds` of game time have passed.
+    void Advance(float seconds, float dt = 1.0f / 60.0f);
+    const Time& time() const { return time_; }
+    Time& MutableTime() { return time_; }
+    const PointerState& pointer() const { return pointerState_; }
+
+    // --- scenes --------------------------------------------------------------------------
+    using SceneBuilder = std::function<void(World&, int buildIndex)>;
+    void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
+    /// Replaces the current scene after this frame; persistent objects stay.
+    void LoadScene(int buildIndex);
+    int ActiveSceneIndex() const { return activeScene_; }
+    bool SceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // --- services ------------------------------------------------------------------------
+    Random& random() { return random_; }
+    Clock& clock() { return clock_; }
+    IPrefs& prefs() { return *prefs_; }
+    /// Not owned; null restores the built-in in-memory store.
+    void SetPrefs(IPrefs* prefs) { prefs_ = prefs ? prefs : &memoryPrefs_; }
+    TweenManager& Tweens() { return *tweens_; }
+    ContactSystem& Contacts() { return *contacts_; }
+    PointerRouter& Pointer() { return *pointerRouter_; }
+    /// The camera that turns screen points into world points (set by the Camera component).
+    Camera* mainCamera = nullptr;
+    /// Screen size in pixels (the window's drawable or the headless surface).
+    Vec2 screenSize{1080, 1920};
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    void AddDestroyListener(IDestroyListener* l) { destroyListeners_.push_back(l); }
+    void RemoveDestroyListener(IDestroyListener* l);
+
+    // --- used by Behaviour and GameObject --------------------------------------------------
+    SequenceId StartSequence(Behaviour& owner, Routine routine);
+    void StopSequence(Behaviour& owner, SequenceId id);
+    void StopSequences(Behaviour& owner);
+    void ScheduleCall(Behaviour& owner, const MethodInfo& method, float delay, float repeat);
+    void CancelCalls(Behaviour& owner, std::string_view method);  // "" = all
+    bool HasCall(const Behaviour& owner, std::string_view method) const;
+    void RegisterBehaviour(Behaviour& b);
+    void UnregisterBehaviour(Behaviour& b);
+    void NotifyDestroyed(const void* target);
+    /// Deliver a hook while the tree is walked: structural changes wait until it is safe.
+    bool Walking() const { return walkDepth_ > 0; }
+
+private:
+    void RunDestroys(bool all);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void ClearScene();
+
+    Time time_;
+    PointerState pointerState_;
+    Random random_;
+    Clock clock_;
+    MemoryPrefs memoryPrefs_;
+    IPrefs* prefs_ = &memoryPrefs_;
+
+    std::unique_ptr<GameObject> sceneRoot_;
+    std::unique_ptr<GameObject> persistentRoot_;
+    std::unique_ptr<GameObject> stagingRoot_;
+
+    std::vector<Behaviour*> behaviours_;  // update order = registration order; null = removed
+    size_t nullBehaviours_ = 0;
+    std::unique_ptr<Sequences> sequences_;
+    std::unique_ptr<DelayedCalls> calls_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<ContactSystem> contacts_;
+    std::unique_ptr<PointerRouter> pointerRouter_;
+    std::vector<IDestroyListener*> destroyListeners_;
+
+    struct PendingDestroy {
+        GameObject* object = nullptr;
+        Component* component = nullptr;
+        double due = 0;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+    SceneBuilder sceneBuilder_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    int walkDepth_ = 0;
+    bool quitRequested_ = false;
+    World* previousCurrent_ = nullptr;
+};
+
+/// Registers the engine's own component types (idempotent).
+void RegisterCoreTypes();
+
+}  // namespace carspa
