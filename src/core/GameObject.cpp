@@ -86,7 +86,7 @@ GameObject* GameObject::Find(std::string_view path) const {
         }
         const GameObject* next = nullptr;
         for (const auto& ch : cur->children_)
-            if (ch->name_ == part && !ch->destroyPending_) {
+            if (ch->name_ == part) {
                 next = ch.get();
                 break;
             }
