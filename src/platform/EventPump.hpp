@@ -1,0 +1,48 @@
+#pragma once
+// Drains SDL's event queue once per frame: pointer events go to PointerInput, window and app
+// events become the game's pause / resume / quit notifications. The app is paused while its
+// window has lost focus, is minimised or hidden, or the OS has sent it to the background; it
+// resumes when none of these holds any more. While minimised or in the background it is also
+// suspended: the frame loop stops stepping and sound stops.
+#include <SDL.h>
+
+#include <atomic>
+
+#include "core/AppLifecycle.hpp"
+#include "platform/PointerInput.hpp"
+
+namespace carspa {
+
+class Display;
+
+class EventPump {
+  public:
+    /// Installs the SDL event filter that catches app events the moment the OS sends them.
+    /// One pump at a time.
+    EventPump(AppLifecycle& lifecycle, PointerInput& pointer);
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+
+    /// Handles all queued events. `display` may be null (tests): pointer positions are then
+    /// taken as pixels.
+    void Poll(const Display* display);
+
+    bool QuitRequested() const { return quit_; }
+    bool Suspended() const { return minimised_ || background_; }
+    bool Paused() const { return focusLost_ || minimised_ || background_; }
+
+  private:
+    static int SDLCALL Filter(void* self, SDL_Event* event);
+    /// Returns true when the event was a lifecycle event (and is consumed).
+    bool HandleLifecycle(const SDL_Event& event);
+    void Update();
+
+    AppLifecycle& lifecycle_;
+    PointerInput& pointer_;
+    SDL_threadID mainThread_;
+    bool focusLost_ = false, minimised_ = false, background_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace carspa

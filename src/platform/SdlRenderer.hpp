@@ -1,0 +1,37 @@
+#pragma once
+// Draws a DrawList with an SDL renderer: quads as geometry (rotation, scale, flips, tint and
+// alpha in the vertex colours), fills by clipping the geometry, text through TextCache.
+// Render() leaves the frame unpresented so it can be captured first.
+#include <SDL.h>
+
+#include <array>
+#include <string>
+
+#include "platform/QuadMesh.hpp"
+#include "platform/TextCache.hpp"
+#include "platform/TextureCache.hpp"
+#include "render/DrawList.hpp"
+
+namespace carspa {
+
+class SdlRenderer final : public IRenderer {
+  public:
+    SdlRenderer(SDL_Renderer* renderer, std::string contentRoot);
+
+    Vec2 ScreenSize() const override;
+    void Render(const DrawList& list) override;
+
+    TextureCache& Textures() { return textures_; }
+    TextCache& Texts() { return texts_; }
+
+  private:
+    void DrawQuadItem(const DrawQuad& quad);
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    TextCache texts_;
+    QuadMesh mesh_;
+    std::array<SDL_Vertex, 8> vertices_{};
+};
+
+}  // namespace carspa

@@ -1,0 +1,184 @@
+#include "platform/TextCache.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "core/Log.hpp"
+
+namespace carspa {
+
+namespace {
+constexpr uint64_t kIdleFrames = 180;
+constexpr size_t kSoftLimit = 256;
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+const char* TextCache::FontFile(FontFace face) {
+    return face == FontFace::Title ? "fonts/Quicksand-Bold.ttf" : "fonts/ComicNeue-Bold.otf";
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string contentRoot)
+    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
+
+TextCache::~TextCache() {
+    for (auto& [key, run] : runs_) Release(run);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+void TextCache::Release(Run& run) {
+    if (run.fill) SDL_DestroyTexture(run.fill);
+    if (run.stroke) SDL_DestroyTexture(run.stroke);
+    run.fill = run.stroke = nullptr;
+}
+
+TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
+    const int f = face == FontFace::Title ? 0 : 1;
+    const uint64_t key = (static_cast<uint64_t>(f) << 48) | (static_cast<uint64_t>(size) << 24) |
+                         static_cast<uint64_t>(outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (fontFailed_[f]) return nullptr;
+    if (fontBytes_[f].empty()) {
+        const std::string path = contentRoot_ + "/" + FontFile(face);
+        std::ifstream in(path, std::ios::binary);
+        fontBytes_[f].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (fontBytes_[f].empty()) {
+            Log::Error("text: cannot read font " + path);
+            fontFailed_[f] = true;
+            return nullptr;
+        }
+    }
+    // The memory stays alive in fontBytes_ for as long as the font.
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(fontBytes_[f].data(), static_cast<int>(fontBytes_[f].size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    if (!font) {
+        Log::Error(std::string("text: cannot open ") + FontFile(face) + ": " + TTF_GetError());
+        fontFailed_[f] = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts_[key] = font;
+    return font;
+}
+
+TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap) {
+    uint64_t h = 1469598103934665603ull;
+    h = Fnv(h, text.text.data(), text.text.size());
+    const int params[5] = {static_cast<int>(text.face), size, outline, wrap,
+                           static_cast<int>(text.align)};
+    h = Fnv(h, params, sizeof(params));
+    Run& run = runs_[h];
+    const bool same = run.fill && run.text == text.text && run.face == text.face &&
+                      run.size == size && run.outline == outline && run.wrap == wrap &&
+                      run.align == text.align;
+    if (!same) {
+        // A new run, or a hash collision: this slot now holds the new one.
+        Release(run);
+        run.text = text.text;
+        run.face = text.face;
+        run.size = size;
+        run.outline = outline;
+        run.wrap = wrap;
+        run.align = text.align;
+        if (!Render(run)) {
+            runs_.erase(h);
+            return nullptr;
+        }
+    }
+    run.lastUsed = frame_;
+    return &run;
+}
+
+bool TextCache::Render(Run& run) {
+    TTF_Font* font = Font(run.face, run.size, 0);
+    if (!font) return false;
+    const int align = run.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                      : run.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                      : TTF_WRAPPED_ALIGN_CENTER;
+    const SDL_Color white{255, 255, 255, 255};
+    auto make = [&](TTF_Font* f, int wrap, SDL_Texture*& out, SDL_Point& size) {
+        TTF_SetFontWrappedAlign(f, align);
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(f, run.text.c_str(), white, static_cast<Uint32>(wrap));
+        if (!s) {
+            Log::Error(std::string("text: cannot render \"") + run.text + "\": " + TTF_GetError());
+            return false;
+        }
+        out = SDL_CreateTextureFromSurface(renderer_, s);
+        size = {s->w, s->h};
+        SDL_FreeSurface(s);
+        if (!out) return false;
+        SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+        return true;
+    };
+    if (!make(font, run.wrap, run.fill, run.fillSize)) return false;
+    if (run.outline > 0) {
+        TTF_Font* stroked = Font(run.face, run.size, run.outline);
+        // The stroked run is wider by the outline on each side; widen the wrap to match so
+        // both break their lines at the same words.
+        if (!stroked || !make(stroked, run.wrap > 0 ? run.wrap + 2 * run.outline : 0, run.stroke,
+                              run.strokeSize)) {
+            Release(run);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TextCache::Draw(const DrawText& text) {
+    if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return;
+    const int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1024);
+    const int outline = std::clamp(static_cast<int>(std::lround(text.outline)), 0, 64);
+    const int wrap = text.box.w > 0 ? static_cast<int>(std::lround(text.box.w)) : 0;
+    Run* run = Find(text, size, outline, wrap);
+    if (!run) return;
+    float x = text.box.x;
+    if (text.align == TextAlign::Center)
+        x += (text.box.w - static_cast<float>(run->fillSize.x)) / 2;
+    else if (text.align == TextAlign::Right)
+        x += text.box.w - static_cast<float>(run->fillSize.x);
+    const float y = text.box.y + (text.box.h - static_cast<float>(run->fillSize.y)) / 2;
+    const SDL_Color fill = ToSdl(text.color);
+    if (run->stroke) {
+        const SDL_Color c = ToSdl(text.outlineColor);
+        SDL_SetTextureColorMod(run->stroke, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(run->stroke, static_cast<Uint8>(c.a * fill.a / 255));
+        const SDL_FRect dst{x - static_cast<float>(outline), y - static_cast<float>(outline),
+                            static_cast<float>(run->strokeSize.x),
+                            static_cast<float>(run->strokeSize.y)};
+        SDL_RenderCopyF(renderer_, run->stroke, nullptr, &dst);
+    }
+    SDL_SetTextureColorMod(run->fill, fill.r, fill.g, fill.b);
+    SDL_SetTextureAlphaMod(run->fill, fill.a);
+    const SDL_FRect dst{x, y, static_cast<float>(run->fillSize.x),
+                        static_cast<float>(run->fillSize.y)};
+    SDL_RenderCopyF(renderer_, run->fill, nullptr, &dst);
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (runs_.size() <= kSoftLimit) return;
+    for (auto it = runs_.begin(); it != runs_.end();) {
+        if (frame_ - it->second.lastUsed < kIdleFrames) {
+            ++it;
+            continue;
+        }
+        Release(it->second);
+        it = runs_.erase(it);
+    }
+}
+
+}  // namespace carspa

@@ -1,0 +1,58 @@
+#pragma once
+// Text through SDL_ttf. Each distinct run (text, face, size, outline, wrap width, alignment) is
+// rendered once to a white texture and tinted at draw time, so a label that keeps its text
+// costs one textured rectangle per frame; runs unused for a few seconds are dropped.
+// Titles use Quicksand, body text Comic Neue, both from the content's fonts/ folder.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/DrawList.hpp"
+
+namespace carspa {
+
+class TextCache {
+  public:
+    TextCache(SDL_Renderer* renderer, std::string contentRoot);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    void Draw(const DrawText& text);
+    void EndFrame();
+
+    static const char* FontFile(FontFace face);
+    size_t CachedRuns() const { return runs_.size(); }
+
+  private:
+    struct Run {
+        std::string text;
+        FontFace face{};
+        int size = 0, outline = 0, wrap = 0;
+        TextAlign align{};
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* stroke = nullptr;
+        SDL_Point fillSize{}, strokeSize{};
+        uint64_t lastUsed = 0;
+    };
+    TTF_Font* Font(FontFace face, int size, int outline);
+    Run* Find(const DrawText& text, int size, int outline, int wrap);
+    bool Render(Run& run);
+    static void Release(Run& run);
+
+    SDL_Renderer* renderer_;
+    std::string contentRoot_;
+    std::vector<uint8_t> fontBytes_[2];
+    bool fontFailed_[2] = {false, false};
+    // (face, size, outline) -> font; SDL_ttf fonts cache their own glyphs.
+    std::map<uint64_t, TTF_Font*> fonts_;
+    std::unordered_map<uint64_t, Run> runs_;
+    uint64_t frame_ = 1;
+};
+
+}  // namespace carspa

@@ -1,0 +1,215 @@
+#include "platform/TextureCache.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "core/Log.hpp"
+
+namespace carspa {
+
+namespace {
+constexpr int kMaxRaster = 4096;
+constexpr uint64_t kIdleFrames = 300;
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        const char a = s[s.size() - suffix.size() + i];
+        if (std::tolower(static_cast<unsigned char>(a)) != suffix[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentRoot)
+    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [path, entry] : files_)
+        for (auto& r : entry.rasters) SDL_DestroyTexture(r.texture);
+    for (auto& [sprite, entry] : pixels_) SDL_DestroyTexture(entry.texture);
+}
+
+SDL_Point TextureCache::SvgRasterSize(Vec2 native, Vec2 drawSize) {
+    if (native.x <= 0 || native.y <= 0) native = drawSize;
+    if (native.x <= 0 || native.y <= 0) return {1, 1};
+    float scale = std::fmax(drawSize.x / native.x, drawSize.y / native.y);
+    scale = std::fmax(scale, 1e-3f);
+    // Round the scale up to the next quarter octave: at most 19% oversampling, and a
+    // tween through sizes lands on few distinct rasters.
+    const float bucket = std::ceil(std::log2(scale) * 4.0f - 1e-4f) / 4.0f;
+    scale = std::exp2(bucket);
+    const float longest = std::fmax(native.x, native.y) * scale;
+    if (longest > kMaxRaster) scale *= kMaxRaster / longest;
+    return {std::clamp(static_cast<int>(std::ceil(native.x * scale - 1e-3f)), 1, kMaxRaster),
+            std::clamp(static_cast<int>(std::ceil(native.y * scale - 1e-3f)), 1, kMaxRaster)};
+}
+
+SDL_Texture* TextureCache::Get(const Sprite& sprite, Vec2 drawSize) {
+    if (sprite.pixels) return PixelTexture(sprite);
+    if (sprite.path.empty()) return nullptr;
+    return FileTexture(sprite, drawSize);
+}
+
+bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
+    const std::string full = contentRoot_ + "/" + path;
+    entry.svg = EndsWith(path, ".svg");
+    if (entry.svg) {
+        std::ifstream in(full, std::ios::binary);
+        if (!in) {
+            Log::Error("texture: cannot open " + full);
+            return false;
+        }
+        entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+    SDL_Surface* surface = IMG_Load(full.c_str());
+    if (!surface) {
+        Log::Error("texture: cannot load " + full + ": " + IMG_GetError());
+        return false;
+    }
+    Raster r;
+    r.size = {surface->w, surface->h};
+    r.texture = Upload(surface);
+    SDL_FreeSurface(surface);
+    if (!r.texture) return false;
+    entry.rasters.push_back(r);
+    return true;
+}
+
+SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!texture) {
+        Log::Error(std::string("texture: upload failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    bytes_ += static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    return texture;
+}
+
+void TextureCache::Destroy(SDL_Texture* texture) {
+    if (!texture) return;
+    SDL_Point size{};
+    SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
+    SDL_DestroyTexture(texture);
+    bytes_ -= std::min(bytes_, static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+}
+
+SDL_Texture* TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize) {
+    auto it = files_.find(std::string_view(sprite.path));
+    if (it == files_.end()) {
+        it = files_.emplace(sprite.path, FileEntry{}).first;
+        it->second.failed = !LoadFile(sprite.path, it->second);
+    }
+    FileEntry& entry = it->second;
+    if (entry.failed) return nullptr;
+    if (!entry.svg) {
+        entry.rasters.front().lastUsed = frame_;
+        return entry.rasters.front().texture;
+    }
+    const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
+    for (auto& r : entry.rasters) {
+        if (r.size.x == want.x && r.size.y == want.y) {
+            r.lastUsed = frame_;
+            return r.texture;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, want.x, want.y) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    ++rasterisations_;
+    if (!surface) {
+        Log::Error("texture: cannot rasterise " + contentRoot_ + "/" + sprite.path + ": " +
+                   IMG_GetError());
+        entry.failed = true;
+        return nullptr;
+    }
+    Raster r;
+    r.size = want;  // keyed by the requested size; the rasteriser may round by a pixel
+    r.texture = Upload(surface);
+    SDL_FreeSurface(surface);
+    if (!r.texture) return nullptr;
+    r.lastUsed = frame_;
+    entry.rasters.push_back(r);
+    return r.texture;
+}
+
+SDL_Texture* TextureCache::PixelTexture(const Sprite& sprite) {
+    const int w = static_cast<int>(sprite.width), h = static_cast<int>(sprite.height);
+    if (w <= 0 || h <= 0) return nullptr;
+    PixelEntry& e = pixels_[&sprite];
+    bool full = false;
+    if (!e.texture || e.w != w || e.h != h || e.pixels != sprite.pixels) {
+        Destroy(e.texture);
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!e.texture) {
+            Log::Error(std::string("texture: cannot create pixel texture: ") + SDL_GetError());
+            pixels_.erase(&sprite);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        bytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        e.w = w;
+        e.h = h;
+        e.pixels = sprite.pixels;
+        full = true;
+    } else if (e.revision != sprite.pixelsRevision) {
+        full = sprite.pixelsRevision != e.revision + 1;
+    } else {
+        e.lastUsed = frame_;
+        return e.texture;
+    }
+    SDL_Rect rect{0, 0, w, h};
+    if (!full && sprite.dirty.w > 0 && sprite.dirty.h > 0) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(sprite.dirty.x)), 0, w);
+        const int y0 = std::clamp(static_cast<int>(std::floor(sprite.dirty.y)), 0, h);
+        const int x1 =
+            std::clamp(static_cast<int>(std::ceil(sprite.dirty.x + sprite.dirty.w)), 0, w);
+        const int y1 =
+            std::clamp(static_cast<int>(std::ceil(sprite.dirty.y + sprite.dirty.h)), 0, h);
+        rect = {x0, y0, x1 - x0, y1 - y0};
+    } else if (!full) {
+        rect = {0, 0, 0, 0};  // a revision with nothing dirty changed nothing
+    }
+    if (rect.w > 0 && rect.h > 0) {
+        const uint32_t* first =
+            sprite.pixels + static_cast<size_t>(rect.y) * static_cast<size_t>(w) + rect.x;
+        SDL_UpdateTexture(e.texture, &rect, first, w * 4);
+    }
+    e.revision = sprite.pixelsRevision;
+    e.lastUsed = frame_;
+    return e.texture;
+}
+
+void TextureCache::EndFrame() {
+    ++frame_;
+    if (bytes_ <= kBudgetBytes) return;
+    for (auto& [path, entry] : files_) {
+        std::erase_if(entry.rasters, [&](Raster& r) {
+            if (frame_ - r.lastUsed < kIdleFrames) return false;
+            Destroy(r.texture);
+            return true;
+        });
+    }
+    // A PNG whose texture went idle reloads from disk on next use.
+    std::erase_if(files_, [](auto& kv) {
+        return !kv.second.svg && !kv.second.failed && kv.second.rasters.empty();
+    });
+    for (auto it = pixels_.begin(); it != pixels_.end();) {
+        if (frame_ - it->second.lastUsed < kIdleFrames) {
+            ++it;
+            continue;
+        }
+        Destroy(it->second.texture);
+        it = pixels_.erase(it);
+    }
+}
+
+}  // namespace carspa
