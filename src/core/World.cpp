@@ -238,8 +238,4 @@ void World::UnregisterBehaviour(Behaviour& b) {
     b.updateSlot_ = -1;
 }
 
-void RegisterCoreTypes() {
-    // Engine components register here as they are added (colliders, camera, ...).
-}
-
 }  // namespace carspa
