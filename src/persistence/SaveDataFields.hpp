@@ -1,0 +1,51 @@
+#pragma once
+// The player's durable progress: the root record of SaveData.json. Every system that
+// grants or spends something changes it in place through SaveSystem::Instance->DataFields;
+// it reaches the disk when the app is paused, resumed or quits.
+//
+// The member initialisers are a new player's starting state (see docs/save-data.md); a
+// scene may override them on the SaveSystem object, and the file overrides both.
+#include <vector>
+
+#include "core/Reflection.hpp"
+#include "persistence/GarageSaveData.hpp"
+
+namespace carspa {
+
+struct SaveDataFields {
+    static constexpr int kToolCount = 30;  ///< tools 0..22 on the first collection page
+    static constexpr int kStickerCount = 12;
+    static constexpr int kColorCount = 12;
+    static constexpr int kStartingCoins = 100;
+
+    /// Owned flags, index = tool number. Daily rewards grant 0..6, so none is owned at start.
+    std::vector<bool> Tools = std::vector<bool>(kToolCount, false);
+    /// Owned flags by sticker; the first sticker comes with the game.
+    std::vector<bool> Stickers = WithFirstOwned(kStickerCount);
+    /// Owned flags by body colour; the first is the car's factory colour.
+    std::vector<bool> Colors = WithFirstOwned(kColorCount);
+    int coins = kStartingCoins;       ///< balance, never negative
+    bool tipJarAvailability = false;  ///< the tip jar is full and may be claimed
+    float percentage = 0;             ///< tip jar fill: +0.33 per showing, can pass 1
+    GarageSaveData garageSaveData;
+
+    bool operator==(const SaveDataFields&) const = default;
+
+    // The flag arrays are not listed: the reflection registry has no std::vector<bool>
+    // support yet, so their scene defaults are the initialisers above.
+    static void reflect(RecordBuilder<SaveDataFields>& r) {
+        r.Field("coins", &SaveDataFields::coins)
+            .Field("tipJarAvailability", &SaveDataFields::tipJarAvailability)
+            .Field("percentage", &SaveDataFields::percentage)
+            .Field("garageSaveData", &SaveDataFields::garageSaveData);
+    }
+
+  private:
+    static std::vector<bool> WithFirstOwned(int count) {
+        std::vector<bool> flags(static_cast<size_t>(count), false);
+        flags[0] = true;
+        return flags;
+    }
+};
+
+}  // namespace carspa

@@ -1,0 +1,77 @@
+#include "persistence/SaveStore.hpp"
+
+#include <system_error>
+
+#include "core/Log.hpp"
+#include "persistence/SaveDataJson.hpp"
+
+namespace carspa {
+
+bool SaveStore::Exists() const {
+    std::error_code ec;
+    return std::filesystem::exists(file_, ec);
+}
+
+bool SaveStore::KeepDamagedCopy(std::optional<std::filesystem::path>& copy) {
+    std::string error;
+    copy = SafeFile::CopyAside(file_, kCorruptSuffix, error);
+    if (!copy) {
+        Log::Error("SaveData: " + error);
+        return false;
+    }
+    if (!error.empty()) Log::Error("SaveData: " + error);
+    Log::Error("SaveData: kept a copy of the damaged file as " + copy->string());
+    return true;
+}
+
+SaveStore::LoadResult SaveStore::Load(SaveDataFields& fields) {
+    LoadResult result;
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec) && !ec) return result;
+
+    std::string error;
+    std::optional<std::string> text = SafeFile::ReadAll(file_, SafeFile::kMaxReadBytes, error);
+    if (text) {
+        // Decode into a copy so a file that is not JSON at all cannot touch the record.
+        SaveDataFields merged = fields;
+        SaveDataJson::ReadResult read = SaveDataJson::Read(*text, merged);
+        result.problems = std::move(read.problems);
+        if (read.parsed) {
+            fields = std::move(merged);
+            result.status = result.problems.empty() ? LoadStatus::Loaded : LoadStatus::Damaged;
+        } else {
+            result.status = LoadStatus::Unreadable;
+        }
+    } else {
+        result.status = LoadStatus::Unreadable;
+        result.problems.push_back("cannot read: " + error);
+    }
+    if (result.status == LoadStatus::Loaded) return result;
+
+    for (const std::string& p : result.problems)
+        Log::Error("SaveData: " + file_.string() + ": " + p);
+    Log::Error(result.status == LoadStatus::Damaged
+                   ? "SaveData: " + file_.string() + ": the unusable members keep their values"
+                   : "SaveData: " + file_.string() + ": unreadable; the record keeps its values");
+    copyPending_ = !KeepDamagedCopy(result.corruptCopy);
+    return result;
+}
+
+bool SaveStore::Save(const SaveDataFields& fields) {
+    if (copyPending_ && !Exists()) copyPending_ = false;  // nothing left to lose
+    if (copyPending_) {
+        std::optional<std::filesystem::path> copy;
+        if (!KeepDamagedCopy(copy)) {
+            Log::Error("SaveData: not saving over " + file_.string() +
+                       ": it could not be read and no copy of it could be kept");
+            return false;
+        }
+        copyPending_ = false;
+    }
+    std::string error;
+    const bool ok = SafeFile::WriteAtomically(file_, SaveDataJson::Write(fields), error, hook_);
+    if (!error.empty()) Log::Error("SaveData: " + error);
+    return ok;
+}
+
+}  // namespace carspa

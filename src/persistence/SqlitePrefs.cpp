@@ -1,0 +1,262 @@
+#include "persistence/SqlitePrefs.hpp"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <system_error>
+
+#include "core/Log.hpp"
+#include "persistence/SafeFile.hpp"
+
+namespace carspa {
+namespace fs = std::filesystem;
+namespace {
+
+// A column without a declared type has no affinity, so SQLite keeps each value exactly as
+// bound: integers stay integers, texts stay texts (even "12").
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+void MoveIfPresent(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::exists(from, ec)) return;
+    fs::rename(from, to, ec);
+    if (ec) Log::Error("Prefs: cannot move " + from.string() + " aside: " + ec.message());
+}
+
+}  // namespace
+
+SqlitePrefs::SqlitePrefs(const fs::path& directory) : file_(directory / kFileName) {
+    if (!Open()) {
+        Log::Error("Prefs: " + file_.string() +
+                   " cannot be used; preferences of this session will not be kept");
+    }
+}
+
+SqlitePrefs::~SqlitePrefs() {
+    CloseDb();
+}
+
+void SqlitePrefs::LogSqlError(std::string_view context, std::string_view key) const {
+    std::string line = "Prefs: " + file_.string() + ": " + std::string(context);
+    if (!key.empty()) line += " (key \"" + std::string(key) + "\")";
+    if (db_) line += ": " + std::string(sqlite3_errmsg(db_));
+    Log::Error(line);
+}
+
+bool SqlitePrefs::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqlitePrefs::Prepare(const char* sql, sqlite3_stmt** stmt) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK;
+}
+
+void SqlitePrefs::CloseDb() {
+    for (sqlite3_stmt** s : {&upsert_, &delete_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SqlitePrefs::Open() {
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    if (ec) {
+        Log::Error("Prefs: cannot create directory " + file_.parent_path().string() + ": " +
+                   ec.message());
+        return false;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        OpenResult result = OpenResult::Failed;
+        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) == SQLITE_OK) {
+            result = OpenAndLoad();
+        } else {
+            LogSqlError("cannot open the preference store");
+        }
+        if (result == OpenResult::Ok) return true;
+        CloseDb();
+        // Values read from a store we cannot write to still apply for this session.
+        if (result == OpenResult::Failed || attempt > 0) return false;
+        values_.clear();
+        MoveAsideDamaged();
+    }
+    return false;
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::Classify(std::string_view context) const {
+    LogSqlError(context);
+    return IsDamage(sqlite3_extended_errcode(db_)) ? OpenResult::Damaged : OpenResult::Failed;
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::OpenAndLoad() {
+    sqlite3_busy_timeout(db_, 2000);
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly) {
+        // WAL keeps each commit to one appended frame plus one fsync; FULL makes that
+        // fsync happen at every commit, so a write that returned is on disk.
+        std::string mode;
+        if (!QueryText("PRAGMA journal_mode=WAL", mode)) return Classify("cannot set up the store");
+        if (mode != "wal") {
+            Log::Error("Prefs: " + file_.string() + ": journal mode stays \"" + mode +
+                       "\" (WAL unavailable); writes remain durable but slower");
+        }
+        if (!Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable)) {
+            return Classify("cannot set up the store");
+        }
+        // A file that is a database but damaged inside opens fine; the check finds it now
+        // rather than in the middle of a write later. The table is tiny, so this is cheap.
+        std::string check;
+        if (!QueryText("PRAGMA quick_check", check)) return Classify("cannot check the store");
+        if (check != "ok") {
+            Log::Error("Prefs: " + file_.string() + " failed its integrity check: " + check);
+            return OpenResult::Damaged;
+        }
+        if (!Prepare(kUpsert, &upsert_) || !Prepare(kDelete, &delete_)) {
+            return Classify("cannot prepare statements");
+        }
+    }
+
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, kSelectAll, -1, &all, nullptr) != SQLITE_OK) {
+        return Classify("cannot read the store");
+    }
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) LoadRow(all);
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) return Classify("cannot read the store");
+    if (readOnly) {
+        Log::Error("Prefs: " + file_.string() +
+                   " is read-only; stored values apply but "
+                   "changes of this session will not be kept");
+        return OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
+
+bool SqlitePrefs::QueryText(const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    if (ok) {
+        const int rc = sqlite3_step(stmt);
+        ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        const auto* text = rc == SQLITE_ROW
+                               ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                               : nullptr;
+        out = text ? text : "";
+    }
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+void SqlitePrefs::LoadRow(sqlite3_stmt* row) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(row, 1);
+            if (v < INT_MIN || v > INT_MAX) {
+                Log::Error("Prefs: " + file_.string() + ": key \"" + key + "\" holds " +
+                           std::to_string(v) + ", outside the integer range; ignored");
+                return;
+            }
+            values_[std::move(key)] = Value{true, static_cast<int>(v), {}};
+            return;
+        }
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            const auto n = static_cast<size_t>(sqlite3_column_bytes(row, 1));
+            values_[std::move(key)] = Value{false, 0, std::string(t ? t : "", n)};
+            return;
+        }
+        default:
+            Log::Error("Prefs: " + file_.string() + ": key \"" + key +
+                       "\" holds neither an integer nor a text; ignored");
+            return;
+    }
+}
+
+void SqlitePrefs::MoveAsideDamaged() {
+    const fs::path aside = SafeFile::FreeName(file_, ".corrupt");
+    Log::Error("Prefs: " + file_.string() + " is damaged; moved to " + aside.string() +
+               " and starting with fresh preferences");
+    // Companions keep SQLite's naming so the moved copy still opens with its journal.
+    for (const char* companion : {"-wal", "-shm"}) {
+        fs::path from = file_, to = aside;
+        from += companion;
+        to += companion;
+        MoveIfPresent(from, to);
+    }
+    MoveIfPresent(file_, aside);
+}
+
+void SqlitePrefs::RunWrite(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) LogSqlError(what, key);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+bool SqlitePrefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+int SqlitePrefs::GetInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.isInt ? it->second.i : fallback;
+}
+
+std::string SqlitePrefs::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    return it != values_.end() && !it->second.isInt ? it->second.s : std::string(fallback);
+}
+
+// The in-memory copy is updated even when the disk write fails, so the rest of the run
+// sees the player's choice; the failure is logged with the key.
+void SqlitePrefs::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+    it->second.isInt = true;
+    it->second.i = value;
+    it->second.s.clear();
+    if (!db_) return;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, value);
+    RunWrite(upsert_, key, "cannot write an integer");
+}
+
+void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
+    it->second.isInt = false;
+    it->second.i = 0;
+    it->second.s.assign(value);
+    if (!db_) return;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    RunWrite(upsert_, key, "cannot write a text");
+}
+
+void SqlitePrefs::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    if (!db_) return;
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    RunWrite(delete_, key, "cannot delete");
+}
+
+}  // namespace carspa
