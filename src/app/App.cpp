@@ -1,0 +1,231 @@
+#include "app/App.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/ContentValidator.hpp"
+#include "app/SceneList.hpp"
+#include "app/TitleScreen.hpp"
+#include "core/AppLifecycle.hpp"
+#include "core/Log.hpp"
+#include "core/World.hpp"
+#include "persistence/SqlitePrefs.hpp"
+#include "platform/Display.hpp"
+#include "platform/EventPump.hpp"
+#include "platform/PointerInput.hpp"
+#include "platform/SdlAudioBackend.hpp"
+#include "platform/SdlContext.hpp"
+#include "platform/SdlRenderer.hpp"
+#include "platform/SdlSystem.hpp"
+#include "render/DrawList.hpp"
+
+namespace carspa {
+
+namespace {
+
+constexpr float kFixedDt = 1.0f / 60.0f;
+constexpr float kMaxWindowDt = 0.1f;
+
+void Fail(const std::string& line) {
+    std::cerr << "carspa: " << line << "\n";
+}
+
+// Everything the frame draws, world then UI, in draw order.
+class SceneDrawer {
+  public:
+    void Collect(World& world, DrawList& list) {
+        list.Clear();
+        titles_.clear();
+        world.SceneRoot().GetComponentsInChildren(titles_);
+        for (const TitleScreen* t : titles_)
+            if (t->isActiveAndEnabled()) t->Draw(list, world.screenSize);
+    }
+
+  private:
+    std::vector<TitleScreen*> titles_;
+};
+
+std::string CapturePath(const std::string& dir, int n) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "capture_%05d.png", n);
+    return (std::filesystem::path(dir) / name).string();
+}
+
+}  // namespace
+
+std::string App::ContentRoot(const CommandLine& cl) {
+    if (cl.content) return *cl.content;
+    std::string base;
+    if (char* p = SDL_GetBasePath()) {
+        base = p;
+        SDL_free(p);
+    }
+    return base + "content";
+}
+
+int App::Run(const CommandLine& cl) {
+    const std::string content = ContentRoot(cl);
+    {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(content, ec)) {
+            Fail("content directory " + content + " does not exist");
+            return cl.content ? 2 : 1;
+        }
+    }
+    const SceneList scenes = SceneList::Game();
+    if (!scenes.Has(cl.scene)) {
+        Fail("--scene: no scene with build index " + std::to_string(cl.scene));
+        return 2;
+    }
+
+    const bool headless = cl.headless || cl.validate;
+    SdlContext sdl(headless);
+    if (!sdl.Ok()) {
+        Fail(sdl.Error());
+        return 1;
+    }
+    if (cl.validate) return ContentValidator::Run(content, std::cout) ? 0 : 1;
+
+    std::string error;
+    const auto dataDir = SdlSystem::ResolveDataDir(cl.dataDir, error);
+    if (!dataDir) {
+        Fail(error);
+        return cl.dataDir ? 2 : 1;
+    }
+    if (cl.captureEvery) {
+        std::error_code ec;
+        std::filesystem::create_directories(cl.captureDir, ec);
+        if (!std::filesystem::is_directory(cl.captureDir, ec)) {
+            Fail("--capture-every: cannot create directory " + cl.captureDir);
+            return 2;
+        }
+    }
+
+    const std::pair<int, int> size =
+        cl.size ? *cl.size : (headless ? std::pair{1080, 1920} : std::pair{540, 960});
+    std::unique_ptr<Display> display =
+        headless ? Display::CreateHeadless(size.first, size.second)
+                 : Display::CreateWindow("Car Spa", size.first, size.second);
+    if (!display) {
+        Fail(std::string("cannot open the display: ") + SDL_GetError());
+        return 1;
+    }
+    SdlRenderer renderer(display->Renderer(), content);
+    SdlAudioBackend audio;
+    SdlSystem system(headless);
+    PointerInput pointer;
+    AppLifecycle& lifecycle = AppLifecycle::Main();
+    EventPump pump(lifecycle, pointer);
+
+    SqlitePrefs prefs(*dataDir);
+    for (const auto& [key, value] : cl.prefs) prefs.SetInt(key, value);
+
+    World world;
+    world.SetPrefs(&prefs);
+    if (cl.seed) world.random().Seed(*cl.seed);
+    world.screenSize = display->PixelSize();
+    world.SetSceneBuilder([&scenes](World& w, int index) { scenes.Build(w, index); });
+    world.LoadScene(cl.scene);
+    world.EndFrame();  // builds the first scene before the first frame
+    Log::Info("carspa: content " + content + ", data " + *dataDir);
+
+    DrawList list;
+    SceneDrawer drawer;
+    auto draw = [&] {
+        world.screenSize = display->PixelSize();
+        drawer.Collect(world, list);
+        renderer.Render(list);
+    };
+
+    int exitCode = 0;
+    bool lastFrameCaptured = false;
+    const double limit = cl.seconds ? *cl.seconds : -1;
+
+    if (headless) {
+        // Frames are counted, not summed, so --seconds 3 is exactly 180 frames.
+        const long long frames = limit >= 0 ? std::llround(limit / kFixedDt) : -1;
+        const long long captureStep =
+            cl.captureEvery ? std::max(1LL, std::llround(*cl.captureEvery / kFixedDt)) : 0;
+        int captured = 0;
+        for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
+            pump.Poll(display.get());
+            if (pump.QuitRequested()) break;
+            world.Update(kFixedDt, pointer.BeginFrame());
+            const bool last = frame == frames;
+            const bool periodic = captureStep > 0 && frame % captureStep == 0;
+            if ((last && cl.screenshot) || periodic) {
+                draw();
+                if (periodic && !display->CaptureTo(CapturePath(cl.captureDir, ++captured)))
+                    exitCode = 1;
+                if (last && cl.screenshot) {
+                    if (!display->CaptureTo(*cl.screenshot)) exitCode = 1;
+                    lastFrameCaptured = true;
+                }
+                display->Present();
+            }
+            world.EndFrame();
+            if (world.QuitRequested() || system.QuitRequested()) break;
+        }
+    } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(display->Renderer(), &info);
+        const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 previous = SDL_GetPerformanceCounter();
+        bool suspended = false;
+        while (true) {
+            pump.Poll(display.get());
+            if (pump.QuitRequested()) break;
+            if (pump.Suspended()) {
+                // Minimised or in the background: no frames, no sound, no busy loop.
+                if (!suspended) audio.Suspend();
+                suspended = true;
+                SDL_WaitEventTimeout(nullptr, 100);
+                previous = SDL_GetPerformanceCounter();
+                continue;
+            }
+            if (suspended) {
+                audio.Wake();
+                suspended = false;
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float dt =
+                static_cast<float>(std::min(static_cast<double>(now - previous) / frequency,
+                                            static_cast<double>(kMaxWindowDt)));
+            previous = now;
+            world.Update(dt, pointer.BeginFrame());
+            draw();
+            const bool last = limit >= 0 && world.time().time >= limit - 1e-9;
+            if (last && cl.screenshot) {
+                if (!display->CaptureTo(*cl.screenshot)) exitCode = 1;
+                lastFrameCaptured = true;
+            }
+            display->Present();
+            world.EndFrame();
+            if (last || world.QuitRequested() || system.QuitRequested()) break;
+            if (!vsync) {
+                // No vsync to pace us (software renderer): hold about 60 frames a second.
+                const double spent =
+                    static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+                if (spent < kFixedDt) SDL_Delay(static_cast<Uint32>((kFixedDt - spent) * 1000));
+            }
+        }
+    }
+
+    if (cl.screenshot && !lastFrameCaptured) {
+        // Stopped by a quit rather than the clock: draw the state we stopped in.
+        draw();
+        if (!display->CaptureTo(*cl.screenshot)) exitCode = 1;
+    }
+    lifecycle.Notify(AppEvent::Quit);
+    if (cl.screenshot && exitCode == 0) Log::Info("carspa: wrote " + *cl.screenshot);
+    return exitCode;
+}
+
+}  // namespace carspa

@@ -1,0 +1,34 @@
+#pragma once
+// The carspa command line. Scripts and checks rely on these flags; keep them stable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace carspa {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<double> seconds;            ///< game seconds before stopping, >= 0
+    int scene = 0;                            ///< build index to start at
+    std::optional<std::string> dataDir;       ///< else SDL's pref path
+    std::optional<std::pair<int, int>> size;  ///< screen pixels, else 1080x1920 headless
+    std::optional<std::string> screenshot;    ///< PNG of the last frame, written on exit
+    std::optional<double> captureEvery;       ///< game seconds between captures, > 0
+    std::string captureDir;                   ///< where the periodic captures go
+    std::optional<uint64_t> seed;
+    bool autoplay = false;
+    bool validate = false;
+    std::optional<std::string> content;              ///< content root, else beside the binary
+    std::vector<std::pair<std::string, int>> prefs;  ///< --pref KEY=VALUE, in order
+    bool help = false;
+
+    /// Parses argv[1..]. On a bad flag or value returns nullopt with `error` set to one line
+    /// naming the flag and what was expected.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
+                                            std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace carspa
