@@ -83,9 +83,12 @@ class Reader {
         const std::string range =
             "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
         if (!it->is_number_integer()) return Problem(where + name, range, *it);
-        const bool fits = it->is_number_unsigned()
-                              ? it->get<unsigned long long>() <= static_cast<unsigned>(hi)
-                              : it->get<long long>() >= lo && it->get<long long>() <= hi;
+        // Non-negative integers arrive unsigned and may exceed the signed 64-bit range.
+        const bool fits =
+            it->is_number_unsigned()
+                ? it->get<unsigned long long>() <= static_cast<unsigned long long>(hi) &&
+                      static_cast<long long>(it->get<unsigned long long>()) >= lo
+                : it->get<long long>() >= lo && it->get<long long>() <= hi;
         if (!fits) return Problem(where + name, range, *it);
         field = static_cast<int>(it->get<long long>());
     }
