@@ -198,6 +198,7 @@ std::optional<fs::path> SafeFile::CopyAside(const fs::path& path, std::string_vi
     }
     std::string why;
     const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) why = std::strerror(errno);
     const bool synced = fd >= 0 && SyncFd(fd, why);
     if (fd >= 0) ::close(fd);
     if (!synced || !SyncDirectory(target.parent_path(), why)) {
