@@ -74,7 +74,7 @@ void SqlitePrefs::CloseDb() {
 
 bool SqlitePrefs::Open() {
     std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
+    if (!file_.parent_path().empty()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
         Log::Error("Prefs: cannot create directory " + file_.parent_path().string() + ": " +
                    ec.message());

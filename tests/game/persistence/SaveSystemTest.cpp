@@ -214,5 +214,27 @@ TEST_F(SaveSystemTest, TwoRunsOnTheRealPreferenceStore) {
     EXPECT_EQ(disk.GetString("LastPlayedTimeFORDR"), "12/23/2026 08:05:09");  // first run only
 }
 
+TEST_F(SaveSystemTest, RegisteredForScenesAndCallsByName) {
+    RegisterPersistenceTypes();
+    const TypeInfo* type = TypeRegistry::Global().Find("SaveSystem");
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* fields = type->FindField("DataFields");
+    ASSERT_NE(fields, nullptr);
+    ASSERT_NE(fields->type->record, nullptr);
+    EXPECT_NE(fields->type->record->FindField("coins"), nullptr);
+    const FieldInfo* garage = fields->type->record->FindField("garageSaveData");
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(garage->type->record->fields.size(), 16u);
+
+    AppRun run(prefs);
+    SaveSystem& save = run.Create();
+    run.world.Step(kFrame);
+    save.DataFields.coins = 4321;
+    const MethodInfo* method = type->FindMethod("SaveJSON");
+    ASSERT_NE(method, nullptr);
+    method->call(save, MethodArg{});
+    EXPECT_EQ(StoredCoins(), 4321);
+}
+
 }  // namespace
 }  // namespace carspa
