@@ -1,0 +1,154 @@
+#include "render/synth/Synth.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "render/synth/SynthError.hpp"
+#include "render/synth/SynthRandom.hpp"
+#include "render/synth/VoiceRenderer.hpp"
+
+namespace carspa {
+namespace {
+
+// One-pole DC blocker pole: about 10 Hz at 44.1 kHz, well below anything a phone speaker plays.
+constexpr double kDcPole = 0.9986;
+
+void Fade(std::vector<float>& channel, size_t in, size_t out) {
+    const size_t n = channel.size();
+    for (size_t i = 0; i < in && i < n; ++i) {
+        const double w =
+            std::sin(0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(in));
+        channel[i] = static_cast<float>(channel[i] * w * w);
+    }
+    // The last sample gets weight 0, so a clip always ends exactly at silence.
+    for (size_t i = 0; i < out && i < n; ++i) {
+        const double w =
+            std::sin(0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(out));
+        channel[n - 1 - i] = static_cast<float>(channel[n - 1 - i] * w * w);
+    }
+}
+
+}  // namespace
+
+void Synth::PanGains(double pan, float& left, float& right) {
+    const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * 0.25 * std::numbers::pi;
+    left = static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
+    right = static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
+}
+
+void Synth::RemoveDc(std::vector<float>& channel, bool periodic) {
+    double x1 = 0.0, y1 = 0.0;
+    if (periodic) {
+        // One pass to settle the filter into its steady state, so the output is itself periodic.
+        for (float x : channel) {
+            y1 = x - x1 + kDcPole * y1;
+            x1 = x;
+        }
+    }
+    for (float& x : channel) {
+        const double y = x - x1 + kDcPole * y1;
+        x1 = x;
+        y1 = y;
+        x = static_cast<float>(y);
+    }
+}
+
+bool Synth::Normalise(std::vector<float>& left, std::vector<float>& right, double volume) {
+    float peak = 0.0f;
+    for (float x : left) peak = std::max(peak, std::abs(x));
+    for (float x : right) peak = std::max(peak, std::abs(x));
+    if (peak < 1e-6f) return false;
+    const float scale = static_cast<float>(volume) / peak;
+    for (float& x : left) x *= scale;
+    for (float& x : right) x *= scale;
+    return true;
+}
+
+AudioClip Synth::ToClip(const std::vector<float>& left, const std::vector<float>& right,
+                        const std::string& name) {
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = kSampleRate;
+    clip.channels = 2;
+    clip.samples.resize(left.size() * 2);
+    auto convert = [](float x) {
+        const float scaled = std::clamp(x, -1.0f, 1.0f) * 32767.0f;
+        return static_cast<int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+    };
+    for (size_t i = 0; i < left.size(); ++i) {
+        clip.samples[2 * i] = convert(left[i]);
+        clip.samples[2 * i + 1] = convert(right[i]);
+    }
+    return clip;
+}
+
+AudioClip Synth::Render(const SoundDescription& description, const std::string& name,
+                        const std::string& source) {
+    const double rate = kSampleRate;
+    const size_t length =
+        static_cast<size_t>(std::max(1.0, std::round(description.Length() * rate)));
+    const size_t crossfade =
+        description.loop ? static_cast<size_t>(std::round(description.crossfade * rate)) : 0;
+    const size_t total = length + crossfade;
+    std::vector<float> left(total, 0.0f), right(total, 0.0f);
+    std::vector<float> note;
+    VoiceRenderer renderer(kSampleRate);
+
+    for (size_t v = 0; v < description.voices.size(); ++v) {
+        const VoiceSpec& voice = description.voices[v];
+        const RepeatSpec& repeat = voice.repeat;
+        SynthRandom jitter = SynthRandom::Derive(description.seed, v, 0);
+        double onset = voice.start;
+        double interval = repeat.interval;
+        double pitch = 1.0;
+        double gain = voice.gain;
+        for (int k = 0; k < repeat.count; ++k) {
+            const double start = std::max(0.0, onset + repeat.jitter * jitter.Signed());
+            const double copyGain = gain * (1.0 - repeat.gainJitter * jitter.Unit());
+            float panLeft = 0.0f, panRight = 0.0f;
+            PanGains(voice.pan + repeat.panJitter * jitter.Signed(), panLeft, panRight);
+            const uint64_t seed =
+                SynthRandom::Derive(description.seed, v, static_cast<uint64_t>(k) + 1).Next();
+            const double copyPitch = pitch * std::exp2(repeat.pitchJitter * jitter.Signed() / 12.0);
+            renderer.RenderNote(voice, copyPitch, copyGain, seed, note);
+            const size_t offset = static_cast<size_t>(std::round(start * rate));
+            for (size_t i = 0; i < note.size() && offset + i < total; ++i) {
+                left[offset + i] += note[i] * panLeft;
+                right[offset + i] += note[i] * panRight;
+            }
+            onset += interval;
+            interval *= repeat.intervalStep;
+            pitch *= repeat.pitchStep;
+            gain *= repeat.gainStep;
+        }
+    }
+
+    RemoveDc(left, false);
+    RemoveDc(right, false);
+    if (description.loop) {
+        // The tail past the loop point is blended into the head: playback runs from sample
+        // length-1 straight into what was rendered at `length`, so the seam is continuous.
+        for (size_t i = 0; i < crossfade; ++i) {
+            const double u =
+                0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(crossfade);
+            const float in = static_cast<float>(std::sin(u)), out = static_cast<float>(std::cos(u));
+            left[i] = left[i] * in + left[length + i] * out;
+            right[i] = right[i] * in + right[length + i] * out;
+        }
+        left.resize(length);
+        right.resize(length);
+    }
+    if (!Normalise(left, right, description.volume)) {
+        throw SynthError(source + ": voices: the clip is silent (check the gains and the filter)");
+    }
+    if (!description.loop) {
+        const size_t in = std::min(static_cast<size_t>(kFadeIn * rate), length / 4);
+        const size_t out = std::min(static_cast<size_t>(kFadeOut * rate), length / 4);
+        Fade(left, in, out);
+        Fade(right, in, out);
+    }
+    return ToClip(left, right, name);
+}
+
+}  // namespace carspa
