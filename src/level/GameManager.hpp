@@ -1,0 +1,97 @@
+#pragma once
+// The gameplay scene's controller: activates the chosen car's level, starts the music, and
+// owns what every level shares — the in-play and complete panels, the loading canvas, the
+// step progress bar and the level's view bar, the effect-sound operations, touch and burst
+// particles, device vibration, and the ways out of the scene (Home, GotoMenu, Restart).
+#include <vector>
+
+#include "core/Behaviour.hpp"
+
+namespace carspa {
+
+class LevelManager;
+class Image;
+class ParticleSystem;
+class AudioSource;
+struct AudioClip;
+struct Sprite;
+
+class GameManager : public Behaviour {
+public:
+    static GameManager* Instance;
+
+    std::vector<LevelManager*> AllLevels;
+    GameObject* UI_Panel = nullptr;
+    GameObject* LoadingCanvas = nullptr;
+    GameObject* Complete_Panel = nullptr;
+    const AudioClip* commonBtnClip = nullptr;
+    const AudioClip* gridBtnClip = nullptr;
+    const AudioClip* nextBtnClip = nullptr;
+    const AudioClip* closeBtnClip = nullptr;
+    const AudioClip* spinWheelClip = nullptr;
+    std::vector<const AudioClip*> rewardClips;
+    std::vector<const AudioClip*> completeClips;
+    ParticleSystem* touchParticles = nullptr;
+    bool canShowParticles = true;
+    ParticleSystem* burstParticles = nullptr;
+    AudioSource* burstAudio = nullptr;
+    std::vector<const AudioClip*> burstClips;
+    bool canShowBurstParticles = true;
+    GameObject* ProgressBar = nullptr;
+    Image* ProgressFiller = nullptr;
+    GameObject* ViewBar = nullptr;
+    Image* ViewBg = nullptr;
+    Image* ViewFiller = nullptr;
+    std::vector<const Sprite*> ViewBgSprites;
+    std::vector<const Sprite*> ViewFillerSprites;
+    int currentLevel = 0;
+    std::vector<GameObject*> adsObjectsForNameChange;
+    bool isPlaying = false;
+    bool settingClosed = false;
+    int index = 1;
+    bool canClaim = false;
+    bool canVibrate = true;
+
+    void StartLevel();
+    void ResetLevels();
+    void Home();
+    void GotoMenu();
+    void Restart();
+    void LoadScene();
+    void Complete();
+    void UpdateProgressBar(float progress, bool isZeroToOne);
+    void DisableProgressBar();
+    void UpdateViewBar(float progress, bool isZeroToOne);
+    void DisableViewBar();
+    /// Plays on effect source 0; `timeDur` <= 0 waits the clip's length before clearing it.
+    void PlayClip(const AudioClip* clip, bool loop, float timeDur);
+    void PlayClip2ndSource(const AudioClip* clip, bool loop, float timeDur);
+    void PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex);
+    void PlayCommonBtnClip();
+    void PlayNextBtnClip();
+    void PlayGridBtnClip();
+    void PlayRewardClip();
+    void PlayCompleteClip();
+    void SpinSound();
+    void DisablePlay();
+    void VibrateIt();
+    void ResetVibrate();
+    void Show();
+    void Hide();
+    void ShowBurstParticles();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    static void reflect(TypeBuilder<GameManager>& t);
+
+private:
+    Routine StartSequence();
+    Routine HomeSequence();
+    Routine GotoMenuSequence();
+    Routine RestartSequence();
+    Routine ClipSequence(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
+    Routine BurstSequence();
+};
+
+}  // namespace carspa

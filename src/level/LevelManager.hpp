@@ -1,0 +1,98 @@
+#pragma once
+// The level's step sequencer: drives the car in, raises the ramp, offers the level's tool
+// steps one after another, retires each finished tool, advances the view bar, and hands the
+// finished level to GameManager::Complete. One per level object; `instance` is the active one.
+#include <vector>
+
+#include "core/Behaviour.hpp"
+#include "level/ToolData.hpp"
+
+namespace carspa {
+
+class Image;
+class Button;
+class SpriteRenderer;
+struct AudioClip;
+
+class LevelManager : public Behaviour {
+public:
+    static LevelManager* instance;
+
+    GameObject* CAR = nullptr;
+    bool rotateTyres = true;
+    GameObject* Tire1 = nullptr;
+    GameObject* Tire2 = nullptr;
+    Vec3 CarLeftPOS{}, CarRampPOS{}, CarRightPOS{}, CarUpPOS{}, CarDownPOS{};
+    GameObject* RAMP = nullptr;
+    Vec3 RAMPUpPOS{}, RAMPDownPOS{};
+    GameObject* RAMP2 = nullptr;
+    Vec3 RAMPUpPOS2{}, RAMPDownPOS2{};
+    SpriteRenderer* StickerPlaceholder = nullptr;
+    std::vector<const Sprite*> Stickers;
+    SpriteRenderer* BodyPlaceholder = nullptr;
+    std::vector<const Sprite*> BodyColor;
+    SpriteRenderer* Tire1Placeholder = nullptr;
+    SpriteRenderer* Tire2Placeholder = nullptr;
+    std::vector<const Sprite*> TireSprites;
+    std::vector<GameObject*> EngineObjs;
+    std::vector<GameObject*> OtherObjs;
+    std::vector<ToolData> AllTools;
+    GameObject* TargetButtonHolderPOS = nullptr;
+    GameObject* TargetToolPOS = nullptr;
+    int currentTool = 0;
+    GameObject* LevelDataParent = nullptr;
+    Image* FadeImg = nullptr;
+    Button* NextBTN = nullptr;
+    Button* SkipBTN = nullptr;  ///< optional
+    int toolsDone = 0;
+    std::vector<const AudioClip*> audioClips;  ///< 0: car drive, 1: bubbles
+    int currentToolIndex = 0;
+    int currentToolSprite = 0;
+
+    // Car movement.
+    void MoveCar(Vec3 target, bool rotate);
+    void MoveUpRamp();
+    void MoveDownRamp();
+    void MoveUpRamp2();
+    void MoveDownRamp2();
+    // Steps.
+    void ResetTools();
+    void SelectTool(int index);
+    void SetToolSprite(int index);
+    void ToolDone();
+    void EngineDone();
+    void engineExecution();
+    void GoForward();
+    void UpdateLevelBar();
+    void IntroduceToolButtonHolder(int index);
+    void MoveOutToolButtonHolder(int index, float delay);
+    void ShowNextBtn();
+    void HideNextBtn();
+    void ShowSkipBtn();
+    void HideSkipBtn();
+    void LevelComplete();
+    // Decoration choices.
+    void SelectSticker(int index);
+    void SelectColor(int index);
+    void SelectTire(int index);
+
+    int StepCount() const { return static_cast<int>(AllTools.size()); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    static void reflect(TypeBuilder<LevelManager>& t);
+
+private:
+    Routine StartSequence();
+    Routine CarDrive(Vec3 target, bool rotate);
+    Routine SelectToolSequence(int index);
+    Routine CompletionSequence();
+    void StepAdvance();
+    void FadeThrough(bool toEngine, bool finishStep);
+    void PopIn(Button& button);
+    void PopOut(Button& button);
+    void ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites, int index);
+    bool started_ = false;
+};
+
+}  // namespace carspa
