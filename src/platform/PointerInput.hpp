@@ -7,19 +7,11 @@
 #include <cstdint>
 
 #include "core/Math.hpp"
+#include "core/World.hpp"  // PointerState
 
 union SDL_Event;
 
 namespace carspa {
-
-/// The pointer as the game sees it during one frame. Positions are screen pixels, origin
-/// top-left, y down.
-struct PointerState {
-    bool down = false;  ///< pressed during this frame
-    bool held = false;  ///< pressed at the end of this frame
-    bool up = false;    ///< released during this frame
-    Vec2 position;      ///< latest position
-};
 
 class PointerInput {
   public:

@@ -1,0 +1,302 @@
+// Draws small lists headless and reads the pixels back.
+#include <SDL_image.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "HeadlessFixture.hpp"
+#include "core/Log.hpp"
+
+namespace carspa::test {
+namespace {
+
+class RendererTest : public HeadlessFixture {
+  protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        list_.clearColor = Color::Black();
+    }
+    Sprite FileSprite(const std::string& name, float w = 100, float h = 100) {
+        Sprite s;
+        s.path = "art/" + name;
+        s.width = w;
+        s.height = h;
+        return s;
+    }
+    DrawList list_;
+};
+
+TEST_F(RendererTest, SpriteTintAndHalfAlphaBlendOverWhatIsBelow) {
+    WriteArt("red.svg", SolidSvg("#ff0000"));
+    WriteArt("white.svg", SolidSvg("#ffffff"));
+    const Sprite red = FileSprite("red.svg"), white = FileSprite("white.svg");
+
+    DrawQuad& a = list_.AddQuad();
+    a.sprite = &red;
+    SetRect(a, 10, 10, 80, 80);
+    // A half-transparent blue-tinted white sprite, half over the red one and half over black.
+    DrawQuad& b = list_.AddQuad();
+    b.sprite = &white;
+    b.tint = {0, 0, 1, 0.5f};
+    SetRect(b, 50, 50, 80, 80);
+    renderer_->Render(list_);
+
+    EXPECT_THAT(Pixel(30, 30), NearRgb(255, 0, 0, 3));    // the sprite alone
+    EXPECT_THAT(Pixel(70, 70), NearRgb(128, 0, 128, 6));  // blended over red
+    EXPECT_THAT(Pixel(110, 110), NearRgb(0, 0, 128, 6));  // blended over the clear colour
+    EXPECT_THAT(Pixel(5, 5), NearRgb(0, 0, 0, 0));        // outside everything
+    EXPECT_THAT(Pixel(150, 150), NearRgb(0, 0, 0, 0));
+}
+
+TEST_F(RendererTest, RotatedQuadCoversItsDiamondOnly) {
+    DrawQuad& q = list_.AddQuad();  // solid, no sprite
+    q.tint = Color::FromBytes(0, 255, 0);
+    q.corners[0] = {100, 40};
+    q.corners[1] = {160, 100};
+    q.corners[2] = {100, 160};
+    q.corners[3] = {40, 100};
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(100, 100), NearRgb(0, 255, 0, 2));
+    EXPECT_THAT(Pixel(100, 50), NearRgb(0, 255, 0, 2));
+    EXPECT_THAT(Pixel(50, 50), NearRgb(0, 0, 0, 0));  // a corner of the bounding box
+    EXPECT_THAT(Pixel(150, 150), NearRgb(0, 0, 0, 0));
+}
+
+TEST_F(RendererTest, FlipMirrorsTheTexture) {
+    // Left half red, right half blue.
+    WriteArt("halves.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>");
+    const Sprite s = FileSprite("halves.svg");
+    DrawQuad& plain = list_.AddQuad();
+    plain.sprite = &s;
+    SetRect(plain, 0, 0, 100, 100);
+    DrawQuad& flipped = list_.AddQuad();
+    flipped.sprite = &s;
+    flipped.flipX = true;
+    SetRect(flipped, 100, 100, 100, 100);
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(20, 50), NearRgb(255, 0, 0, 3));
+    EXPECT_THAT(Pixel(80, 50), NearRgb(0, 0, 255, 3));
+    EXPECT_THAT(Pixel(120, 150), NearRgb(0, 0, 255, 3));
+    EXPECT_THAT(Pixel(180, 150), NearRgb(255, 0, 0, 3));
+}
+
+struct FillCase {
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    // Which of the probes (quadrant centres TL, TR, BR, BL of the 100x100 quad at 50,50) are lit.
+    bool lit[4];
+};
+
+std::ostream& operator<<(std::ostream& out, const FillCase& c) {
+    static const char* names[] = {"horizontal", "vertical", "radial"};
+    return out << names[static_cast<int>(c.method)] << " origin " << c.origin
+               << (c.clockwise ? " cw " : " ccw ") << c.amount;
+}
+
+class FillTest : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, OnlyTheFilledPartIsDrawn) {
+    WriteArt("white.svg", SolidSvg("#ffffff"));
+    const Sprite white = FileSprite("white.svg");
+    const FillCase& c = GetParam();
+    DrawQuad& q = list_.AddQuad();
+    q.sprite = &white;
+    SetRect(q, 50, 50, 100, 100);
+    q.filled = true;
+    q.fillMethod = c.method;
+    q.fillOrigin = c.origin;
+    q.fillClockwise = c.clockwise;
+    q.fillAmount = c.amount;
+    renderer_->Render(list_);
+    const int probes[4][2] = {{75, 75}, {125, 75}, {125, 125}, {75, 125}};
+    for (int i = 0; i < 4; ++i) {
+        const Rgb p = Pixel(probes[i][0], probes[i][1]);
+        if (c.lit[i])
+            EXPECT_THAT(p, NearRgb(255, 255, 255, 3)) << "probe " << i;
+        else
+            EXPECT_THAT(p, NearRgb(0, 0, 0, 0)) << "probe " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    ::testing::Values(FillCase{FillMethod::Horizontal, 0, true, 0.5f, {true, false, false, true}},
+                      FillCase{FillMethod::Horizontal, 1, true, 0.5f, {false, true, true, false}},
+                      FillCase{FillMethod::Vertical, 0, true, 0.5f, {false, false, true, true}},
+                      FillCase{FillMethod::Vertical, 1, true, 0.5f, {true, true, false, false}},
+                      // Radial from the bottom: clockwise on screen goes to the left first.
+                      FillCase{FillMethod::Radial360, 0, true, 0.25f, {false, false, false, true}},
+                      FillCase{FillMethod::Radial360, 0, false, 0.25f, {false, false, true, false}},
+                      FillCase{FillMethod::Radial360, 2, true, 0.5f, {false, true, true, false}},
+                      FillCase{FillMethod::Radial360, 0, true, 0.75f, {true, true, false, true}},
+                      FillCase{FillMethod::Radial360, 1, true, 0.0f, {false, false, false, false}},
+                      FillCase{FillMethod::Radial360, 3, true, 1.0f, {true, true, true, true}}));
+
+TEST_F(RendererTest, TextIsDrawnCentredInItsBoxWithItsOutline) {
+    DrawText& t = list_.AddText();
+    t.text = "HH";
+    t.face = FontFace::Title;
+    t.pixelSize = 60;
+    t.box = {0, 50, 200, 100};
+    t.color = Color::FromBytes(255, 255, 0);
+    t.outline = 4;
+    t.outlineColor = Color::FromBytes(0, 0, 255);
+    renderer_->Render(list_);
+
+    int minX = kW, maxX = -1, minY = kH, maxY = -1, yellow = 0, blue = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const Rgb p = Pixel(x, y);
+            if (p.r == 0 && p.g == 0 && p.b == 0) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+            if (p.r > 230 && p.g > 230 && p.b < 30) ++yellow;
+            if (p.r < 30 && p.g < 30 && p.b > 230) ++blue;
+        }
+    }
+    EXPECT_GT(yellow, 300);  // the letters' fill
+    EXPECT_GT(blue, 100);    // their outline
+    // Nothing outside the box, and the ink centred in it (H is symmetric).
+    EXPECT_GE(minY, 50);
+    EXPECT_LE(maxY, 150);
+    EXPECT_NEAR((minX + maxX) / 2.0, 100, 3);
+    EXPECT_NEAR((minY + maxY) / 2.0, 100, 12);  // glyph boxes include room for descenders
+}
+
+TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
+    for (FontFace face : {FontFace::Title, FontFace::Body}) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t.text = "Car Spa";
+        t.face = face;
+        t.pixelSize = 40;
+        t.box = {0, 0, 200, 200};
+        renderer_->Render(list_);
+        int lit = 0;
+        for (int y = 80; y < 120; ++y)
+            for (int x = 0; x < kW; ++x) lit += Pixel(x, y).g > 128;
+        EXPECT_GT(lit, 200) << "face " << static_cast<int>(face);
+    }
+    const size_t runs = renderer_->Texts().CachedRuns();
+    renderer_->Render(list_);
+    EXPECT_EQ(renderer_->Texts().CachedRuns(), runs);
+}
+
+TEST_F(RendererTest, MissingImageDrawsNothing) {
+    LogCapture log;
+    const Sprite missing = FileSprite("nope.svg");
+    DrawQuad& q = list_.AddQuad();
+    q.sprite = &missing;
+    SetRect(q, 0, 0, 200, 200);
+    renderer_->Render(list_);
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(100, 100), NearRgb(0, 0, 0, 0));
+    EXPECT_TRUE(log.Contains("nope.svg"));
+    // Logged once, not every frame.
+    EXPECT_EQ(log.Text().find("nope.svg"), log.Text().rfind("nope.svg"));
+}
+
+TEST_F(RendererTest, SvgIsRasterisedPerSizeBucketNotPerFrame) {
+    WriteArt("red.svg", SolidSvg("#ff0000"));
+    const Sprite red = FileSprite("red.svg");
+    auto drawAt = [&](float size) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &red;
+        SetRect(q, 0, 0, size, size);
+        renderer_->Render(list_);
+    };
+    drawAt(101);
+    drawAt(101);
+    drawAt(110);  // same bucket as 101: both round up to 119 px
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), 1);
+    drawAt(190);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), 2);
+    drawAt(101);  // the first raster is still cached
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), 2);
+}
+
+TEST(SvgRasterSize, RoundsUpToQuarterOctavesAndKeepsTheAspect) {
+    struct Case {
+        Vec2 native, draw;
+        int w, h;
+    } cases[] = {
+        {{100, 100}, {100, 100}, 100, 100},
+        {{100, 100}, {101, 101}, 119, 119},  // next quarter octave up: 2^(1/4)
+        {{100, 50}, {200, 100}, 200, 100},
+        {{100, 50}, {200, 60}, 200, 100},  // the larger scale wins, aspect kept
+        {{100, 100}, {50000, 50000}, 4096, 4096},
+        {{0, 0}, {30, 20}, 30, 20},  // unknown native size: the drawn size
+    };
+    for (const Case& c : cases) {
+        const SDL_Point p = TextureCache::SvgRasterSize(c.native, c.draw);
+        EXPECT_EQ(p.x, c.w) << c.draw.x;
+        EXPECT_EQ(p.y, c.h) << c.draw.x;
+    }
+}
+
+TEST_F(RendererTest, PixelSpriteUploadsOnlyTheDirtyRectUnlessRevisionsWereMissed) {
+    std::vector<uint32_t> px(4 * 4, 0xFFFF0000u);  // opaque red, 0xAARRGGBB
+    Sprite s;
+    s.width = 4;
+    s.height = 4;
+    s.pixels = px.data();
+    DrawQuad& q = list_.AddQuad();
+    q.sprite = &s;
+    SetRect(q, 0, 0, 200, 200);  // 50 screen px per image pixel
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(25, 25), NearRgb(255, 0, 0, 2));
+
+    px[0] = 0xFF00FF00u;          // (0,0) green, inside the dirty rect
+    px[3 * 4 + 3] = 0xFF0000FFu;  // (3,3) blue, outside it
+    s.pixelsRevision = 1;
+    s.dirty = {0, 0, 1, 1};
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(25, 25), NearRgb(0, 255, 0, 2));
+    EXPECT_THAT(Pixel(175, 175), NearRgb(255, 0, 0, 2)) << "uploaded more than the dirty rect";
+
+    s.pixelsRevision = 3;  // a revision went by undrawn: its dirty rect is unknown
+    s.dirty = {1, 1, 1, 1};
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(175, 175), NearRgb(0, 0, 255, 2));
+}
+
+TEST_F(RendererTest, CaptureWritesAnOpaquePngOfTheFrame) {
+    DrawQuad& q = list_.AddQuad();
+    q.tint = Color::FromBytes(10, 200, 30);
+    SetRect(q, 0, 0, 100, 200);
+    renderer_->Render(list_);
+    const std::string path = (root_ / "shot.png").string();
+    ASSERT_TRUE(display_->CaptureTo(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, kW);
+    EXPECT_EQ(png->h, kH);
+    EXPECT_EQ(png->format->Amask, 0u) << "capture has an alpha channel";
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGB888, 0);
+    auto at = [&](int x, int y) {
+        const Uint32 p = static_cast<const Uint32*>(rgb->pixels)[y * rgb->pitch / 4 + x];
+        return Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                   static_cast<int>(p & 0xff)};
+    };
+    EXPECT_THAT(at(50, 100), NearRgb(10, 200, 30, 1));
+    EXPECT_THAT(at(150, 100), NearRgb(0, 0, 0, 0));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(RendererTest, CaptureToAMissingDirectoryFailsCleanly) {
+    renderer_->Render(list_);
+    LogCapture log;
+    EXPECT_FALSE(display_->CaptureTo((root_ / "no" / "such" / "shot.png").string()));
+    EXPECT_TRUE(log.Contains("capture"));
+}
+
+}  // namespace
+}  // namespace carspa::test
