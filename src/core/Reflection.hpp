@@ -78,6 +78,11 @@ struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::function<void*(void*)> address;  ///< owner object -> field storage
+    /// Set by `.Required()`: the scene must give it; a reference must resolve to something
+    /// (for an array of references: every entry).
+    bool required = false;
+    /// Set by `.MinLength(n)` on an array: the fewest entries the scene may give.
+    size_t minLength = 0;
 };
 
 struct RecordInfo {
@@ -112,6 +117,8 @@ struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
+    /// The component as the pointer its fields' `address` expects (the registered type).
+    void* (*object)(Component& c) = nullptr;
     std::vector<FieldInfo> fields;      ///< own fields after the bases'
     std::vector<MethodInfo> methods;
     const FieldInfo* FindField(std::string_view n) const;
@@ -141,6 +148,19 @@ public:
         info_.fields.push_back(FieldInfo{std::string(name), &ValueTypeOf<V>(), [member](void* o) -> void* {
                                              return &(static_cast<R*>(o)->*member);
                                          }});
+        return *this;
+    }
+    /// Marks the field added last as one the scene must set.
+    RecordBuilder& Required() {
+        assert(!info_.fields.empty() && "Required() goes right after the Field() it marks");
+        info_.fields.back().required = true;
+        return *this;
+    }
+    /// The array field added last needs at least `n` entries in the scene.
+    RecordBuilder& MinLength(size_t n) {
+        assert(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::Array &&
+               "MinLength() goes right after the array Field() it limits");
+        info_.fields.back().minLength = n;
         return *this;
     }
 
@@ -251,9 +271,11 @@ public:
         B::reflect(b);
         for (auto& f : tmp.fields) {
             auto addr = f.address;
-            info_.fields.push_back(FieldInfo{f.name, f.type, [addr](void* o) -> void* {
+            info_.fields.push_back(FieldInfo{f.name, f.type,
+                                             [addr](void* o) -> void* {
                                                  return addr(static_cast<B*>(static_cast<T*>(o)));
-                                             }});
+                                             },
+                                             f.required, f.minLength});
         }
         for (auto& m : tmp.methods) {
             auto call = m.call;
@@ -268,6 +290,19 @@ public:
         info_.fields.push_back(FieldInfo{std::string(name), &ValueTypeOf<V>(), [member](void* o) -> void* {
                                              return &(static_cast<T*>(o)->*member);
                                          }});
+        return *this;
+    }
+    /// Marks the field added last as one the scene must set (a reference must resolve).
+    TypeBuilder& Required() {
+        assert(!info_.fields.empty() && "Required() goes right after the Field() it marks");
+        info_.fields.back().required = true;
+        return *this;
+    }
+    /// The array field added last needs at least `n` entries in the scene.
+    TypeBuilder& MinLength(size_t n) {
+        assert(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::Array &&
+               "MinLength() goes right after the array Field() it limits");
+        info_.fields.back().minLength = n;
         return *this;
     }
 
@@ -314,6 +349,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = std::string(name);
         info->cppType = typeid(T);
+        info->object = [](Component& c) -> void* { return static_cast<T*>(&c); };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info->create = [] { return std::unique_ptr<Component>(new T()); };
         }
