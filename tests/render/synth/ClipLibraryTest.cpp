@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "SynthTestUtil.hpp"
+#include "core/Log.hpp"
+#include "render/synth/ClipLibrary.hpp"
+#include "render/synth/SynthError.hpp"
+
+namespace carspa {
+namespace {
+
+using namespace synthtest;
+namespace fs = std::filesystem;
+
+std::string ContentDir() {
+    const char* dir = std::getenv("CARSPA_CONTENT");
+    return dir ? dir : "content";
+}
+
+class ClipLibraryFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ =
+            fs::temp_directory_path() /
+            ("carspa-sounds-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root_ / "sounds");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "sounds" / (name + ".json")) << text;
+    }
+    fs::path root_;
+};
+
+constexpr const char* kBeep =
+    R"({"voices":[{"wave":"sine","freq":660,"envelope":{"decay":0.1,"sustain":0}}]})";
+
+TEST_F(ClipLibraryFiles, RendersOnFirstUseAndKeepsTheClipInPlace) {
+    Write("beep", kBeep);
+    Write("boop",
+          R"({"voices":[{"wave":"sine","freq":330,"envelope":{"decay":0.1,"sustain":0}}]})");
+    ClipLibrary library(root_.string());
+    EXPECT_EQ(library.LoadedCount(), 0u);  // nothing is rendered up front
+
+    const AudioClip& beep = library.Load("beep");
+    const int16_t* samples = beep.samples.data();
+    EXPECT_EQ(beep.name, "beep");
+    EXPECT_EQ(library.LoadedCount(), 1u);
+    EXPECT_FALSE(library.IsLoaded("boop"));
+
+    library.Load("boop");
+    EXPECT_EQ(&library.Load("beep"), &beep);
+    EXPECT_EQ(library.Find("beep"), &beep);
+    EXPECT_EQ(beep.samples.data(), samples);  // the mixer may be reading these
+    EXPECT_EQ(library.LoadedCount(), 2u);
+}
+
+TEST_F(ClipLibraryFiles, BadDescriptionsAreReportedOnceWithFileAndKey) {
+    Write("broken", R"({"voices":[{"wave":"sine","freq":440,"envelope":{"decay":"long"}}]})");
+    ClipLibrary library(root_.string());
+    const std::string file = (root_ / "sounds" / "broken.json").string();
+    {
+        LogCapture log;
+        EXPECT_EQ(library.Find("broken"), nullptr);
+        EXPECT_TRUE(log.Contains(file + ": voices[0].envelope.decay: expected a number"))
+            << log.Text();
+        log.Clear();
+        EXPECT_EQ(library.Find("broken"), nullptr);
+        EXPECT_EQ(log.Text(), "");  // not again on every play
+    }
+    try {
+        library.Load("broken");
+        ADD_FAILURE() << "no error";
+    } catch (const SynthError& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos);
+    }
+    // Fixed content loads without restarting.
+    Write("broken", kBeep);
+    EXPECT_GT(library.Load("broken").samples.size(), 0u);
+
+    try {
+        library.Load("absent");
+        ADD_FAILURE() << "no error";
+    } catch (const SynthError& e) {
+        EXPECT_NE(std::string(e.what()).find("absent.json: cannot open"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(ClipLibraryFiles, NamesCannotReachOutsideTheSoundsFolder) {
+    std::ofstream(root_ / "secret.json") << kBeep;
+    ClipLibrary library(root_.string());
+    LogCapture log;
+    EXPECT_EQ(library.Find("../secret"), nullptr);
+    EXPECT_TRUE(log.Contains("letters, digits")) << log.Text();
+    EXPECT_EQ(library.Find(""), nullptr);
+}
+
+TEST_F(ClipLibraryFiles, ValidateListsEveryProblem) {
+    Write("good", kBeep);
+    Write("bad_json", "{");
+    Write("bad_key", R"({"voices":[{"wave":"sine","freq":440,"pitch":3}]})");
+    ClipLibrary library(root_.string());
+    const auto problems = library.Validate();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("bad_json.json: not valid JSON"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("bad_key.json: voices[0].pitch: unknown key"), std::string::npos)
+        << problems[1];
+    EXPECT_TRUE(library.IsLoaded("good"));
+    EXPECT_FALSE(ClipLibrary((root_ / "nowhere").string()).Validate().empty());
+}
+
+TEST(ClipLibraryContent, EveryShippedSoundRendersCleanly) {
+    ClipLibrary library(ContentDir());
+    const auto problems = library.Validate();
+    for (const auto& problem : problems) ADD_FAILURE() << problem;
+
+    // The sounds the scenes are built with.
+    for (const char* name :
+         {"button_click",  "grid_click", "next_button",    "close_button",   "play_button",
+          "car_drive",     "car_move",   "car_tap",        "bubble_pop",     "water_spray",
+          "scrub",         "foam",       "spray_paint",    "tool_pick",      "rub",
+          "polish",        "side_brush", "confetti_burst", "level_complete", "reward",
+          "reward_garage", "coin",       "clap",           "spin_wheel",     "spin_tick",
+          "snip",          "pump",       "fuel_place",     "fuel",           "leaves_blow",
+          "wire_spark",    "whoosh",     "shutter"}) {
+        EXPECT_TRUE(library.IsLoaded(name)) << name;
+    }
+    int tracks = 0;
+    for (const std::string& name : library.Names()) {
+        SCOPED_TRACE(name);
+        const AudioClip* clip = library.Find(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->Length(), 0.03f);
+        EXPECT_LT(Peak(*clip), 0.999);  // normalised, never clipping
+        EXPECT_GT(Peak(*clip), 0.2);
+        const auto left = Channel(*clip, 0);
+        std::ifstream file(fs::path(library.SoundsDir()) / (name + ".json"));
+        const nlohmann::json json = nlohmann::json::parse(file);
+        const bool music = json.value("type", "") == "music";
+        tracks += music;
+        if (music) EXPECT_GT(clip->Length(), 8.0f);
+        if (music || json.value("loop", false)) {
+            EXPECT_LE(SeamStep(left), MaxStep(left));
+        } else {
+            EXPECT_EQ(clip->samples.front(), 0);
+            EXPECT_EQ(clip->samples.back(), 0);
+        }
+    }
+    EXPECT_GE(tracks, 2);
+}
+
+}  // namespace
+}  // namespace carspa

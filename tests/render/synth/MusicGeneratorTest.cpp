@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "SynthTestUtil.hpp"
+#include "render/synth/MusicGenerator.hpp"
+#include "render/synth/SynthError.hpp"
+
+namespace carspa {
+namespace {
+
+using namespace synthtest;
+
+MusicDescription Parse(const std::string& json) {
+    return MusicDescription::FromJson(nlohmann::json::parse(json), "tune.json");
+}
+
+TEST(MusicGenerator, LoopLastsItsBarsExactly) {
+    const AudioClip clip =
+        Render(R"({"type":"music","tempo":100,"bars":3,"beatsPerBar":3,"progression":["I"],
+                                      "drums":{"kick":"x.."}})");
+    EXPECT_EQ(clip.samples.size(), 2u * static_cast<size_t>(std::llround(3 * 3 * 0.6 * 44100)));
+}
+
+TEST(MusicGenerator, NotesRingingPastTheEndSoundAtTheStart) {
+    // One long chord on the last bar's last beat, with a long release: cut at the loop point it
+    // would end with a jump; wrapped around, the first samples carry its tail.
+    const auto x = Channel(Render(R"({"type":"music","tempo":120,"bars":2,"progression":["I","V"],
+        "parts":[{"octave":3,"pattern":"....|...x","instrument":{"wave":"sine",
+                  "envelope":{"attack":0.01,"decay":0.0,"sustain":1,"release":0.6}}}]})"),
+                           0);
+    EXPECT_GT(Rms(x, 0.0, 0.1), 0.05);
+    EXPECT_LT(Rms(x, 0.9, 1.0), 0.0001);  // and nothing else plays in between
+    EXPECT_LE(SeamStep(x), MaxStep(x));
+}
+
+TEST(MusicGenerator, WrittenMelodyPlaysItsScaleDegrees) {
+    // D major, octave 4: degree 0 is D4 (293.7 Hz), degree 4 is A4 (440 Hz), degree -1 is C#4.
+    const MusicDescription music =
+        Parse(R"({"type":"music","tempo":60,"bars":1,"key":"D","progression":["I"],
+        "melody":{"octave":4,"notes":["0 - 4 -1"],"instrument":{"wave":"sine",
+                  "envelope":{"attack":0.01,"sustain":1,"release":0.01}}}})");
+    const auto x = Channel(MusicGenerator::Render(music, "t", "tune.json"), 0);
+    EXPECT_NEAR(Frequency(x, 0.2, 1.8), 293.66, 3.0);
+    EXPECT_NEAR(Frequency(x, 2.2, 2.8), 440.0, 4.0);
+    EXPECT_NEAR(Frequency(x, 3.2, 3.8), 277.18, 4.0);
+}
+
+TEST(MusicGenerator, ScaleDegreesWrapByOctaves) {
+    const MusicDescription major =
+        Parse(R"({"type":"music","tempo":90,"progression":["I"],"drums":{"hat":"x"}})");
+    EXPECT_EQ(major.Semitones(0), 0);
+    EXPECT_EQ(major.Semitones(4), 7);
+    EXPECT_EQ(major.Semitones(9), 16);
+    EXPECT_EQ(major.Semitones(-1), -1);
+    EXPECT_EQ(major.Semitones(-7), -12);
+    const MusicDescription minor = Parse(
+        R"({"type":"music","tempo":90,"scale":"minor","progression":["i"],"drums":{"hat":"x"}})");
+    EXPECT_EQ(minor.Semitones(2), 3);
+    EXPECT_EQ(minor.Semitones(-2), -4);
+}
+
+TEST(MusicGenerator, GeneratedMelodyFitsTheChordsAndTheSeed) {
+    const std::string head =
+        R"({"type":"music","tempo":110,"bars":8,"progression":["I","V","vi","IV"],"seed":)";
+    const std::string tail =
+        R"(,"melody":{"generate":{"low":-2,"high":9},"instrument":{"wave":"square"}}})";
+    const MusicDescription music = Parse(head + "5" + tail);
+    const auto melody = MusicGenerator::Melody(music);
+    ASSERT_EQ(melody.size(), 8u);
+    int notes = 0;
+    for (size_t bar = 0; bar < melody.size(); ++bar) {
+        const int root = music.progression[bar % 4].degree;
+        for (size_t step = 0; step < melody[bar].size(); ++step) {
+            const MelodyToken& token = melody[bar][step];
+            if (token.kind != MelodyToken::Note) continue;
+            ++notes;
+            EXPECT_GE(token.degree, -2);
+            EXPECT_LE(token.degree, 9);
+            if (step % 2 == 0) {  // on the beat: a tone of the bar's chord
+                const int interval = ((token.degree - root) % 7 + 7) % 7;
+                EXPECT_TRUE(interval == 0 || interval == 2 || interval == 4)
+                    << "bar " << bar << " step " << step;
+            }
+        }
+    }
+    EXPECT_GE(notes, 16);
+    // The loop ends on a long note, so the tune breathes before it starts again.
+    EXPECT_EQ(melody.back().back().kind, MelodyToken::Hold);
+
+    EXPECT_EQ(MusicGenerator::Render(music, "a", "x").samples,
+              MusicGenerator::Render(music, "a", "x").samples);
+    const auto other = MusicGenerator::Melody(Parse(head + "6" + tail));
+    bool differs = false;
+    for (size_t bar = 0; bar < melody.size(); ++bar) {
+        for (size_t step = 0; step < melody[bar].size(); ++step) {
+            differs |= melody[bar][step].kind != other[bar][step].kind ||
+                       melody[bar][step].degree != other[bar][step].degree;
+        }
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(MusicGenerator, BadTunesNameTheFileAndKey) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {R"({"type":"music","progression":["I"],"drums":{"kick":"x"}})",
+         {"tune.json: tempo:", "missing"}},
+        {R"({"type":"music","tempo":120,"progression":["I","H"],"drums":{"kick":"x"}})",
+         {"progression[1]", "\"H\""}},
+        {R"({"type":"music","tempo":120,"progression":[]})", {"progression", "non-empty"}},
+        {R"({"type":"music","tempo":120,"key":"H","progression":["I"],"drums":{"kick":"x"}})",
+         {"tune.json: key:"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"kick":"x.o."}})",
+         {"drums.kick", "'o'"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"kick":"x...||x..."}})",
+         {"drums.kick", "bar 2"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"cowbell":"x..."}})",
+         {"drums.cowbell", "unknown key"}},
+        {R"({"type":"music","tempo":120,"progression":["I"]})", {"no melody, parts or drums"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"parts":[{"pattern":"1.","instrument":{"freq":440}}]})",
+         {"parts[0].instrument.freq", "unknown key"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"parts":[{"pattern":"1.9.","instrument":{}}]})",
+         {"parts[0].pattern", "'9'"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"melody":{"instrument":{},"notes":["0 1"],"generate":{}}})",
+         {"melody.notes", "either"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"melody":{"instrument":{},"notes":["0 1", "2 q"]}})",
+         {"melody.notes[1]", "\"q\""}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"parts":[{"pattern":"1","instrument":{"gain":0}}]})",
+         {"tune.json", "silent"}},
+    };
+    for (const auto& [json, expected] : cases) {
+        SCOPED_TRACE(json);
+        try {
+            MusicGenerator::Render(Parse(json), "t", "tune.json");
+            ADD_FAILURE() << "no error";
+        } catch (const SynthError& e) {
+            for (const std::string& piece : expected)
+                EXPECT_NE(std::string(e.what()).find(piece), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace carspa
