@@ -144,7 +144,9 @@ TEST(ClipLibraryContent, EveryShippedSoundRendersCleanly) {
         const nlohmann::json json = nlohmann::json::parse(file);
         const bool music = json.value("type", "") == "music";
         tracks += music;
-        if (music) EXPECT_GT(clip->Length(), 8.0f);
+        if (music) {
+            EXPECT_GT(clip->Length(), 8.0f);
+        }
         if (music || json.value("loop", false)) {
             EXPECT_LE(SeamStep(left), MaxStep(left));
         } else {
