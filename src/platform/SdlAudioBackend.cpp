@@ -1,9 +1,12 @@
 #include "platform/SdlAudioBackend.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "core/Log.hpp"
 #include "core/Math.hpp"
@@ -25,8 +28,22 @@ int SdlAudioBackend::MixVolume(float sourceVolume, float groupDb) {
 
 SdlAudioBackend::SdlAudioBackend() {
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Error(std::string("audio: no sound device, playing silently: ") + Mix_GetError());
-        return;
+        // No sound card (a container, a remote session): fall back to SDL's dummy device so
+        // sources still play, loop and finish on time, just unheard.
+        const std::string reason = Mix_GetError();
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (driver && std::string_view(driver) == "dummy") {
+            Log::Error("audio: cannot open the sound device: " + reason);
+            return;
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+            Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            Log::Error("audio: no sound device (" + reason + "), and no silent one either");
+            return;
+        }
+        Log::Info("audio: no sound device (" + reason + "); sound plays silently");
     }
     open_ = true;
     int frequency = 0, channels = 0;

@@ -17,8 +17,8 @@ namespace carspa {
 
 class SdlAudioBackend final : public IAudioBackend {
   public:
-    /// Opens the audio device (SDL's audio subsystem must be initialised). When no device
-    /// can be opened the backend stays usable but silent: OpenChannel returns -1.
+    /// Opens the audio device. Without a sound card it falls back to SDL's dummy driver (sound
+    /// is timed but unheard); only when even that fails does OpenChannel return -1.
     SdlAudioBackend();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;

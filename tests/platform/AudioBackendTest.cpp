@@ -142,15 +142,20 @@ TEST_F(AudioBackendTest, ChannelsGrowOnDemandAndAreReused) {
     EXPECT_FALSE(audio_->IsPlaying(ids[3]));
 }
 
-TEST(AudioWithoutDevice, StaysSilentAndSafe) {
-    // No usable audio driver: the backend must not crash or pretend to play.
+TEST(AudioWithoutDevice, FallsBackToTheSilentDeviceSoSourcesStillRun) {
+    // No usable sound driver: sources must still play and report playing, just unheard.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_Init(0), 0);
-    SdlAudioBackend audio;
-    EXPECT_FALSE(audio.DeviceOpen());
-    EXPECT_EQ(audio.OpenChannel(MixerGroup::Sfx), -1);
-    audio.SetGroupDecibels(MixerGroup::Music, -10);
-    EXPECT_FLOAT_EQ(audio.GroupDecibels(MixerGroup::Music), -10);
+    {
+        SdlAudioBackend audio;
+        ASSERT_TRUE(audio.DeviceOpen());
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+        const int ch = audio.OpenChannel(MixerGroup::Sfx);
+        ASSERT_GE(ch, 0);
+        const AudioClip clip = Tone(44100, 2, 2.0f);
+        audio.Play(ch, clip, false);
+        EXPECT_TRUE(audio.IsPlaying(ch));
+    }
     SDL_Quit();
 }
 
