@@ -1,4 +1,7 @@
 // The engine's own component types, by the names scene files use.
+#include "core/BoxCollider2D.hpp"
+#include "core/Camera.hpp"
+#include "core/CircleCollider2D.hpp"
 #include "core/World.hpp"
 
 namespace carspa {
@@ -7,7 +10,10 @@ void RegisterCoreTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    // TypeRegistry::Global().Add<BoxCollider2D>("BoxCollider2D"); ...
+    TypeRegistry& r = TypeRegistry::Global();
+    r.Add<BoxCollider2D>("BoxCollider2D");
+    r.Add<CircleCollider2D>("CircleCollider2D");
+    r.Add<Camera>("Camera");
 }
 
 }  // namespace carspa

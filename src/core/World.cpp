@@ -32,6 +32,7 @@ World::World()
     persistentRoot_->activeInHierarchy_ = true;
     stagingRoot_->activeInHierarchy_ = false;
     AddDestroyListener(tweens_.get());
+    AddDestroyListener(pointerRouter_.get());
     RegisterCoreTypes();
     previousCurrent_ = gCurrent;
     gCurrent = this;
@@ -40,6 +41,7 @@ World::World()
 World::~World() {
     // Tear down like a quit: every object gets OnDisable and OnDestroy.
     ClearScene();
+    contacts_->SetQuiet(true);
     for (size_t i = persistentRoot_->children_.size(); i-- > 0;) DestroyNow(*persistentRoot_->children_[i]);
     for (size_t i = stagingRoot_->children_.size(); i-- > 0;) DestroyNow(*stagingRoot_->children_[i]);
     sequences_->StopEverything();
@@ -198,7 +200,10 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::ClearScene() {
+    // Contacts end without messages: handlers could reach objects already torn down.
+    contacts_->SetQuiet(true);
     for (size_t i = sceneRoot_->children_.size(); i-- > 0;) DestroyNow(*sceneRoot_->children_[i]);
+    contacts_->SetQuiet(false);
 }
 
 void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
