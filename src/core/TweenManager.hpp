@@ -2,9 +2,11 @@
 // The world's tweens: animations of transforms and of any value with a getter and a setter.
 //
 // Each tween has a target key that Kill, IsTweening and object destruction go by: the
-// Transform for transform tweens, whatever the caller passes for value tweens (the component
-// that owns the value: an image for its fill, a sprite display for its alpha). A GameObject
-// stands for its transform and for any tween keyed on the object itself.
+// Transform for transform tweens, whatever the caller passes for value tweens. Key a value
+// tween on the component that owns the value (an image for its fill, a sprite display for its
+// alpha, a behaviour for its own float): World's destroy notifications then kill it before its
+// setter could write into freed memory. A GameObject stands for its transform and for any tween
+// keyed on the object itself.
 //
 // Timing: tweens advance in the frame's tween phase by the frame's (clamped) delta time, also
 // on inactive objects. A tween reads its start value when it starts, at its first update after
