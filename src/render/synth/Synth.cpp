@@ -139,14 +139,15 @@ AudioClip Synth::Render(const SoundDescription& description, const std::string& 
         left.resize(length);
         right.resize(length);
     }
-    if (!Normalise(left, right, description.volume)) {
-        throw SynthError(source + ": voices: the clip is silent (check the gains and the filter)");
-    }
     if (!description.loop) {
         const size_t in = std::min(static_cast<size_t>(kFadeIn * rate), length / 4);
         const size_t out = std::min(static_cast<size_t>(kFadeOut * rate), length / 4);
         Fade(left, in, out);
         Fade(right, in, out);
+    }
+    // After the fades, so a click whose peak falls inside the fade-in still reaches the volume.
+    if (!Normalise(left, right, description.volume)) {
+        throw SynthError(source + ": voices: the clip is silent (check the gains and the filter)");
     }
     return ToClip(left, right, name);
 }

@@ -13,7 +13,9 @@ namespace carspa {
 class Synth {
   public:
     static constexpr int kSampleRate = 44100;
-    static constexpr double kFadeIn = 0.003;
+    // Every note already starts from silence; the fade-in only guards the very first samples,
+    // so it is kept short enough not to blunt a click's attack.
+    static constexpr double kFadeIn = 0.001;
     static constexpr double kFadeOut = 0.008;
 
     /// Throws SynthError naming `source` when the result would be silent.
