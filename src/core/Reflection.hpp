@@ -65,6 +65,9 @@ struct ValueType {
     const ValueType* element = nullptr;        ///< Array
     const RecordInfo* record = nullptr;        ///< Record
     std::vector<std::string> enumNames;        ///< Enum
+    /// Enum: the value at `slot` as its index in `enumNames`, and back.
+    int (*enumRead)(const void* slot) = nullptr;
+    void (*enumWrite)(void* slot, int value) = nullptr;
     // Array operations on the vector at `v`.
     size_t (*arraySize)(const void* v) = nullptr;
     void (*arrayResize)(void* v, size_t n) = nullptr;
@@ -221,6 +224,8 @@ const ValueType& ValueTypeOf() {
             v.kind = ValueKind::Enum;
             v.cppName = CppTypeName<U>();
             for (const char* n : EnumTraits<U>::names) v.enumNames.emplace_back(n);
+            v.enumRead = [](const void* slot) { return static_cast<int>(*static_cast<const U*>(slot)); };
+            v.enumWrite = [](void* slot, int value) { *static_cast<U*>(slot) = static_cast<U>(value); };
         } else if constexpr (std::is_same_v<U, GameObject*>) { v.kind = ValueKind::Object; v.cppName = "GameObject"; }
         else if constexpr (std::is_same_v<U, const Sprite*>) { v.kind = ValueKind::Sprite; v.cppName = "Sprite"; }
         else if constexpr (std::is_same_v<U, const AudioClip*>) { v.kind = ValueKind::Clip; v.cppName = "AudioClip"; }
