@@ -67,16 +67,27 @@ const AudioClip& ClipLibrary::Load(std::string_view name) {
     return *clips_.emplace(std::string(name), std::move(clip)).first->second;
 }
 
-const AudioClip* ClipLibrary::Find(std::string_view name) {
+const AudioClip* ClipLibrary::Find(std::string_view name, std::string& error) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-    if (failures_.find(name) != failures_.end()) return nullptr;
+    if (auto failed = failures_.find(name); failed != failures_.end()) {
+        error = failed->second;
+        return nullptr;
+    }
     try {
         return &Load(name);
     } catch (const SynthError& e) {
-        Log::Error(e.what());
-        failures_.emplace(std::string(name), e.what());
+        error = e.what();
+        failures_.emplace(std::string(name), error);
         return nullptr;
     }
+}
+
+const AudioClip* ClipLibrary::Find(std::string_view name) {
+    const bool known = failures_.find(name) != failures_.end();
+    std::string error;
+    const AudioClip* clip = Find(name, error);
+    if (!clip && !known) Log::Error(error);
+    return clip;
 }
 
 std::vector<std::string> ClipLibrary::Names() const {

@@ -24,6 +24,9 @@ class ClipLibrary {
     /// The same, but a bad description is logged and answered with nullptr (and remembered, so
     /// the error is logged once, not on every play).
     const AudioClip* Find(std::string_view name);
+    /// The same without logging: the message goes to `error` (the shape of IAssets::GetClip,
+    /// whose caller reports it with the scene's own context).
+    const AudioClip* Find(std::string_view name, std::string& error);
 
     /// Names of every description in sounds/, sorted.
     std::vector<std::string> Names() const;

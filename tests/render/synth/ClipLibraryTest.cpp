@@ -72,6 +72,10 @@ TEST_F(ClipLibraryFiles, BadDescriptionsAreReportedOnceWithFileAndKey) {
         log.Clear();
         EXPECT_EQ(library.Find("broken"), nullptr);
         EXPECT_EQ(log.Text(), "");  // not again on every play
+        std::string error;
+        EXPECT_EQ(library.Find("broken", error), nullptr);
+        EXPECT_NE(error.find(file + ": voices[0].envelope.decay"), std::string::npos) << error;
+        EXPECT_EQ(log.Text(), "");  // the asset interface's caller reports it
     }
     try {
         library.Load("broken");
