@@ -34,8 +34,25 @@ void SdlRenderer::Render(const DrawList& list) {
     texts_.EndFrame();
 }
 
+// A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a
+// copy, which SDL's software renderer does many times faster than textured triangles.
+bool SdlRenderer::AsRectangle(const DrawQuad& q, RectDraw& out) {
+    const Vec2 e1 = q.corners[1] - q.corners[0], e2 = q.corners[3] - q.corners[0];
+    const float w = e1.Length(), h = e2.Length();
+    if (w < 1e-3f || h < 1e-3f) return false;
+    const Vec2 far = q.corners[0] + e1 + e2 - q.corners[2];
+    if (far.Length() > 0.01f * (w + h) || std::fabs(e1.Dot(e2)) > 1e-3f * w * h) return false;
+    out.width = w;
+    out.height = h;
+    out.angle = std::atan2(e1.y, e1.x) * kRadToDeg;
+    out.mirrored = e1.x * e2.y - e1.y * e2.x < 0;  // y runs against the usual turn: a flip
+    return true;
+}
+
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
     if (quad.tint.a <= 0) return;
+    const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
+    if (amount <= 0) return;
     SDL_Texture* texture = nullptr;
     if (quad.sprite) {
         const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
@@ -43,15 +60,73 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
         texture = textures_.Get(*quad.sprite, drawSize);
         if (!texture) return;  // a missing image draws nothing rather than a white box
     }
-    mesh_.Build(quad);
-    if (mesh_.indexCount == 0) return;
     const SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b),
                           Byte(quad.tint.a)};
+    RectDraw rect;
+    const bool radial = quad.filled && amount < 1 && quad.fillMethod == FillMethod::Radial360;
+    if (!radial && AsRectangle(quad, rect)) {
+        // The filled part in quad-local coordinates (u right, v down).
+        float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+        if (amount < 1) {
+            if (quad.fillMethod == FillMethod::Horizontal)
+                (quad.fillOrigin == 1 ? u0 : u1) = quad.fillOrigin == 1 ? 1 - amount : amount;
+            else
+                (quad.fillOrigin == 1 ? v1 : v0) = quad.fillOrigin == 1 ? amount : 1 - amount;
+        }
+        const Vec2 e1 = quad.corners[1] - quad.corners[0], e2 = quad.corners[3] - quad.corners[0];
+        const Vec2 centre = quad.corners[0] + e1 * ((u0 + u1) / 2) + e2 * ((v0 + v1) / 2);
+        const float dw = rect.width * (u1 - u0), dh = rect.height * (v1 - v0);
+        const SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
+        if (!texture) {
+            if (std::fabs(std::remainder(rect.angle, 90.0f)) < 1e-3f) {
+                // Axis-aligned solid (turned by a multiple of 90 degrees: swap the sides).
+                const bool sideways = std::fabs(std::remainder(rect.angle, 180.0f)) > 1;
+                const SDL_FRect box =
+                    sideways ? SDL_FRect{centre.x - dh / 2, centre.y - dw / 2, dh, dw} : dst;
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+                SDL_RenderFillRectF(renderer_, &box);
+                return;
+            }
+        } else {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            bool flipX = quad.flipX, flipY = quad.flipY != rect.mirrored;
+            const float su0 = quad.flipX ? 1 - u1 : u0, su1 = quad.flipX ? 1 - u0 : u1;
+            const float sv0 = quad.flipY ? 1 - v1 : v0, sv1 = quad.flipY ? 1 - v0 : v1;
+            const int x0 = static_cast<int>(std::lround(su0 * static_cast<float>(tw)));
+            const int x1 = static_cast<int>(std::lround(su1 * static_cast<float>(tw)));
+            const int y0 = static_cast<int>(std::lround(sv0 * static_cast<float>(th)));
+            const int y1 = static_cast<int>(std::lround(sv1 * static_cast<float>(th)));
+            if (x1 <= x0 || y1 <= y0) return;
+            const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+            if (std::fabs(rect.angle) < 1e-3f)
+                flip == 0 ? SDL_RenderCopyF(renderer_, texture, &src, &dst)
+                          : SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                                              static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopyExF(renderer_, texture, &src, &dst, rect.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+    }
+    mesh_.Build(quad);
+    if (mesh_.indexCount == 0) return;
     for (int i = 0; i < mesh_.vertexCount; ++i) {
         const MeshVertex& m = mesh_.vertices[static_cast<size_t>(i)];
         vertices_[static_cast<size_t>(i)] = {{m.position.x, m.position.y}, color, {m.uv.x, m.uv.y}};
     }
-    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (texture) {
+        // Copies above may have left a colour mod on the shared texture; geometry carries its
+        // own colour per vertex.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), mesh_.vertexCount,
                        mesh_.indices.data(), mesh_.indexCount);
 }

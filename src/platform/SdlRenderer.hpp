@@ -25,6 +25,11 @@ class SdlRenderer final : public IRenderer {
     TextCache& Texts() { return texts_; }
 
   private:
+    struct RectDraw {
+        float width = 0, height = 0, angle = 0;  // angle in degrees, clockwise on screen
+        bool mirrored = false;
+    };
+    static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
 
     SDL_Renderer* renderer_;
