@@ -82,6 +82,39 @@ TEST_F(RendererTest, FlipMirrorsTheTexture) {
     EXPECT_THAT(Pixel(180, 150), NearRgb(255, 0, 0, 3));
 }
 
+TEST_F(RendererTest, TurnedAndMirroredCornersPlaceTheTextureLikeTheCornersSay) {
+    // One image split left/right, one split top/bottom.
+    WriteArt("lr.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>");
+    WriteArt("tb.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
+             "<rect x=\"0\" y=\"50\" width=\"100\" height=\"50\" fill=\"#0000ff\"/></svg>");
+    const Sprite lr = FileSprite("lr.svg"), tb = FileSprite("tb.svg");
+    // Turned a quarter clockwise: the image's top edge runs down the right side, so its left
+    // (red) half is on top.
+    DrawQuad& turned = list_.AddQuad();
+    turned.sprite = &lr;
+    turned.corners[0] = {100, 0};
+    turned.corners[1] = {100, 100};
+    turned.corners[2] = {0, 100};
+    turned.corners[3] = {0, 0};
+    // Mirrored top to bottom by its corner order: the red top lands at the bottom.
+    DrawQuad& mirrored = list_.AddQuad();
+    mirrored.sprite = &tb;
+    mirrored.corners[0] = {100, 200};
+    mirrored.corners[1] = {200, 200};
+    mirrored.corners[2] = {200, 100};
+    mirrored.corners[3] = {100, 100};
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(50, 25), NearRgb(255, 0, 0, 3));
+    EXPECT_THAT(Pixel(50, 75), NearRgb(0, 0, 255, 3));
+    EXPECT_THAT(Pixel(150, 125), NearRgb(0, 0, 255, 3));
+    EXPECT_THAT(Pixel(150, 175), NearRgb(255, 0, 0, 3));
+}
+
 struct FillCase {
     FillMethod method;
     int origin;
