@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Behaviour.hpp"
+#include "core/BoxCollider2D.hpp"
+#include "core/Camera.hpp"
+#include "core/CircleCollider2D.hpp"
+#include "core/GameObject.hpp"
+#include "core/PointerRouter.hpp"
+#include "core/World.hpp"
+
+namespace carspa {
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct MouseRecorder : Behaviour {
+    Log* log = nullptr;
+    std::function<void()> onDown;
+    void OnMouseDown() override {
+        log->push_back(gameObject().name() + " down");
+        if (onDown) onDown();
+    }
+    void OnMouseDrag() override { log->push_back(gameObject().name() + " drag"); }
+    void OnMouseUp() override { log->push_back(gameObject().name() + " up"); }
+};
+
+// Takes presses in the top 200 pixels of the screen, like a button bar.
+struct FakeUi : IUiPointerHandler {
+    Log* log = nullptr;
+    bool PointerDown(Vec2 s) override {
+        log->push_back("ui offered " + std::to_string(static_cast<int>(s.y)));
+        if (s.y >= 200) return false;
+        log->push_back("ui down");
+        return true;
+    }
+    void PointerDrag(Vec2) override { log->push_back("ui drag"); }
+    void PointerUp(Vec2) override { log->push_back("ui up"); }
+};
+
+class PointerRouterTest : public ::testing::Test {
+  public:  // the top-most cases build through the fixture
+    void SetUp() override {
+        // 1000 x 2000 pixels, size 5: the view is x -2.5..2.5, y -5..5, 200 pixels a unit.
+        world.screenSize = {1000, 2000};
+        GameObject& cam = world.CreateObject("Main Camera");
+        cam.transform().SetLocalPosition({0, 0, -10});
+        camera = &cam.AddComponent<Camera>();
+    }
+    static Vec2 Screen(Vec2 w) { return {500 + w.x * 200, 1000 - w.y * 200}; }
+
+    BoxCollider2D& Make(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
+        GameObject& g = world.CreateObject(name, parent);
+        g.transform().SetLocalPosition(at);
+        g.AddComponent<MouseRecorder>().log = &log;
+        return g.AddComponent<BoxCollider2D>();
+    }
+    void Frame(bool down, bool held, bool up, Vec2 worldPoint) {
+        world.Step(1 / 60.0f, PointerState{down, held, up, Screen(worldPoint)});
+    }
+    void Down(Vec2 w) { Frame(true, true, false, w); }
+    void Hold(Vec2 w) { Frame(false, true, false, w); }
+    void Up(Vec2 w) { Frame(false, false, true, w); }
+    Log Take() { return std::exchange(log, {}); }
+    void ClearAllButCamera() {
+        GameObject& root = world.SceneRoot();
+        for (size_t i = 0; i < root.ChildCount(); ++i)
+            if (&root.Child(i) != &camera->gameObject()) world.Destroy(root.Child(i));
+        world.Step(1 / 60.0f);
+        log.clear();
+    }
+
+    World world;
+    Camera* camera = nullptr;
+    Log log;
+};
+
+TEST_F(PointerRouterTest, PressDragsEveryHeldFrameEvenOffTheColliderAndReleasesAnywhere) {
+    Make("Sponge", {1, 1, 0});
+    Down({1.2f, 0.8f});
+    EXPECT_EQ(Take(), (Log{"Sponge down"})) << "the press frame delivers only the press";
+    Hold({1.2f, 0.8f});  // not moving still drags
+    Hold({-2, -4});      // far off the collider
+    Hold({-2, -4});
+    EXPECT_EQ(Take(), (Log{"Sponge drag", "Sponge drag", "Sponge drag"}));
+    Up({-2, -4});
+    EXPECT_EQ(Take(), (Log{"Sponge up"}));
+    Hold({1, 1});  // held again without a new press: nothing
+    Up({1, 1});
+    EXPECT_TRUE(Take().empty());
+
+    Frame(true, false, true, {1, 1});  // press and release inside one frame
+    EXPECT_EQ(Take(), (Log{"Sponge down", "Sponge up"}));
+
+    Down({0, -3});  // on nothing: dragging onto the tool later does not pick it up
+    Hold({1, 1});
+    Up({1, 1});
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PointerRouterTest, UiIsOfferedThePressFirst) {
+    FakeUi ui;
+    ui.log = &log;
+    world.Pointer().SetUiHandler(&ui);
+    Make("Tool", {0, 4.5f, 0});  // under the button bar: screen y 100
+    Down({0, 4.5f});
+    Hold({0, 0});
+    Up({0, 0});
+    EXPECT_EQ(Take(), (Log{"ui offered 100", "ui down", "ui drag", "ui up"}));
+
+    Make("Car", {0, -1, 0});
+    Down({0, -1});
+    Hold({0, 4.5f});  // dragging over the bar leaves the press with the car
+    Up({0, 4.5f});
+    EXPECT_EQ(Take(), (Log{"ui offered 1200", "Car down", "Car drag", "Car up"}));
+
+    // Taking the UI away mid-press drops its press without further calls.
+    Down({0, 4.5f});
+    world.Pointer().SetUiHandler(nullptr);
+    Hold({0, 4.5f});
+    Up({0, 4.5f});
+    EXPECT_EQ(Take(), (Log{"ui offered 100", "ui down"}));
+}
+
+TEST_F(PointerRouterTest, DisabledOrInactiveCollidersCannotBeHit) {
+    auto& top = Make("Top", {0, 0, -1});
+    auto& below = Make("Below", {0, 0, 0});
+    top.SetEnabled(false);
+    EXPECT_EQ(world.Pointer().HitTest(Screen({0, 0})), &below);
+    top.SetEnabled(true);
+    top.gameObject().SetActive(false);
+    EXPECT_EQ(world.Pointer().HitTest(Screen({0, 0})), &below);
+    below.size = {0, 0};  // a reset collider
+    EXPECT_EQ(world.Pointer().HitTest(Screen({0, 0})), nullptr);
+    Down({0, 0});
+    Up({0, 0});
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PointerRouterTest, TopMostIsNearestTheCameraThenLaterInTheTree) {
+    struct Case {
+        const char* name;
+        // Builds the candidates and returns the name of the one that should win.
+        std::function<std::string(PointerRouterTest&)> build;
+    };
+    const Case cases[] = {
+        {"smaller z wins over order",
+         [](PointerRouterTest& t) {
+             t.Make("Near", {0, 0, -2});
+             t.Make("Far", {0, 0, 1});
+             return std::string("Near");
+         }},
+        {"equal z: the later sibling",
+         [](PointerRouterTest& t) {
+             t.Make("First", {0, 0, 0});
+             t.Make("Second", {0, 0, 0});
+             return std::string("Second");
+         }},
+        {"equal z: a child over its parent",
+         [](PointerRouterTest& t) {
+             auto& car = t.Make("Car", {0, 0, 0});
+             GameObject& later = t.world.CreateObject("Later");
+             later.transform().SetLocalPosition({5, 0, 0});  // far away, only to be later
+             t.Make("Door", {0, 0, 0}, &car.gameObject());
+             return std::string("Door");
+         }},
+        {"equal z: deeper in a later branch",
+         [](PointerRouterTest& t) {
+             GameObject& a = t.world.CreateObject("A");
+             GameObject& b = t.world.CreateObject("B");
+             t.Make("InB", {0, 0, 0}, &b);
+             t.Make("InA", {0, 0, 0}, &a);
+             return std::string("InB");
+         }},
+        {"the z of the world position counts",
+         [](PointerRouterTest& t) {
+             GameObject& raised = t.world.CreateObject("Raised");
+             raised.transform().SetLocalPosition({0, 0, -3});
+             t.Make("InRaised", {0, 0, 1}, &raised);  // world z -2
+             t.Make("Flat", {0, 0, -1});
+             return std::string("InRaised");
+         }},
+    };
+    for (const Case& c : cases) {
+        ClearAllButCamera();
+        std::string want = c.build(*this);
+        Collider2D* hit = world.Pointer().HitTest(Screen({0, 0}));
+        ASSERT_NE(hit, nullptr) << c.name;
+        EXPECT_EQ(hit->gameObject().name(), want) << c.name;
+        Down({0, 0});
+        Up({0, 0});
+        EXPECT_EQ(Take(), (Log{want + " down", want + " up"})) << c.name;
+    }
+}
+
+TEST_F(PointerRouterTest, PressBelongsToTheObjectNotItsCollider) {
+    // A tool whose collider is switched off mid-press (it is being sent home) is still let go.
+    auto& tool = Make("Tool", {0, 0, 0});
+    Down({0, 0});
+    tool.SetEnabled(false);
+    Hold({1, 1});
+    Up({1, 1});
+    EXPECT_EQ(Take(), (Log{"Tool down", "Tool drag", "Tool up"}));
+    tool.SetEnabled(true);
+
+    // Deactivated mid-press: the press ends quietly, also after it is active again.
+    Down({0, 0});
+    tool.gameObject().SetActive(false);
+    Hold({0, 0});
+    tool.gameObject().SetActive(true);
+    Hold({0, 0});
+    Up({0, 0});
+    EXPECT_EQ(Take(), (Log{"Tool down"}));
+
+    // Destroyed by its own press handler: quiet, and nothing dangles.
+    tool.gameObject().GetComponent<MouseRecorder>()->onDown = [&] {
+        world.Destroy(tool.gameObject());
+    };
+    Down({0, 0});
+    Hold({0, 0});
+    Up({0, 0});
+    EXPECT_EQ(Take(), (Log{"Tool down"}));
+    EXPECT_EQ(world.Pointer().PressedObject(), nullptr);
+}
+
+TEST_F(PointerRouterTest, DisabledBehavioursStillHearThePressAndNoCameraMeansNoHit) {
+    auto& tool = Make("Tool", {0, 0, 0});
+    tool.gameObject().GetComponent<MouseRecorder>()->SetEnabled(false);
+    Down({0, 0});
+    Up({0, 0});
+    EXPECT_EQ(Take(), (Log{"Tool down", "Tool up"}));
+
+    camera->SetEnabled(false);
+    EXPECT_EQ(world.mainCamera, nullptr);
+    Down({0, 0});
+    Up({0, 0});
+    EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace
+}  // namespace carspa
