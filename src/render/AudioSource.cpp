@@ -1,0 +1,111 @@
+#include "render/AudioSource.hpp"
+
+#include "core/GameObject.hpp"
+#include "core/Log.hpp"
+#include "render/AudioOutput.hpp"
+
+namespace carspa {
+
+void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
+    t.Base<Behaviour>()
+        .Field("clip", &AudioSource::clip_)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("volume", &AudioSource::volume)
+        .Field("mute", &AudioSource::mute)
+        .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
+        .Method("Play", &AudioSource::Play)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause)
+        .Method("Stop", &AudioSource::Stop);
+}
+
+AudioSource::~AudioSource() {
+    if (channel_ >= 0 && generation_ == AudioOutput::Generation())
+        AudioOutput::Backend().CloseChannel(channel_);
+}
+
+bool AudioSource::EnsureChannel() {
+    IAudioBackend& backend = AudioOutput::Backend();
+    const uint32_t gen = AudioOutput::Generation();
+    if (channel_ >= 0 && generation_ == gen && channelGroup_ == outputAudioMixerGroup) return true;
+    if (channel_ >= 0 && generation_ == gen) backend.CloseChannel(channel_);
+    channel_ = backend.OpenChannel(outputAudioMixerGroup);
+    channelGroup_ = outputAudioMixerGroup;
+    generation_ = gen;
+    sentVolume_ = -1;
+    if (channel_ < 0 && !warnedNoChannel_) {
+        warnedNoChannel_ = true;
+        Log::Error("AudioSource on " + gameObject().Path() + ": no free sound channel");
+    }
+    return channel_ >= 0;
+}
+
+void AudioSource::PushVolume() {
+    const float v = mute ? 0.0f : Clamp01(volume);
+    if (v == sentVolume_) return;
+    sentVolume_ = v;
+    AudioOutput::Backend().SetVolume(channel_, v);
+}
+
+void AudioSource::SetClip(const AudioClip* c) {
+    if (c == clip_) return;
+    Stop();
+    clip_ = c;
+}
+
+void AudioSource::Play() {
+    if (!clip_ || !isActiveAndEnabled()) return;
+    if (!EnsureChannel()) return;
+    PushVolume();
+    paused_ = false;
+    AudioOutput::Backend().Play(channel_, *clip_, loop);
+}
+
+void AudioSource::Pause() {
+    if (channel_ < 0 || generation_ != AudioOutput::Generation() || !isPlaying()) return;
+    paused_ = true;
+    AudioOutput::Backend().Pause(channel_);
+}
+
+void AudioSource::UnPause() {
+    if (channel_ < 0 || generation_ != AudioOutput::Generation() || !paused_) return;
+    paused_ = false;
+    AudioOutput::Backend().Resume(channel_);
+}
+
+void AudioSource::Stop() {
+    paused_ = false;
+    if (channel_ < 0 || generation_ != AudioOutput::Generation()) return;
+    AudioOutput::Backend().Stop(channel_);
+}
+
+bool AudioSource::isPlaying() const {
+    return channel_ >= 0 && generation_ == AudioOutput::Generation() && !paused_ &&
+           AudioOutput::Backend().IsPlaying(channel_);
+}
+
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    if (channel_ >= 0 && generation_ == AudioOutput::Generation()) PushVolume();
+}
+
+void AudioSource::SetMute(bool m) {
+    mute = m;
+    if (channel_ >= 0 && generation_ == AudioOutput::Generation()) PushVolume();
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip_) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+// The fields are public and scenes or game code may write them directly.
+void AudioSource::LateUpdate() {
+    if (channel_ >= 0 && generation_ == AudioOutput::Generation()) PushVolume();
+}
+
+}  // namespace carspa

@@ -1,0 +1,66 @@
+#pragma once
+// A sound source: one clip on one device channel of its mixer group ("music" or "sfx").
+//
+// Play starts the clip from the beginning (also when it is playing or paused); Pause and
+// UnPause hold and resume it; Stop ends it. Setting another clip, or none, stops what plays.
+// A source only plays while its object is active and it is enabled; with `playOnAwake` it
+// starts by itself each time it becomes active, and it stops when it is deactivated.
+// `loop` is taken at Play; `volume` (0..1) and `mute` apply at once.
+#include <array>
+
+#include "core/Behaviour.hpp"
+#include "render/AudioBackend.hpp"
+
+namespace carspa {
+
+template <>
+struct EnumTraits<MixerGroup> {
+    static constexpr std::array<const char*, 2> names{"music", "sfx"};
+};
+
+class AudioSource : public Behaviour {
+  public:
+    ~AudioSource() override;
+
+    bool loop = false;
+    bool playOnAwake = true;
+    float volume = 1;
+    bool mute = false;
+    MixerGroup outputAudioMixerGroup = MixerGroup::Sfx;
+
+    const AudioClip* clip() const { return clip_; }
+    void SetClip(const AudioClip* c);
+
+    void Play();
+    void Pause();
+    void UnPause();
+    void Stop();
+    bool isPlaying() const;
+
+    void SetVolume(float v);
+    void SetMute(bool m);
+    void SetLoop(bool l) { loop = l; }
+
+    /// The device channel, or -1 before the first Play.
+    int Channel() const { return channel_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    static void reflect(TypeBuilder<AudioSource>& t);
+
+  private:
+    bool EnsureChannel();
+    void PushVolume();
+
+    const AudioClip* clip_ = nullptr;
+    int channel_ = -1;
+    MixerGroup channelGroup_ = MixerGroup::Sfx;
+    uint32_t generation_ = 0;
+    float sentVolume_ = -1;
+    bool paused_ = false;
+    bool warnedNoChannel_ = false;
+};
+
+}  // namespace carspa

@@ -1,0 +1,63 @@
+#include "render/SceneRenderer.hpp"
+
+#include <algorithm>
+
+#include "core/GameObject.hpp"
+#include "core/World.hpp"
+#include "render/Canvas.hpp"
+#include "render/Graphic.hpp"
+#include "render/UiLayout.hpp"
+#include "render/WorldRenderer.hpp"
+#include "render/WorldView.hpp"
+
+namespace carspa {
+
+void SceneRenderer::Collect(GameObject& object) {
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        GameObject& child = object.Child(i);
+        if (!child.activeInHierarchy() || child.IsDestroyed()) continue;
+        for (size_t c = 0; c < child.ComponentCount(); ++c) {
+            Component& comp = child.ComponentAt(c);
+            if (comp.IsDestroyed()) continue;
+            if (auto* r = dynamic_cast<WorldRenderer*>(&comp)) {
+                if (r->enabled())
+                    items_.push_back({r->SortingLayerIndex(), r->sortingOrder,
+                                      static_cast<uint32_t>(items_.size()), r});
+            } else if (auto* canvas = dynamic_cast<Canvas*>(&comp)) {
+                if (canvas->enabled() && !UiLayout::RootCanvasOf(object))
+                    canvases_.push_back(canvas);
+            }
+        }
+        Collect(child);
+    }
+}
+
+void SceneRenderer::Build(World& world, DrawList& list) {
+    list.Clear();
+    items_.clear();
+    canvases_.clear();
+    Collect(world.SceneRoot());
+    Collect(world.PersistentRoot());
+
+    // std::sort with the tree order as the last key: stable without stable_sort's buffer.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+    const WorldView view = WorldView::Of(world);
+    for (const Item& item : items_) item.renderer->Emit(list, view);
+
+    UiLayout::SortCanvases(canvases_);
+    auto visit = [&list](GameObject& o, const UiFrame& frame) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(&o.ComponentAt(i));
+            if (g && !g->IsDestroyed() && g->enabled()) g->Emit(list, frame);
+        }
+        return true;
+    };
+    for (Canvas* c : canvases_)
+        UiLayout::Walk(c->gameObject(), UiLayout::CanvasFrame(*c, world.screenSize), visit);
+}
+
+}  // namespace carspa

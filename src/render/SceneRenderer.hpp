@@ -1,0 +1,39 @@
+#pragma once
+// Turns the world into a DrawList each drawn frame: first the world renderers (sprites,
+// particles) through the main camera, sorted by sorting layer, order and tree order; then each
+// enabled canvas in draw order, its objects parents before children. Only active objects and
+// enabled renderers draw.
+//
+// The list's storage and the renderer's own scratch space are reused frame to frame, so a
+// steady scene draws without allocating.
+#include <cstdint>
+#include <vector>
+
+#include "render/DrawList.hpp"
+
+namespace carspa {
+
+class Canvas;
+class GameObject;
+class World;
+class WorldRenderer;
+
+class SceneRenderer {
+  public:
+    /// Clears `list` and fills it with this frame's world, then UI.
+    void Build(World& world, DrawList& list);
+
+  private:
+    struct Item {
+        int layer;
+        int order;
+        uint32_t sequence;  ///< tree order
+        const WorldRenderer* renderer;
+    };
+    void Collect(GameObject& object);
+
+    std::vector<Item> items_;
+    std::vector<Canvas*> canvases_;
+};
+
+}  // namespace carspa
