@@ -15,6 +15,7 @@
 #include "core/AppLifecycle.hpp"
 #include "core/Log.hpp"
 #include "core/World.hpp"
+#include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
 #include "platform/Display.hpp"
 #include "platform/EventPump.hpp"
@@ -123,6 +124,7 @@ int App::Run(const CommandLine& cl) {
     AppLifecycle& lifecycle = AppLifecycle::Main();
     EventPump pump(lifecycle, pointer);
 
+    SaveSystem::SetDataDirectory(*dataDir);
     SqlitePrefs prefs(*dataDir);
     for (const auto& [key, value] : cl.prefs) prefs.SetInt(key, value);
 
