@@ -1,0 +1,311 @@
+#include "level/GameManager.hpp"
+
+#include <cmath>
+#include <exception>
+
+#include "ads/Statics.hpp"
+#include "audio/AudioManager.hpp"
+#include "audio/Haptics.hpp"
+#include "audio/VibrationManager.hpp"
+#include "core/Camera.hpp"
+#include "core/GameObject.hpp"
+#include "core/Log.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+#include "level/LevelManager.hpp"
+#include "persistence/PrefKeys.hpp"
+#include "render/AudioSource.hpp"
+#include "render/Image.hpp"
+#include "render/ParticleSystem.hpp"
+
+namespace carspa {
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+void SetActive(GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+float BarValue(float progress, bool isZeroToOne) { return isZeroToOne ? progress : std::fabs(progress - 1.0f); }
+
+Tween FillTo(TweenManager& tw, Image* img, float v, float duration) {
+    return tw.FloatTo(
+        img, [img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, v, duration);
+}
+}  // namespace
+
+void GameManager::Awake() {
+    Instance = this;
+    ResetLevels();
+    // Every entry but the last gets a name the ad placements look up.
+    for (size_t i = 0; i + 1 < adsObjectsForNameChange.size(); ++i)
+        if (adsObjectsForNameChange[i]) adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Start() { StartCoroutine(StartSequence()); }
+
+Routine GameManager::StartSequence() {
+    if (AudioManager::instance) AudioManager::instance->ChangeMusic();
+    co_await WaitForSeconds{0.05f};
+    StartLevel();
+    if (ProgressFiller) ProgressFiller->fillAmount = 0;
+    if (ViewFiller) ViewFiller->fillAmount = 0;
+}
+
+void GameManager::ResetLevels() {
+    for (LevelManager* level : AllLevels)
+        if (level) level->gameObject().SetActive(false);
+}
+
+void GameManager::StartLevel() {
+    currentLevel = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllLevels.size()) || !AllLevels[currentLevel]) {
+        // The menu only stores valid indexes, but a hand-edited store or a --pref must not
+        // leave the player on an empty scene.
+        Log::Error("SelectedCar " + std::to_string(currentLevel) + " is not a level of this scene (" +
+                   std::to_string(AllLevels.size()) + " levels); playing the first car");
+        currentLevel = 0;
+        if (AllLevels.empty() || !AllLevels[0]) return;
+    }
+    AllLevels[currentLevel]->gameObject().SetActive(true);
+    if (ViewBg && currentLevel < static_cast<int>(ViewBgSprites.size())) ViewBg->sprite = ViewBgSprites[currentLevel];
+    if (ViewFiller && currentLevel < static_cast<int>(ViewFillerSprites.size()))
+        ViewFiller->sprite = ViewFillerSprites[currentLevel];
+}
+
+void GameManager::Home() { StartCoroutine(HomeSequence()); }
+
+Routine GameManager::HomeSequence() {
+    co_await WaitForSeconds{0.1f};
+    index = 1;
+    LoadScene();
+}
+
+void GameManager::GotoMenu() { StartCoroutine(GotoMenuSequence()); }
+
+Routine GameManager::GotoMenuSequence() {
+    SetActive(LoadingCanvas, true);
+    co_await WaitForSeconds{4.0f};
+    StartCoroutine(HomeSequence());
+}
+
+void GameManager::Restart() { StartCoroutine(RestartSequence()); }
+
+Routine GameManager::RestartSequence() {
+    VibrateIt();
+    PlayClip(commonBtnClip, false, -1);
+    co_await WaitForSeconds{5.0f};
+    index = world().ActiveSceneIndex();
+    LoadScene();
+}
+
+void GameManager::LoadScene() { world().LoadScene(index); }
+
+void GameManager::Complete() {
+    SetActive(Complete_Panel, true);
+    SetActive(UI_Panel, false);
+    int n = currentLevel + 1;
+    IPrefs& prefs = world().prefs();
+    try {
+        ComposedPrefKey key = PrefKeys::CLevel(n);
+        if (PrefKeys::Get(prefs, key) == 0) {
+            PrefKeys::Set(prefs, key, 1);
+            Statics::GA_LevelComplete("Level" + std::to_string(n));
+        }
+    } catch (const std::exception&) {
+    }
+    if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n) PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, n + 1);
+    if (currentLevel == 0) PrefKeys::Set(prefs, PrefKeys::ComingFromGameplay, 1);
+    if (currentLevel == 1) {
+        if (PrefKeys::Get(prefs, PrefKeys::ShowFirstMetaGaragePopUp) == 0)
+            PrefKeys::Set(prefs, PrefKeys::ShowFirstMetaGaragePopUp, 1);
+        PrefKeys::Set(prefs, PrefKeys::MetaGarageUnlocked, 1);
+    }
+    DisableProgressBar();
+    PlayCompleteClip();
+}
+
+void GameManager::UpdateProgressBar(float progress, bool isZeroToOne) {
+    SetActive(ProgressBar, true);
+    if (ProgressFiller) FillTo(world().Tweens(), ProgressFiller, BarValue(progress, isZeroToOne), 0.5f);
+}
+
+void GameManager::DisableProgressBar() {
+    if (ProgressFiller) {
+        world().Tweens().Kill(ProgressFiller);
+        ProgressFiller->fillAmount = 0;
+    }
+    SetActive(ProgressBar, false);
+}
+
+void GameManager::UpdateViewBar(float progress, bool isZeroToOne) {
+    SetActive(ViewBar, true);
+    if (progress >= 1.0f) Invoke("DisableViewBar", 1.5f);
+    if (ViewFiller) FillTo(world().Tweens(), ViewFiller, BarValue(progress, isZeroToOne), 0.5f);
+}
+
+void GameManager::DisableViewBar() {
+    SetActive(ViewBar, false);
+    if (ViewFiller) ViewFiller->fillAmount = 0;
+}
+
+void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) { PlayClipWithSource(clip, loop, timeDur, 0); }
+void GameManager::PlayClip2ndSource(const AudioClip* clip, bool loop, float timeDur) {
+    PlayClipWithSource(clip, loop, timeDur, 1);
+}
+
+void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex) {
+    AudioManager* am = AudioManager::instance;
+    if (!am || sourceIndex < 0 || sourceIndex >= static_cast<int>(am->SFX_Sources.size()) ||
+        !am->SFX_Sources[sourceIndex])
+        return;
+    am->SFX_Sources[sourceIndex]->loop = loop;
+    StartCoroutine(ClipSequence(sourceIndex, clip, loop, timeDur));
+}
+
+// The wait clears whatever clip the source holds when it ends, so a later clip started on the
+// same source before then is cut off at that moment.
+Routine GameManager::ClipSequence(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
+    AudioSource* source = AudioManager::instance->SFX_Sources[sourceIndex];
+    source->SetClip(clip);
+    source->Play();
+    float wait = timeDur > 0 ? timeDur : (clip ? clip->Length() : 0.0f);
+    co_await WaitForSeconds{wait};
+    if (!loop && AudioManager::instance && sourceIndex < static_cast<int>(AudioManager::instance->SFX_Sources.size())) {
+        if (AudioSource* s = AudioManager::instance->SFX_Sources[sourceIndex]) s->SetClip(nullptr);
+    }
+}
+
+void GameManager::PlayCommonBtnClip() { PlayClip(commonBtnClip, false, -1); }
+void GameManager::PlayNextBtnClip() { PlayClip(nextBtnClip, false, -1); }
+void GameManager::PlayGridBtnClip() { PlayClip(gridBtnClip, false, -1); }
+void GameManager::SpinSound() { PlayClip2ndSource(spinWheelClip, false, -1); }
+
+void GameManager::PlayRewardClip() {
+    if (rewardClips.empty()) return;
+    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))], false, -1);
+}
+
+void GameManager::PlayCompleteClip() {
+    if (completeClips.empty()) return;
+    PlayClipWithSource(completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1, 2);
+}
+
+void GameManager::DisablePlay() {
+    AudioManager* am = AudioManager::instance;
+    if (am && !am->SFX_Sources.empty() && am->SFX_Sources[0]) am->SFX_Sources[0]->SetClip(nullptr);
+}
+
+void GameManager::VibrateIt() {
+    if (!canVibrate || PrefKeys::Get(world().prefs(), PrefKeys::Haptic) != 1) return;
+    Haptics::Get().Vibrate();
+    canVibrate = false;
+    Invoke("ResetVibrate", 2.0f);
+}
+
+void GameManager::ResetVibrate() { canVibrate = true; }
+
+void GameManager::Show() {
+    if (!canShowParticles || !touchParticles) return;
+    if (!isPlaying) {
+        touchParticles->Play();
+        isPlaying = true;
+    }
+    if (Camera* cam = world().mainCamera) {
+        Vec2 p = world().pointer().position;
+        Vec3 w = cam->ScreenToWorldPoint({p.x, p.y, 0});
+        touchParticles->transform().SetLocalPosition({w.x, w.y, 0});
+    }
+}
+
+void GameManager::Hide() {
+    isPlaying = false;
+    if (touchParticles) touchParticles->Stop();
+}
+
+void GameManager::ShowBurstParticles() {
+    if (!canShowBurstParticles) return;
+    StartCoroutine(BurstSequence());
+}
+
+Routine GameManager::BurstSequence() {
+    canShowBurstParticles = false;
+    if (burstParticles) {
+        burstParticles->gameObject().SetActive(true);
+        burstParticles->Play();
+    }
+    if (burstAudio && !burstClips.empty()) {
+        burstAudio->SetClip(burstClips[world().random().Range(0, static_cast<int>(burstClips.size()))]);
+        burstAudio->Play();
+    }
+    if (VibrationManager::instance) VibrationManager::instance->SingleVibration();
+    co_await WaitForSeconds{1.5f};
+    canShowBurstParticles = true;
+    if (burstParticles) {
+        burstParticles->gameObject().SetActive(false);
+        burstParticles->Stop();
+    }
+    if (burstAudio) burstAudio->Stop();
+}
+
+void GameManager::reflect(TypeBuilder<GameManager>& t) {
+    t.Base<Behaviour>()
+        .Field("AllLevels", &GameManager::AllLevels)
+        .Field("UI_Panel", &GameManager::UI_Panel)
+        .Field("LoadingCanvas", &GameManager::LoadingCanvas)
+        .Field("Complete_Panel", &GameManager::Complete_Panel)
+        .Field("commonBtnClip", &GameManager::commonBtnClip)
+        .Field("gridBtnClip", &GameManager::gridBtnClip)
+        .Field("nextBtnClip", &GameManager::nextBtnClip)
+        .Field("closeBtnClip", &GameManager::closeBtnClip)
+        .Field("spinWheelClip", &GameManager::spinWheelClip)
+        .Field("rewardClips", &GameManager::rewardClips)
+        .Field("completeClips", &GameManager::completeClips)
+        .Field("touchParticles", &GameManager::touchParticles)
+        .Field("canShowParticles", &GameManager::canShowParticles)
+        .Field("burstParticles", &GameManager::burstParticles)
+        .Field("burstAudio", &GameManager::burstAudio)
+        .Field("burstClips", &GameManager::burstClips)
+        .Field("canShowBurstParticles", &GameManager::canShowBurstParticles)
+        .Field("ProgressBar", &GameManager::ProgressBar)
+        .Field("ProgressFiller", &GameManager::ProgressFiller)
+        .Field("ViewBar", &GameManager::ViewBar)
+        .Field("ViewBg", &GameManager::ViewBg)
+        .Field("ViewFiller", &GameManager::ViewFiller)
+        .Field("ViewBgSprites", &GameManager::ViewBgSprites)
+        .Field("ViewFillerSprites", &GameManager::ViewFillerSprites)
+        .Field("currentLevel", &GameManager::currentLevel)
+        .Field("adsObjectsForNameChange", &GameManager::adsObjectsForNameChange)
+        .Field("isPlaying", &GameManager::isPlaying)
+        .Field("settingClosed", &GameManager::settingClosed)
+        .Field("index", &GameManager::index)
+        .Field("canClaim", &GameManager::canClaim)
+        .Field("canVibrate", &GameManager::canVibrate)
+        .Method("StartLevel", &GameManager::StartLevel)
+        .Method("ResetLevels", &GameManager::ResetLevels)
+        .Method("Home", &GameManager::Home)
+        .Method("GotoMenu", &GameManager::GotoMenu)
+        .Method("Restart", &GameManager::Restart)
+        .Method("LoadScene", &GameManager::LoadScene)
+        .Method("Complete", &GameManager::Complete)
+        .Method("DisableProgressBar", &GameManager::DisableProgressBar)
+        .Method("DisableViewBar", &GameManager::DisableViewBar)
+        .Method("PlayCommonBtnClip", &GameManager::PlayCommonBtnClip)
+        .Method("PlayNextBtnClip", &GameManager::PlayNextBtnClip)
+        .Method("PlayGridBtnClip", &GameManager::PlayGridBtnClip)
+        .Method("PlayRewardClip", &GameManager::PlayRewardClip)
+        .Method("PlayCompleteClip", &GameManager::PlayCompleteClip)
+        .Method("SpinSound", &GameManager::SpinSound)
+        .Method("DisablePlay", &GameManager::DisablePlay)
+        .Method("VibrateIt", &GameManager::VibrateIt)
+        .Method("ResetVibrate", &GameManager::ResetVibrate)
+        .Method("Show", &GameManager::Show)
+        .Method("Hide", &GameManager::Hide)
+        .Method("ShowBurstParticles", &GameManager::ShowBurstParticles);
+}
+
+}  // namespace carspa

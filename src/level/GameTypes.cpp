@@ -1,0 +1,26 @@
+#include "level/GameTypes.hpp"
+
+#include "audio/AudioManager.hpp"
+#include "audio/VibrationManager.hpp"
+#include "core/World.hpp"
+#include "level/GameManager.hpp"
+#include "level/LevelManager.hpp"
+#include "persistence/SaveSystem.hpp"
+#include "render/RenderTypes.hpp"
+#include "tools/ToolTypes.hpp"
+
+namespace carspa {
+
+void RegisterGameTypes() {
+    RegisterCoreTypes();
+    RegisterRenderTypes();
+    RegisterPersistenceTypes();
+    RegisterToolTypes();
+    TypeRegistry& r = TypeRegistry::Global();
+    r.Add<LevelManager>("LevelManager");
+    r.Add<GameManager>("GameManager");
+    r.Add<AudioManager>("AudioManager");
+    r.Add<VibrationManager>("VibrationManager");
+}
+
+}  // namespace carspa

@@ -1,0 +1,380 @@
+// The level loop on the virtual clock: a small gameplay scene built in code (a controller,
+// an audio service, one level with a car, ramp and three steps), played frame by frame.
+#include <gtest/gtest.h>
+
+#include "ads/AnalyticsSdk.hpp"
+#include "audio/AudioManager.hpp"
+#include "audio/Haptics.hpp"
+#include "audio/VibrationManager.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+#include "level/GameManager.hpp"
+#include "level/GameTypes.hpp"
+#include "level/LevelManager.hpp"
+#include "persistence/PrefKeys.hpp"
+#include "render/AudioOutput.hpp"
+#include "render/AudioSource.hpp"
+#include "render/Button.hpp"
+#include "render/Image.hpp"
+#include "render/ParticleSystem.hpp"
+#include "render/RecordingAudioBackend.hpp"
+
+namespace carspa {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+AudioClip MakeClip(const char* name, float seconds) {
+    AudioClip c;
+    c.name = name;
+    c.channels = 2;
+    c.sampleRate = 44100;
+    c.samples.assign(static_cast<size_t>(seconds * 44100) * 2, 0);
+    return c;
+}
+
+class LevelLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        AudioOutput::SetBackend(&audio);
+        Haptics::Install(&haptics);
+        AnalyticsService::Install(&analytics);
+
+        GameObject& sound = world.CreateObject("Audio");
+        am = &sound.AddComponent<AudioManager>();
+        for (int i = 0; i < 4; ++i) {
+            AudioSource& s = world.CreateObject("SFX" + std::to_string(i), &sound).AddComponent<AudioSource>();
+            s.playOnAwake = false;
+            am->SFX_Sources.push_back(&s);
+        }
+        am->Music_Source = &world.CreateObject("Music", &sound).AddComponent<AudioSource>();
+        am->Music_Source->outputAudioMixerGroup = MixerGroup::Music;
+        am->BG_Clips = {&music};
+        vm = &world.CreateObject("Vibration").AddComponent<VibrationManager>();
+
+        // The controller is built inactive so its creation sees the finished references, as
+        // a scene file would give them.
+        GameObject& gmObject = world.CreateStaged("GameManager");
+        gm = &gmObject.AddComponent<GameManager>();
+        gm->commonBtnClip = &click;
+        gm->completeClips = {&fanfare};
+        gm->UI_Panel = &world.CreateObject("UI");
+        gm->Complete_Panel = &world.CreateObject("Complete");
+        gm->Complete_Panel->SetActive(false);
+        gm->ProgressBar = &world.CreateObject("Progress");
+        gm->ProgressFiller = &gm->ProgressBar->AddComponent<Image>();
+        gm->ViewBar = &world.CreateObject("ViewBar");
+        gm->ViewFiller = &gm->ViewBar->AddComponent<Image>();
+        gm->ProgressBar->SetActive(false);
+        gm->ViewBar->SetActive(false);
+        GameObject& burst = world.CreateObject("Burst");
+        gm->burstParticles = &burst.AddComponent<ParticleSystem>();
+        burst.SetActive(false);
+
+        GameObject& levelObject = world.CreateObject("Level1");
+        levelObject.SetActive(false);
+        level = &levelObject.AddComponent<LevelManager>();
+        level->CAR = &levelObject.CreateChild("Car");
+        level->Tire1 = &level->CAR->CreateChild("Tire1");
+        level->Tire2 = &level->CAR->CreateChild("Tire2");
+        level->RAMP = &levelObject.CreateChild("Ramp");
+        level->CarLeftPOS = {-12, 0, 0};
+        level->CarRampPOS = {0, 0, 0};
+        level->CarUpPOS = {0, 1, 0};
+        level->RAMPUpPOS = {0, 0.5f, 0};
+        level->TargetButtonHolderPOS = &levelObject.CreateChild("HolderTarget");
+        level->TargetButtonHolderPOS->transform().SetLocalPosition({0, -500, 0});
+        level->TargetToolPOS = &levelObject.CreateChild("ToolTarget");
+        level->TargetToolPOS->transform().SetLocalPosition({1, 2, 0});
+        level->audioClips = {&drive};
+        for (int i = 0; i < 3; ++i) {
+            ToolData step;
+            step.Tool = &levelObject.CreateChild("Tool" + std::to_string(i));
+            step.Indicator = &levelObject.CreateChild("Hint" + std::to_string(i));
+            step.ToolButtonHolder = &levelObject.CreateChild("Holder" + std::to_string(i));
+            step.ToolButtonHolder->transform().SetLocalPosition({0, -1500, 0});
+            step.ToolButtonHolder->SetActive(false);
+            level->AllTools.push_back(step);
+        }
+        level->AllTools[2].isEngineStep = true;
+        GameObject& engine = levelObject.CreateChild("Engine");
+        engine.SetActive(false);
+        level->EngineObjs = {&engine};
+        level->OtherObjs = {level->CAR};
+        GameObject& fade = world.CreateObject("Fade");
+        level->FadeImg = &fade.AddComponent<Image>();
+        fade.SetActive(false);
+        GameObject& next = world.CreateObject("Next");
+        level->NextBTN = &next.AddComponent<Button>();
+        next.SetActive(false);
+        gm->AllLevels = {level};
+
+        gmObject.SetParent(nullptr);
+    }
+    void TearDown() override {
+        AudioOutput::SetBackend(nullptr);
+        Haptics::Install(nullptr);
+        AnalyticsService::Install(nullptr);
+    }
+
+    /// Runs until the level object wakes (0.05 s after the first frame).
+    void StartLevel() {
+        for (int i = 0; i < 10 && !level->gameObject().activeInHierarchy(); ++i) Step();
+        ASSERT_TRUE(level->gameObject().activeInHierarchy());
+        levelStart = world.time().time;
+    }
+    void Step() {
+        world.Step(kDt);
+        audio.Advance(kDt);
+    }
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) Step();
+    }
+    /// Runs until `t` seconds after the level woke.
+    void RunTo(double t) {
+        while (world.time().time - levelStart < t - 1e-6) Step();
+    }
+    Vec3 CarAt() const { return level->CAR->transform().LocalPosition(); }
+    const AudioClip* ClipOn(int source) const { return am->SFX_Sources[source]->clip(); }
+    void SelectAndLand(int index) {
+        level->SelectTool(index);
+        Run(1.7f);
+    }
+
+    AudioClip click = MakeClip("click", 0.1f), drive = MakeClip("drive", 3.0f), music = MakeClip("music", 8.0f),
+              fanfare = MakeClip("fanfare", 1.0f);
+    RecordingAudioBackend audio;
+    RecordingHaptics haptics;
+    RecordingAnalytics analytics;
+    World world;
+    AudioManager* am = nullptr;
+    VibrationManager* vm = nullptr;
+    GameManager* gm = nullptr;
+    LevelManager* level = nullptr;
+    double levelStart = 0;
+};
+
+TEST_F(LevelLoopTest, CreationHidesEveryLevelAndTheStartActivatesTheChosenOneWithMusic) {
+    EXPECT_EQ(GameManager::Instance, gm);
+    EXPECT_FALSE(level->gameObject().activeSelf());
+    EXPECT_EQ(LevelManager::instance, nullptr) << "no sequencer wakes before its level is chosen";
+    StartLevel();
+    EXPECT_EQ(LevelManager::instance, level);
+    EXPECT_EQ(am->Music_Source->clip(), &music);
+    EXPECT_TRUE(am->Music_Source->loop);
+    EXPECT_NEAR(levelStart, 0.05 + kDt, kDt + 1e-6);
+}
+
+TEST_F(LevelLoopTest, StartSequenceDrivesRaisesAndOffersTheFirstStepOnTime) {
+    StartLevel();
+    EXPECT_EQ(CarAt(), level->CarLeftPOS);
+    EXPECT_EQ(ClipOn(0), &drive) << "the drive sound starts at once";
+    RunTo(0.98);
+    EXPECT_EQ(CarAt(), level->CarLeftPOS) << "the car waits a second";
+    RunTo(1.75);
+    EXPECT_GT(CarAt().x, -9.0f);
+    EXPECT_LT(CarAt().x, -3.0f);
+    RunTo(2.34);
+    EXPECT_EQ(ClipOn(0), nullptr) << "the drive sound is cut after 2.3 s";
+    RunTo(2.52);
+    EXPECT_NEAR(CarAt().x, 0.0f, 1e-4);
+    EXPECT_NEAR(level->Tire1->transform().LocalEulerAngles().z, -300.0f, 1e-3);
+    RunTo(4.02);
+    EXPECT_NEAR(CarAt().y, 1.0f, 1e-4) << "car and ramp rise for 1 s from 3 s";
+    EXPECT_NEAR(level->RAMP->transform().LocalPosition().y, 0.5f, 1e-4);
+    GameObject* holder = level->AllTools[0].ToolButtonHolder;
+    EXPECT_FALSE(holder->activeSelf());
+    EXPECT_FALSE(gm->ViewBar->activeSelf());
+    RunTo(4.52);
+    EXPECT_TRUE(holder->activeSelf()) << "the first holder slides in at 4.5 s";
+    EXPECT_TRUE(gm->ViewBar->activeSelf());
+    EXPECT_FLOAT_EQ(gm->ViewFiller->fillAmount, 0.0f);
+    RunTo(5.6);
+    EXPECT_NEAR(holder->transform().LocalPosition().y, -500.0f, 1e-3);
+}
+
+TEST_F(LevelLoopTest, SelectedToolLandsAfterOnePointSixSecondsAndSendsItsStartEventOnce) {
+    StartLevel();
+    RunTo(4.6);
+    ToolData& step = level->AllTools[0];
+    level->SelectTool(0);
+    EXPECT_FALSE(step.Tool->activeSelf());
+    Run(0.12f);
+    EXPECT_TRUE(step.Tool->activeSelf());
+    EXPECT_TRUE(step.Indicator->activeSelf());
+    Run(1.5f);
+    Vec3 at = step.Tool->transform().LocalPosition();
+    EXPECT_NEAR(at.x, 1.0f, 1e-4);
+    EXPECT_NEAR(at.y, 2.0f, 1e-4);
+    level->SelectTool(0);
+    ASSERT_EQ(analytics.events.size(), 1u);
+    EXPECT_EQ(analytics.events[0], (RecordingAnalytics::Event{"progression", "start", "Level1Tool1"}));
+    EXPECT_EQ(world.prefs().GetInt("Level1Tool1"), 1);
+}
+
+TEST_F(LevelLoopTest, ToolDoneAdvancesTheStepAfterOneAndAHalfSeconds) {
+    StartLevel();
+    RunTo(4.6);
+    SelectAndLand(0);
+    level->ToolDone();
+    EXPECT_EQ(level->toolsDone, 1);
+    EXPECT_EQ(level->currentToolIndex, 1);
+    EXPECT_FALSE(level->AllTools[0].Indicator->activeSelf());
+    EXPECT_TRUE(gm->burstParticles->gameObject().activeSelf());
+    EXPECT_EQ(haptics.Count(HapticType::HeavyImpact), 1u) << "the burst's haptic pulse";
+    Run(1.45f);
+    EXPECT_TRUE(level->AllTools[0].Tool->activeSelf());
+    EXPECT_FALSE(level->AllTools[1].ToolButtonHolder->activeSelf());
+    Run(0.1f);
+    EXPECT_FALSE(level->AllTools[0].Tool->activeSelf()) << "the retired tool goes at 1.5 s";
+    EXPECT_TRUE(level->AllTools[1].ToolButtonHolder->activeSelf());
+    EXPECT_NEAR(gm->ViewFiller->fillAmount, 1.0f / 3.0f, 1e-4);
+}
+
+TEST_F(LevelLoopTest, EngineStepFadesInAfterTheAdvanceAndEngineDoneFadesBackAndFinishes) {
+    StartLevel();
+    RunTo(4.6);
+    level->GoForward();  // step 0
+    SelectAndLand(1);
+    level->ToolDone();
+    Run(1.55f);
+    GameObject& fade = level->FadeImg->gameObject();
+    EXPECT_TRUE(fade.activeSelf()) << "the fade starts with the advance onto an engine step";
+    EXPECT_TRUE(level->CAR->activeSelf());
+    Run(1.0f);
+    EXPECT_TRUE(level->EngineObjs[0]->activeSelf());
+    EXPECT_FALSE(level->CAR->activeSelf());
+    Run(1.05f);
+    EXPECT_FALSE(fade.activeSelf());
+
+    SelectAndLand(2);
+    level->EngineDone();
+    Run(0.95f);
+    EXPECT_FALSE(fade.activeSelf());
+    EXPECT_EQ(level->toolsDone, 2);
+    Run(1.1f);
+    EXPECT_TRUE(level->CAR->activeSelf()) << "the normal view is back when the screen is dark";
+    EXPECT_FALSE(level->EngineObjs[0]->activeSelf());
+    EXPECT_EQ(level->toolsDone, 3) << "the return finishes the engine step";
+}
+
+TEST_F(LevelLoopTest, GoForwardOntoAnEngineStepNeverShowsTheEngineView) {
+    StartLevel();
+    RunTo(4.6);
+    level->GoForward();
+    level->GoForward();
+    Run(3.0f);
+    EXPECT_EQ(level->toolsDone, 2);
+    EXPECT_TRUE(level->AllTools[2].ToolButtonHolder->activeSelf());
+    EXPECT_FALSE(level->EngineObjs[0]->activeSelf());
+    EXPECT_FALSE(level->FadeImg->gameObject().activeSelf());
+}
+
+TEST_F(LevelLoopTest, CompletionOpensThePanelTwoSecondsAfterTheLastStepAndRecordsItOnce) {
+    StartLevel();
+    RunTo(4.6);
+    level->GoForward();
+    level->GoForward();
+    SelectAndLand(2);
+    level->ToolDone();
+    Run(1.9f);
+    EXPECT_FALSE(gm->Complete_Panel->activeSelf());
+    Run(0.15f);
+    EXPECT_TRUE(gm->Complete_Panel->activeSelf());
+    EXPECT_FALSE(gm->UI_Panel->activeSelf());
+    IPrefs& prefs = world.prefs();
+    EXPECT_EQ(prefs.GetInt("CLevel1"), 1);
+    EXPECT_EQ(PrefKeys::Get(prefs, PrefKeys::CarsUnlocked), 2);
+    EXPECT_EQ(PrefKeys::Get(prefs, PrefKeys::ComingFromGameplay), 1);
+    EXPECT_EQ(ClipOn(2), &fanfare);
+    gm->Complete();
+    EXPECT_EQ(PrefKeys::Get(prefs, PrefKeys::CarsUnlocked), 2) << "replaying a completed car changes nothing";
+    int completes = 0;
+    for (const auto& e : analytics.events) completes += e.status == "complete" && e.name == "Level1";
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(LevelLoopTest, CompletingTheSecondCarUnlocksTheGarageAndRaisesItsNoticeOnlyOnce) {
+    struct Case {
+        int noticeBefore, noticeAfter;
+    };
+    for (Case c : {Case{0, 1}, Case{2, 2}}) {
+        PrefKeys::Set(world.prefs(), PrefKeys::ShowFirstMetaGaragePopUp, c.noticeBefore);
+        gm->currentLevel = 1;
+        gm->Complete();
+        EXPECT_EQ(PrefKeys::Get(world.prefs(), PrefKeys::MetaGarageUnlocked), 1);
+        EXPECT_EQ(PrefKeys::Get(world.prefs(), PrefKeys::ShowFirstMetaGaragePopUp), c.noticeAfter);
+    }
+}
+
+TEST_F(LevelLoopTest, BarsFillAndTheFullViewBarHidesItselfAfterOneAndAHalfSeconds) {
+    StartLevel();
+    gm->UpdateProgressBar(0.25f, false);
+    Run(0.55f);
+    EXPECT_NEAR(gm->ProgressFiller->fillAmount, 0.75f, 1e-4);
+    gm->UpdateViewBar(1.0f, true);
+    Run(1.4f);
+    EXPECT_TRUE(gm->ViewBar->activeSelf());
+    EXPECT_NEAR(gm->ViewFiller->fillAmount, 1.0f, 1e-4);
+    Run(0.15f);
+    EXPECT_FALSE(gm->ViewBar->activeSelf());
+    EXPECT_FLOAT_EQ(gm->ViewFiller->fillAmount, 0.0f);
+}
+
+TEST_F(LevelLoopTest, ALaterClipOnTheSameSourceIsCutWhenTheEarlierWaitEnds) {
+    AudioClip a = MakeClip("a", 3.0f), b = MakeClip("b", 3.0f);
+    gm->PlayClip(&a, false, 2.3f);
+    Run(1.0f);
+    gm->PlayClip(&b, false, -1);
+    EXPECT_EQ(ClipOn(0), &b);
+    Run(1.25f);
+    EXPECT_EQ(ClipOn(0), &b);
+    Run(0.1f);
+    EXPECT_EQ(ClipOn(0), nullptr) << "a's wait ends 1.3 s into b and clears whatever plays";
+}
+
+TEST_F(LevelLoopTest, VibrationAtMostOncePerTwoSecondsAndNotWhenSwitchedOff) {
+    gm->VibrateIt();
+    Run(1.0f);
+    gm->VibrateIt();
+    EXPECT_EQ(haptics.vibrations, 1u);
+    Run(1.5f);
+    gm->VibrateIt();
+    EXPECT_EQ(haptics.vibrations, 2u);
+    Run(2.1f);
+    PrefKeys::Set(world.prefs(), PrefKeys::Haptic, 0);
+    gm->VibrateIt();
+    EXPECT_EQ(haptics.vibrations, 2u);
+}
+
+TEST_F(LevelLoopTest, OneBurstPerOneAndAHalfSeconds) {
+    gm->ShowBurstParticles();
+    Run(1.0f);
+    gm->ShowBurstParticles();
+    EXPECT_FALSE(gm->canShowBurstParticles);
+    Run(0.55f);
+    EXPECT_TRUE(gm->canShowBurstParticles);
+    EXPECT_FALSE(gm->burstParticles->gameObject().activeSelf());
+    EXPECT_EQ(haptics.Count(HapticType::HeavyImpact), 2u) << "one pulse of two taps, not two pulses";
+}
+
+TEST(GameManagerNamingTest, AllButTheLastAdObjectGetNumberedNames) {
+    RegisterGameTypes();
+    for (int count : {0, 1, 3}) {
+        World world;
+        GameObject& gmObject = world.CreateStaged("GM");
+        GameManager& gm = gmObject.AddComponent<GameManager>();
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < count; ++i) objects.push_back(&world.CreateObject("Ad" + std::to_string(i)));
+        gm.adsObjectsForNameChange = objects;
+        gmObject.SetParent(nullptr);
+        for (int i = 0; i < count; ++i) {
+            std::string expected = i + 1 < count ? "Rew" + std::to_string(i) : "Ad" + std::to_string(i);
+            EXPECT_EQ(objects[i]->name(), expected) << count << " objects, entry " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace carspa
