@@ -181,6 +181,8 @@ int App::Run(const CommandLine& cl) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 previous = SDL_GetPerformanceCounter();
         bool suspended = false;
+        int captured = 0;
+        double nextCapture = cl.captureEvery ? *cl.captureEvery : -1;
         while (true) {
             pump.Poll(display.get());
             if (pump.QuitRequested()) break;
@@ -207,6 +209,11 @@ int App::Run(const CommandLine& cl) {
             if (last && cl.screenshot) {
                 if (!display->CaptureTo(*cl.screenshot)) exitCode = 1;
                 lastFrameCaptured = true;
+            }
+            if (nextCapture > 0 && world.time().time >= nextCapture - 1e-9) {
+                if (!display->CaptureTo(CapturePath(cl.captureDir, ++captured))) exitCode = 1;
+                // Measured frames are uneven: one capture per frame at most, on the S grid.
+                while (nextCapture <= world.time().time + 1e-9) nextCapture += *cl.captureEvery;
             }
             display->Present();
             world.EndFrame();
