@@ -6,7 +6,8 @@
 
 namespace carspa {
 
-bool CountClearedItem(int& done, int total, const std::vector<BasicDrag*>& tools, CountedKind kind) {
+bool CountClearedItem(int& done, int total, const std::vector<BasicDrag*>& tools,
+                      CountedKind kind) {
     ++done;
     if (done != std::max(total, 1)) return false;
     size_t i = static_cast<size_t>(kind);

@@ -1,0 +1,132 @@
+#include "tools/BasicDrag.hpp"
+
+#include "core/BoxCollider2D.hpp"
+#include "core/GameObject.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+#include "render/Animator.hpp"
+#include "render/AudioSource.hpp"
+#include "render/ParticleSystem.hpp"
+#include "render/SpriteRenderer.hpp"
+#include "tools/DragFollow.hpp"
+
+namespace carspa {
+
+void BasicDrag::Awake() {
+    colliderSelf = GetComponent<BoxCollider2D>();
+    spriteRenderer = GetComponent<SpriteRenderer>();
+    isDragging = false;
+}
+
+void BasicDrag::OnEnable() {
+    if (animator) animator->Play("idle");
+    if (particle) particle->Stop();
+    if (Detector) Detector->SetActive(false);
+    if (audioSource) audioSource->Stop();
+    // A glide back that something else killed (a step taking the tool away) never re-enables
+    // the collider by itself; the tool would stay untouchable for the rest of the level.
+    if (returning_ && !glide_.IsActive()) {
+        returning_ = false;
+        if (colliderSelf) colliderSelf->SetEnabled(true);
+    }
+}
+
+void BasicDrag::Update() {
+    if (returning_ && !glide_.IsActive()) {
+        returning_ = false;
+        if (colliderSelf) colliderSelf->SetEnabled(true);
+    }
+}
+
+void BasicDrag::OnMouseDown() {
+    if (is_dragable) {
+        old_position = transform().LocalPosition();
+        old_scale = transform().LocalScale();
+        Vec3 pointer;
+        if (DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer))
+            offset = transform().Position() - pointer;
+    }
+    if (particle) particle->Play();
+    if (audioSource) audioSource->Play();
+    if (Detector) Detector->SetActive(true);
+    if (changeOffset) ShiftGraphic(ToolOffset);
+    holdingTool = true;
+}
+
+void BasicDrag::OnMouseDrag() {
+    if (!is_dragable) return;
+    Vec3 pointer;
+    if (!DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer)) return;
+    Vec3 target = pointer + offset;
+    Vec3 position = transform().Position();
+    isDragging = DragFollow::StillMoving(position, target);
+    float t = DragFollow::FollowFraction(DragSpeed, world().time().deltaTime);
+    transform().SetPosition(position + (target - position) * t);
+}
+
+void BasicDrag::OnMouseUp() {
+    if (is_allowed_to_return) {
+        if (colliderSelf) colliderSelf->SetEnabled(false);
+        glide_ = world().Tweens().LocalMove(transform(), old_position, returnTime);
+        returning_ = true;
+        glide_.OnComplete([this] {
+            returning_ = false;
+            if (colliderSelf) colliderSelf->SetEnabled(true);
+        });
+    }
+    isDragging = false;
+    if (animator) animator->Play("idle");
+    if (particle) particle->Stop();
+    if (Detector) Detector->SetActive(false);
+    if (audioSource) audioSource->Pause();
+    if (changeOffset) ShiftGraphic(startOffset);
+    holdingTool = false;
+}
+
+void BasicDrag::ShiftGraphic(Vec3 to) {
+    if (!ToolToOffset) return;
+    Transform& node = ToolToOffset->transform();
+    world().Tweens().Kill(node);
+    world().Tweens().LocalMove(node, to, 0.5f);
+}
+
+void BasicDrag::AdjustCollider() {
+    if (!colliderSelf || !spriteRenderer || !spriteRenderer->sprite) return;
+    Rect bounds = spriteRenderer->LocalBounds();
+    colliderSelf->size = Vec2{bounds.w, bounds.h};
+    colliderSelf->offset = Vec2{0, 0};
+}
+
+void BasicDrag::ResetCollider() {
+    if (!colliderSelf) return;
+    colliderSelf->size = Vec2{0, 0};
+    colliderSelf->offset = Vec2{0, 0};
+}
+
+void BasicDrag::reflect(TypeBuilder<BasicDrag>& t) {
+    t.Base<Behaviour>()
+        .Field("is_dragable", &BasicDrag::is_dragable)
+        .Field("is_allowed_to_return", &BasicDrag::is_allowed_to_return)
+        .Field("DragSpeed", &BasicDrag::DragSpeed)
+        .Field("returnTime", &BasicDrag::returnTime)
+        .Field("old_position", &BasicDrag::old_position)
+        .Field("old_scale", &BasicDrag::old_scale)
+        .Field("screenPoint", &BasicDrag::screenPoint)
+        .Field("offset", &BasicDrag::offset)
+        .Field("isDragging", &BasicDrag::isDragging)
+        .Field("animator", &BasicDrag::animator)
+        .Field("particle", &BasicDrag::particle)
+        .Field("audioSource", &BasicDrag::audioSource)
+        .Field("Detector", &BasicDrag::Detector)
+        .Field("colliderSelf", &BasicDrag::colliderSelf)
+        .Field("spriteRenderer", &BasicDrag::spriteRenderer)
+        .Field("changeOffset", &BasicDrag::changeOffset)
+        .Field("ToolToOffset", &BasicDrag::ToolToOffset)
+        .Field("ToolOffset", &BasicDrag::ToolOffset)
+        .Field("startOffset", &BasicDrag::startOffset)
+        .Field("holdingTool", &BasicDrag::holdingTool)
+        .Method("AdjustCollider", &BasicDrag::AdjustCollider)
+        .Method("ResetCollider", &BasicDrag::ResetCollider);
+}
+
+}  // namespace carspa
