@@ -29,6 +29,28 @@ void Fade(std::vector<float>& channel, size_t in, size_t out) {
     }
 }
 
+// Blends the `crossfade` samples rendered past the loop point into the head: playback runs
+// from sample length-1 straight into what was rendered at `length`, so the seam is continuous.
+// The blend keeps the level steady whatever the material: hiss (head and tail unrelated) needs
+// equal-power weights, a steady tone (head and tail alike) equal-gain ones, so the weights are
+// normalised by the measured correlation of the two.
+void Crossfade(std::vector<float>& x, size_t length, size_t crossfade) {
+    double headTail = 0.0, head = 0.0, tail = 0.0;
+    for (size_t i = 0; i < crossfade; ++i) {
+        headTail += static_cast<double>(x[i]) * x[length + i];
+        head += static_cast<double>(x[i]) * x[i];
+        tail += static_cast<double>(x[length + i]) * x[length + i];
+    }
+    const double rho =
+        head > 0.0 && tail > 0.0 ? std::clamp(headTail / std::sqrt(head * tail), 0.0, 1.0) : 0.0;
+    for (size_t i = 0; i < crossfade; ++i) {
+        const double in = static_cast<double>(i) / static_cast<double>(crossfade);
+        const double out = 1.0 - in;
+        const double norm = 1.0 / std::sqrt(in * in + out * out + 2.0 * rho * in * out);
+        x[i] = static_cast<float>((x[i] * in + x[length + i] * out) * norm);
+    }
+}
+
 }  // namespace
 
 void Synth::PanGains(double pan, float& left, float& right) {
@@ -127,15 +149,8 @@ AudioClip Synth::Render(const SoundDescription& description, const std::string& 
     RemoveDc(left, false);
     RemoveDc(right, false);
     if (description.loop) {
-        // The tail past the loop point is blended into the head: playback runs from sample
-        // length-1 straight into what was rendered at `length`, so the seam is continuous.
-        for (size_t i = 0; i < crossfade; ++i) {
-            const double u =
-                0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(crossfade);
-            const float in = static_cast<float>(std::sin(u)), out = static_cast<float>(std::cos(u));
-            left[i] = left[i] * in + left[length + i] * out;
-            right[i] = right[i] * in + right[length + i] * out;
-        }
+        Crossfade(left, length, crossfade);
+        Crossfade(right, length, crossfade);
         left.resize(length);
         right.resize(length);
     }

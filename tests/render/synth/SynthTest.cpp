@@ -120,6 +120,21 @@ TEST(Synth, LoopsJoinTheirEndToTheirStart) {
     EXPECT_NEAR(Rms(x, 0.0, 0.5), 0.8 / std::sqrt(2.0), 0.05);  // no dip at the seam either
 }
 
+TEST(Synth, LoopCrossfadesHoldTheLevelOfTonesAndOfHiss) {
+    // 440 Hz fits 220 whole periods into 0.5 s: head and tail of the loop are the same wave,
+    // which an equal-power blend would swell by 3 dB; hiss must not dip either.
+    for (const char* voice : {R"({"wave":"sine","freq":440)", R"({"wave":"noise")"}) {
+        SCOPED_TRACE(voice);
+        const auto x = Channel(
+            Render(std::string(R"({"loop":true,"duration":0.5,"crossfade":0.1,"voices":[)") +
+                   voice + R"(,"envelope":{"attack":0,"hold":0.7,"release":0}}]})"),
+            0);
+        const double steady = Rms(x, 0.2, 0.45);
+        EXPECT_NEAR(Rms(x, 0.04, 0.06) / steady, 1.0, 0.08);  // the middle of the blend
+        EXPECT_LE(SeamStep(x), MaxStep(x) * 1.05);
+    }
+}
+
 TEST(Synth, SquareWavesCarryNoDcOffset) {
     const auto x = Channel(
         Render(R"({"voices":[{"wave":"square","duty":0.2,"freq":200,"envelope":{"hold":1}}]})"), 0);
