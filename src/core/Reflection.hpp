@@ -195,15 +195,18 @@ std::string CppTypeName() {
     else if constexpr (std::is_same_v<T, Color>) return "Color";
     else {
         std::string n = typeid(T).name();
-        // Itanium mangling of a plain class in a namespace: N6carspa4NameE -> Name.
-        size_t p = n.rfind("carspa");
-        if (p != std::string::npos) {
-            n = n.substr(p + 6);
-            size_t digits = 0;
-            while (digits < n.size() && n[digits] >= '0' && n[digits] <= '9') ++digits;
-            n = n.substr(digits);
-            if (!n.empty() && n.back() == 'E') n.pop_back();
+        // Itanium mangling of a class in namespaces: N6carspa9scenetest4NameE -> Name (the
+        // last length-prefixed part; also for anonymous namespaces). Anything else stays as is.
+        size_t i = n.size() > 1 && n[0] == 'N' ? 1 : 0;
+        std::string last;
+        while (i < n.size() && n[i] >= '0' && n[i] <= '9') {
+            size_t len = 0;
+            while (i < n.size() && n[i] >= '0' && n[i] <= '9') len = len * 10 + static_cast<size_t>(n[i++] - '0');
+            if (len == 0 || i + len > n.size()) break;
+            last = n.substr(i, len);
+            i += len;
         }
+        if (!last.empty() && (i == n.size() || (n[0] == 'N' && n.substr(i) == "E"))) n = last;
         return n;
     }
 }
