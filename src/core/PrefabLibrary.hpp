@@ -1,0 +1,61 @@
+#pragma once
+// Prefab files (content/prefabs/<name>.json: {"format": 1, "object": {...}}) and the expansion
+// of prefab instances into plain object trees.
+//
+// An instance in a scene (or in another prefab) is an object with "prefab": "<name>". Its own
+// "name", "tag", "active", "position", "rotation", "scale" replace the prefab's; its
+// "components" and "children" are added to the prefab's root; "overrides" change the copy
+// sparsely, each key addressed by a path relative to the instance:
+//   "Body.active": false              an object property (name, tag, active, position, rotation, scale)
+//   "Body#Sprite.color": "#ff0000"    one field of a component ("#Sprite[1]" for the second one)
+//   "#Bubble.size": 2                 a field of a component on the instance's root
+//   "Body#Sparkle": {"rate": 3}       several fields at once; adds the component if it is missing
+// Record values merge into the prefab's record; every other value replaces.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SceneFile.hpp"
+
+namespace carspa {
+
+class PrefabLibrary {
+public:
+    /// `contentRoot` is the folder holding prefabs/ and scenes/.
+    explicit PrefabLibrary(std::string contentRoot);
+
+    const std::string& ContentRoot() const { return root_; }
+    /// "prefabs/<name>.json" for a prefab name ("bubble", "cars/car1").
+    static std::string FileOf(std::string_view name);
+
+    /// The root object of prefab `name` as written, read once and kept; null (with the
+    /// problems added to `errors`) if the file is missing or broken.
+    const Json* Find(std::string_view name, std::vector<SceneFileError>& errors);
+
+    /// Copies `object` (an object of `file`, at `objectPath`) with every prefab instance in
+    /// it, nested ones included, replaced by the prefab's tree with the instance's changes.
+    /// Expanded prefab roots carry "$prefab": name. False when anything could not be expanded.
+    bool Expand(const Json& object, const std::string& file, const std::string& objectPath, Json& out,
+                std::vector<SceneFileError>& errors);
+
+    /// Forgets the files read so far (after content changed on disk).
+    void Clear() { cache_.clear(); }
+
+private:
+    bool ExpandObject(const Json& object, const std::string& file, const std::string& objectPath, Json& out,
+                      std::vector<SceneFileError>& errors, std::vector<std::string>& stack);
+    bool ApplyOverride(Json& root, const std::string& prefab, const std::string& key, const Json& value,
+                       const std::string& file, const std::string& objectPath, std::vector<SceneFileError>& errors);
+
+    struct Entry {
+        bool ok = false;
+        Json object;
+        std::vector<SceneFileError> errors;  // repeated to every later user of a broken file
+    };
+    std::string root_;
+    std::map<std::string, std::unique_ptr<Entry>, std::less<>> cache_;
+};
+
+}  // namespace carspa
