@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.hpp"
+#include "core/Camera.hpp"
+#include "core/GameObject.hpp"
+#include "core/World.hpp"
+#include "render/Canvas.hpp"
+#include "render/Image.hpp"
+#include "render/ParticleSystem.hpp"
+#include "render/RectTransform.hpp"
+#include "render/SceneRenderer.hpp"
+#include "render/SpriteRenderer.hpp"
+#include "render/Text.hpp"
+
+namespace carspa {
+namespace {
+
+Sprite MakeSprite(float w, float h, uint32_t id) {
+    Sprite s;
+    s.path = "art/test" + std::to_string(id) + ".svg";
+    s.width = w;
+    s.height = h;
+    s.id = id;
+    return s;
+}
+
+std::vector<const DrawQuad*> Quads(const DrawList& list) {
+    std::vector<const DrawQuad*> out;
+    for (const DrawItem& item : list.Items())
+        if (item.kind == DrawItem::Kind::Quad) out.push_back(&list.Quad(item.index));
+    return out;
+}
+
+struct CameraCase {
+    Vec2 screen;
+    float orthographicSize;
+    Vec2 cameraAt;
+};
+
+// A 200x100 sprite at 100 px per unit is 2x1 world units; its corners must land where the
+// camera itself says those world points are.
+TEST(SceneRendererTest, SpriteCornersFollowTheCameraAtTwoAspects) {
+    const CameraCase cases[] = {
+        {{1080, 1920}, 5, {0, 0}},
+        {{1080, 2340}, 6.4365f, {0.5f, -1}},
+    };
+    for (const CameraCase& c : cases) {
+        World world;
+        world.screenSize = c.screen;
+        GameObject& camObj = world.CreateObject("Main Camera");
+        camObj.transform().SetLocalPosition({c.cameraAt.x, c.cameraAt.y, -10});
+        Camera& cam = camObj.AddComponent<Camera>();
+        cam.orthographicSize = c.orthographicSize;
+        ASSERT_EQ(world.mainCamera, &cam);
+
+        const Sprite sprite = MakeSprite(200, 100, 1);
+        GameObject& car = world.CreateObject("Car");
+        car.transform().SetLocalPosition({1, 2, 0});
+        car.AddComponent<SpriteRenderer>().sprite = &sprite;
+
+        DrawList list;
+        SceneRenderer renderer;
+        renderer.Build(world, list);
+        const auto quads = Quads(list);
+        ASSERT_EQ(quads.size(), 1u);
+        const Vec3 expected[4] = {{0, 2.5f, 0}, {2, 2.5f, 0}, {2, 1.5f, 0}, {0, 1.5f, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 s = cam.WorldToScreenPoint(expected[i]);
+            EXPECT_NEAR(quads[0]->corners[i].x, s.x, 0.01f) << "corner " << i;
+            EXPECT_NEAR(quads[0]->corners[i].y, s.y, 0.01f) << "corner " << i;
+        }
+        if (c.screen.y == 1920) {
+            // 1920 px over 10 units: 192 px per unit, the origin at the screen's centre.
+            EXPECT_NEAR(quads[0]->corners[0].x, 540, 0.01f);
+            EXPECT_NEAR(quads[0]->corners[0].y, 480, 0.01f);
+            EXPECT_NEAR(quads[0]->corners[2].x, 924, 0.01f);
+            EXPECT_NEAR(quads[0]->corners[2].y, 672, 0.01f);
+        }
+    }
+}
+
+TEST(SceneRendererTest, TurnedScaledAndFlippedSprite) {
+    World world;
+    world.screenSize = {1000, 1000};
+    world.CreateObject("Cam").AddComponent<Camera>().orthographicSize = 5;  // 100 px per unit
+    const Sprite sprite = MakeSprite(100, 100, 1);
+    Sprite offCentre = MakeSprite(100, 100, 2);
+    offCentre.pivot = {0, 0};
+    GameObject& a = world.CreateObject("A");
+    a.transform().SetLocalEulerAngles({0, 0, 90});
+    a.transform().SetLocalScale({2, 1, 1});
+    a.AddComponent<SpriteRenderer>().sprite = &sprite;
+    GameObject& b = world.CreateObject("B");
+    SpriteRenderer& bsr = b.AddComponent<SpriteRenderer>();
+    bsr.sprite = &offCentre;
+    bsr.flipX = true;
+
+    DrawList list;
+    SceneRenderer().Build(world, list);
+    const auto q = Quads(list);
+    ASSERT_EQ(q.size(), 2u);
+    // Turned a quarter: the local top-left (-1, 0.5) goes to world (-0.5, -1).
+    EXPECT_NEAR(q[0]->corners[0].x, 450, 0.01f);
+    EXPECT_NEAR(q[0]->corners[0].y, 600, 0.01f);
+    // Mirrored about its pivot at the lower-left: it now reaches left of the object.
+    EXPECT_TRUE(q[1]->flipX);
+    EXPECT_NEAR(q[1]->corners[0].x, 400, 0.01f);
+    EXPECT_NEAR(q[1]->corners[1].x, 500, 0.01f);
+}
+
+TEST(SceneRendererTest, SortsByLayerThenOrderThenTreeOrder) {
+    World world;
+    world.CreateObject("Cam").AddComponent<Camera>();
+    const Sprite s1 = MakeSprite(10, 10, 1), s2 = MakeSprite(10, 10, 2), s3 = MakeSprite(10, 10, 3),
+                 s4 = MakeSprite(10, 10, 4), s5 = MakeSprite(10, 10, 5), s6 = MakeSprite(10, 10, 6);
+    auto add = [&](GameObject& parent, const Sprite& s, const char* layer, int order) {
+        GameObject& o = world.CreateObject(s.path, &parent);
+        SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = &s;
+        r.sortingLayerName = layer;
+        r.sortingOrder = order;
+        return &o;
+    };
+    GameObject& root = world.CreateObject("Level");
+    add(root, s1, "Foreground", 0);
+    GameObject* parent = add(root, s2, "Default", 5);
+    add(*parent, s3, "Default", 5);  // a child after its parent on a tie
+    add(root, s4, "Default", -1);
+    add(root, s5, "NoSuchLayer", 5);  // sorts as Default
+    add(root, s6, "Background", 100);
+    GameObject* hidden = add(root, s6, "Effects", 0);
+    hidden->SetActive(false);
+
+    DrawList list;
+    SceneRenderer().Build(world, list);
+    std::vector<uint32_t> ids;
+    for (const DrawQuad* q : Quads(list)) ids.push_back(q->sprite->id);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{6, 4, 2, 3, 5, 1}));
+}
+
+TEST(SceneRendererTest, WorldFirstThenCanvasesInOrderParentsBeforeChildren) {
+    World world;
+    world.screenSize = {720, 1280};
+    world.CreateObject("Cam").AddComponent<Camera>();
+    const Sprite world1 = MakeSprite(10, 10, 1), ui = MakeSprite(10, 10, 2);
+    GameObject& top = world.CreateObject("Top");
+    top.AddComponent<Canvas>().sortingOrder = 1;
+    top.AddComponent<RectTransform>();
+    world.CreateObject("Panel", &top).AddComponent<Image>().color = Color::FromBytes(255, 0, 0);
+    GameObject& back = world.CreateObject("Back");
+    back.AddComponent<Canvas>();
+    GameObject& panel = world.CreateObject("Panel", &back);
+    panel.AddComponent<RectTransform>();
+    panel.AddComponent<Image>().sprite = &ui;
+    GameObject& label = world.CreateObject("Label", &panel);
+    label.AddComponent<RectTransform>();
+    label.AddComponent<Text>().text = "Coins";
+    world.CreateObject("Car").AddComponent<SpriteRenderer>().sprite = &world1;
+
+    DrawList list;
+    SceneRenderer().Build(world, list);
+    const auto& items = list.Items();
+    ASSERT_EQ(items.size(), 3u)
+        << "the red panel has no RectTransform: an empty rect draws nothing";
+    EXPECT_EQ(list.Quad(items[0].index).sprite, &world1);
+    EXPECT_EQ(list.Quad(items[1].index).sprite, &ui);
+    EXPECT_EQ(items[2].kind, DrawItem::Kind::Text);
+    EXPECT_EQ(list.Text(items[2].index).text, "Coins");
+}
+
+TEST(SceneRendererTest, SteadyFramesDrawWithoutAllocating) {
+    World world;
+    world.CreateObject("Cam").AddComponent<Camera>();
+    const Sprite sprite = MakeSprite(64, 64, 1);
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = world.CreateObject("S" + std::to_string(i));
+        o.transform().SetLocalPosition({i * 0.01f, 0, 0});
+        SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = &sprite;
+        r.sortingOrder = i % 7;
+    }
+    ParticleSystem& ps = world.CreateObject("Sparks").AddComponent<ParticleSystem>();
+    ps.loop = true;
+    ps.burstCount = 50;
+    ps.emissionRate = 0;
+    ps.startLifetime = 100;
+    ps.Stop();  // it started on waking, before the burst was set
+    ps.Play();
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        GameObject& o = world.CreateObject("Row", &canvas);
+        o.AddComponent<RectTransform>();
+        o.AddComponent<Image>().type = ImageType::Filled;
+        o.AddComponent<Text>().text = "Row number " + std::to_string(i) + " of the list";
+    }
+    DrawList list;
+    SceneRenderer renderer;
+    {
+        test::AllocationCounter warmUp;  // the lists grow to their size: the counter sees it
+        renderer.Build(world, list);
+        EXPECT_GT(warmUp.Count(), 0u);
+    }
+    renderer.Build(world, list);
+    const size_t expected = list.Items().size();
+    test::AllocationCounter count;
+    for (int frame = 0; frame < 10; ++frame) renderer.Build(world, list);
+    EXPECT_EQ(count.Count(), 0u);
+    EXPECT_EQ(list.Items().size(), expected);
+    EXPECT_EQ(expected, 200u + 50u + 40u);
+}
+
+}  // namespace
+}  // namespace carspa
