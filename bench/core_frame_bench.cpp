@@ -1,0 +1,266 @@
+// One frame of a busy level: 2,000 objects, 300 running tweens, 300 colliders (a third of them
+// moving triggers sweeping over the rest), 50 timed sequences. Reports the time per frame and
+// the heap allocations per frame once the scene is warm; this binary replaces the global
+// operator new so every allocation anywhere in the frame is counted.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/Behaviour.hpp"
+#include "core/BoxCollider2D.hpp"
+#include "core/Camera.hpp"
+#include "core/CircleCollider2D.hpp"
+#include "core/ContactSystem.hpp"
+#include "core/GameObject.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+// The replacements pair malloc with free themselves; GCC cannot see that once they inline.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return ::operator new(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return ::operator new(n, t);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return ::operator new(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace carspa {
+namespace {
+
+// Per-frame work of a typical small behaviour.
+struct Spinner : Behaviour {
+    float speed = 30;
+    void Update() override {
+        Vec3 e = transform().LocalEulerAngles();
+        e.z += speed * world().time().deltaTime;
+        transform().SetLocalEulerAngles(e);
+    }
+};
+
+// A tool sensor that reacts to tags, as the detection behaviours do.
+struct Sensor : Behaviour {
+    int entered = 0, stays = 0, exited = 0;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        entered += other.gameObject().CompareTag("Bubble");
+    }
+    void OnTriggerStay2D(Collider2D&) override { ++stays; }
+    void OnTriggerExit2D(Collider2D&) override { ++exited; }
+};
+
+// A timed sequence that wakes every so often.
+struct Blinker : Behaviour {
+    float period = 0.1f;
+    int ticks = 0;
+    Routine Blink() {
+        for (;;) {
+            ++ticks;
+            if (ticks % 2) {
+                co_await WaitForSeconds{period};
+            } else {
+                co_await NextFrame{};
+            }
+        }
+    }
+    void Start() override { StartCoroutine(Blink()); }
+};
+
+struct Scene {
+    int objects = 0, colliders = 0, tweens = 0, sequences = 0;
+};
+
+Scene BuildLevel(World& world) {
+    Scene s;
+    world.screenSize = {1080, 1920};
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.transform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<Camera>().orthographicSize = 6;
+    ++s.objects;
+
+    // 20 groups of 99 objects under a root each: the level's parts, decorations and markers.
+    for (int g = 0; g < 20; ++g) {
+        GameObject& group = world.CreateObject("Group" + std::to_string(g));
+        ++s.objects;
+        for (int i = 0; i < 99 && s.objects < 2000; ++i) {
+            GameObject& o = world.CreateObject("Item" + std::to_string(i), &group);
+            ++s.objects;
+            int n = g * 99 + i;
+            float x = -3.0f + static_cast<float>(n % 20) * 0.3f;
+            float y = -5.5f + static_cast<float>(n / 20) * 0.11f;
+            o.transform().SetLocalPosition({x, y, 0});
+            if (n % 4 == 0) o.AddComponent<Spinner>();
+            if (s.sequences < 50 && n % 39 == 1) {
+                auto& b = o.AddComponent<Blinker>();
+                b.period = 0.05f + 0.01f * static_cast<float>(s.sequences % 10);
+                ++s.sequences;
+            }
+            if (s.colliders < 300 && n % 6 == 0) {
+                ++s.colliders;
+                if (s.colliders % 3 == 0) {
+                    // A moving trigger: it sweeps sideways over its neighbours.
+                    o.AddComponent<Sensor>();
+                    auto& c = o.AddComponent<CircleCollider2D>();
+                    c.radius = 0.2f;
+                    c.isTrigger = true;
+                    world.Tweens()
+                        .LocalMoveX(o.transform(), x + 1.5f,
+                                    1.0f + 0.01f * static_cast<float>(n % 17))
+                        .SetLoops(-1, LoopType::Yoyo);
+                    ++s.tweens;
+                } else {
+                    o.SetTag(s.colliders % 2 ? "Bubble" : "SpriteFade");
+                    auto& c = o.AddComponent<BoxCollider2D>();
+                    c.size = {0.25f, 0.25f};
+                    c.isTrigger = s.colliders % 5 == 0;
+                }
+            }
+        }
+    }
+    // The rest of the 300 tweens: scale pulses and a rotation on decorations.
+    for (int g = 0; g < 20 && s.tweens < 300; ++g) {
+        GameObject& group = *world.Find("Group" + std::to_string(g));
+        for (size_t i = 1; i < group.ChildCount() && s.tweens < 300; i += 5) {
+            Transform& t = group.Child(i).transform();
+            if (i % 2)
+                world.Tweens()
+                    .Scale(t, 1.2f, 0.4f)
+                    .SetEase(Ease::InOutQuad)
+                    .SetLoops(-1, LoopType::Yoyo);
+            else
+                world.Tweens().LocalRotateZ(t, 10, 0.5f).SetLoops(-1, LoopType::Yoyo);
+            ++s.tweens;
+        }
+    }
+    return s;
+}
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_CoreFrame(benchmark::State& state) {
+    World world;
+    Scene scene = BuildLevel(world);
+    // Warm up past a full cycle of every tween, so each buffer has reached its size.
+    for (int i = 0; i < 600; ++i) world.Step(kFrame);
+
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        long long before = gAllocations.load(std::memory_order_relaxed);
+        world.Step(kFrame);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["objects"] = scene.objects;
+    state.counters["colliders"] = scene.colliders;
+    state.counters["tweens"] = world.Tweens().ActiveCount();
+    state.counters["sequences"] = scene.sequences;
+    state.counters["contacts"] = static_cast<double>(world.Contacts().ContactCount());
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    if (allocations != 0) state.SkipWithError("the warm frame allocated");
+}
+BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
+
+// The contact step alone, at the level's size and beyond: the broad phase must keep it cheap.
+void BM_ContactStep(benchmark::State& state) {
+    World world;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Transform*> movers;
+    for (int i = 0; i < n; ++i) {
+        GameObject& o = world.CreateObject("C" + std::to_string(i));
+        o.transform().SetLocalPosition(
+            {-3.0f + static_cast<float>(i % 20) * 0.3f,
+             -6.0f + static_cast<float>(i / 20) * (12.0f / static_cast<float>(n / 20 + 1)), 0});
+        if (i % 3 == 0) {
+            o.AddComponent<Sensor>();
+            auto& c = o.AddComponent<CircleCollider2D>();
+            c.radius = 0.2f;
+            c.isTrigger = true;
+            movers.push_back(&o.transform());
+        } else {
+            o.AddComponent<BoxCollider2D>().size = {0.25f, 0.25f};
+        }
+    }
+    float t = 0;
+    auto move = [&] {
+        t += 0.02f;
+        for (size_t i = 0; i < movers.size(); ++i) {
+            Vec3 p = movers[i]->LocalPosition();
+            p.x += std::sin(t * 3 + static_cast<float>(i)) * 0.02f;
+            movers[i]->SetLocalPosition(p);
+        }
+    };
+    for (int i = 0; i < 300; ++i) {
+        move();
+        world.Contacts().Step(0.02f);
+    }
+    long long allocations = 0, steps = 0;
+    // The timing includes moving a third of the colliders (a few hundred nanoseconds).
+    for (auto _ : state) {
+        move();
+        long long before = gAllocations.load(std::memory_order_relaxed);
+        world.Contacts().Step(0.02f);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++steps;
+    }
+    state.counters["contacts"] = static_cast<double>(world.Contacts().ContactCount());
+    state.counters["allocs_per_step"] =
+        steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+}
+BENCHMARK(BM_ContactStep)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace carspa
+
+BENCHMARK_MAIN();
