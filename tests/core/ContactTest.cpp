@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -474,6 +475,36 @@ TEST_F(ContactTest, SweepFindsExactlyTheOverlappingPairs) {
             c->transform().SetLocalPosition({p.y * 2, p.x / 2, 0});
         }
     }
+}
+
+TEST(EngineTypesTest, SceneFilesCanNameCollidersAndTheCamera) {
+    World world;  // registers the engine's types
+    struct Case {
+        const char* type;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"BoxCollider2D", {"enabled", "isTrigger", "offset", "size"}},
+        {"CircleCollider2D", {"enabled", "isTrigger", "offset", "radius"}},
+        {"Camera", {"enabled", "orthographicSize"}},
+    };
+    for (const Case& c : cases) {
+        const TypeInfo* info = TypeRegistry::Global().Find(c.type);
+        ASSERT_NE(info, nullptr) << c.type;
+        ASSERT_TRUE(info->create) << c.type;
+        std::vector<std::string> names;
+        for (const FieldInfo& f : info->fields) names.push_back(f.name);
+        EXPECT_EQ(names, c.fields) << c.type;
+    }
+    // A loaded box writes through its fields like any other component.
+    const TypeInfo* box = TypeRegistry::Global().Find("BoxCollider2D");
+    std::unique_ptr<Component> made = box->create();
+    auto* typed = dynamic_cast<BoxCollider2D*>(made.get());
+    ASSERT_NE(typed, nullptr);
+    *static_cast<Vec2*>(box->FindField("size")->address(typed)) = {2, 3};
+    *static_cast<bool*>(box->FindField("isTrigger")->address(typed)) = true;
+    EXPECT_EQ(typed->size, (Vec2{2, 3}));
+    EXPECT_TRUE(typed->isTrigger);
 }
 
 }  // namespace
