@@ -119,7 +119,7 @@ Motif GenerateMotif(SynthRandom& random, int steps, double restChance) {
     int tone = 2 + random.Below(3);
     for (int step = 0; step < steps; ++step) {
         const bool onBeat = step % 2 == 0;
-        const double chance = step == 0 ? 1.0 : (onBeat ? 0.8 : 0.35);
+        const double chance = step == 0 ? 1.0 : (onBeat ? 0.8 : 0.45);
         if (random.Unit() >= chance) continue;
         if (step != 0 && random.Unit() < restChance) {
             if (!motif.empty()) motif.back().length = -1;  // marks "ends before this step"
