@@ -9,12 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/ContentValidator.hpp"
+#include "app/ContentChecks.hpp"
 #include "app/SceneList.hpp"
-#include "app/TitleScreen.hpp"
 #include "core/AppLifecycle.hpp"
+#include "core/ContentValidator.hpp"
 #include "core/Log.hpp"
+#include "core/SceneCatalog.hpp"
+#include "core/SceneFileError.hpp"
 #include "core/World.hpp"
+#include "level/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
 #include "platform/Display.hpp"
@@ -24,7 +27,10 @@
 #include "platform/SdlContext.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/SdlSystem.hpp"
+#include "render/AssetLibrary.hpp"
+#include "render/AudioOutput.hpp"
 #include "render/DrawList.hpp"
+#include "render/SceneRenderer.hpp"
 
 namespace carspa {
 
@@ -36,21 +42,6 @@ constexpr float kMaxWindowDt = 0.1f;
 void Fail(const std::string& line) {
     std::cerr << "carspa: " << line << "\n";
 }
-
-// Everything the frame draws, world then UI, in draw order.
-class SceneDrawer {
-  public:
-    void Collect(World& world, DrawList& list) {
-        list.Clear();
-        titles_.clear();
-        world.SceneRoot().GetComponentsInChildren(titles_);
-        for (const TitleScreen* t : titles_)
-            if (t->isActiveAndEnabled()) t->Draw(list, world.screenSize);
-    }
-
-  private:
-    std::vector<TitleScreen*> titles_;
-};
 
 std::string CapturePath(const std::string& dir, int n) {
     char name[32];
@@ -79,8 +70,24 @@ int App::Run(const CommandLine& cl) {
             return cl.content ? 2 : 1;
         }
     }
+    RegisterGameTypes();
     const SceneList scenes = SceneList::Game();
-    if (!scenes.Has(cl.scene)) {
+    // Scenes come from content/scenes/build.json when it exists; scenes without a file yet
+    // (and every scene while there is no build list) are built in code by the scene list.
+    std::error_code ec;
+    const bool haveBuildList =
+        std::filesystem::exists(content + "/" + SceneCatalog::kBuildList, ec);
+    std::vector<std::string> sceneNames;
+    if (haveBuildList) {
+        std::vector<SceneFileError> errors;
+        if (!SceneCatalog::ReadBuildList(content, sceneNames, errors) && !cl.validate) {
+            for (const auto& e : errors) Fail(e.ToString());
+            return 1;
+        }
+    }
+    const bool sceneExists =
+        haveBuildList ? cl.scene < static_cast<int>(sceneNames.size()) : scenes.Has(cl.scene);
+    if (!cl.validate && !sceneExists) {
         Fail("--scene: no scene with build index " + std::to_string(cl.scene));
         return 2;
     }
@@ -91,7 +98,16 @@ int App::Run(const CommandLine& cl) {
         Fail(sdl.Error());
         return 1;
     }
-    if (cl.validate) return ContentValidator::Run(content, std::cout) ? 0 : 1;
+    if (cl.validate) {
+        // Scenes and prefabs through the loader, then what only the platform can check.
+        std::vector<std::string> problems = CollectContentProblems(content, RegisterGameTypes);
+        for (auto& p : ContentChecks::Collect(content)) problems.push_back(std::move(p));
+        for (const auto& p : problems) std::cout << p << "\n";
+        std::cout << (problems.empty() ? "content OK: "
+                                       : std::to_string(problems.size()) + " problem(s) in ")
+                  << content << "\n";
+        return problems.empty() ? 0 : 1;
+    }
 
     std::string error;
     const auto dataDir = SdlSystem::ResolveDataDir(cl.dataDir, error);
@@ -119,6 +135,11 @@ int App::Run(const CommandLine& cl) {
     }
     SdlRenderer renderer(display->Renderer(), content);
     SdlAudioBackend audio;
+    AudioOutput::SetBackend(&audio);
+    // Sources close their channels as the world goes; the device must still be there then.
+    struct BackendReset {
+        ~BackendReset() { AudioOutput::SetBackend(nullptr); }
+    } backendReset;
     SdlSystem system(headless);
     PointerInput pointer;
     AppLifecycle& lifecycle = AppLifecycle::Main();
@@ -128,20 +149,34 @@ int App::Run(const CommandLine& cl) {
     SqlitePrefs prefs(*dataDir);
     for (const auto& [key, value] : cl.prefs) prefs.SetInt(key, value);
 
+    // Sprites and clips outlive the world whose objects point at them.
+    AssetLibrary assets(content);
     World world;
     world.SetPrefs(&prefs);
     if (cl.seed) world.random().Seed(*cl.seed);
     world.screenSize = display->PixelSize();
-    world.SetSceneBuilder([&scenes](World& w, int index) { scenes.Build(w, index); });
+    SceneCatalog catalog(world, content, &assets);
+    if (haveBuildList) {
+        std::vector<SceneFileError> errors;
+        catalog.Read(errors);
+        catalog.SetCodeScenes([&scenes](World& w, int index) {
+            if (!scenes.Has(index)) return false;
+            scenes.Build(w, index);
+            return true;
+        });
+        world.SetSceneBuilder(catalog.Builder());
+    } else {
+        world.SetSceneBuilder([&scenes](World& w, int index) { scenes.Build(w, index); });
+    }
     world.LoadScene(cl.scene);
     world.EndFrame();  // builds the first scene before the first frame
     Log::Info("carspa: content " + content + ", data " + *dataDir);
 
     DrawList list;
-    SceneDrawer drawer;
+    SceneRenderer sceneRenderer;
     auto draw = [&] {
         world.screenSize = display->PixelSize();
-        drawer.Collect(world, list);
+        sceneRenderer.Build(world, list);
         renderer.Render(list);
     };
 
@@ -233,6 +268,7 @@ int App::Run(const CommandLine& cl) {
         if (!display->CaptureTo(*cl.screenshot)) exitCode = 1;
     }
     lifecycle.Notify(AppEvent::Quit);
+    if (catalog.Failed()) exitCode = 1;
     if (cl.screenshot && exitCode == 0) Log::Info("carspa: wrote " + *cl.screenshot);
     return exitCode;
 }

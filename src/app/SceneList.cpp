@@ -42,10 +42,7 @@ SceneList SceneList::Game() {
     // one is registered above.
     if (!list.Has(0)) {
         const int next = list.Has(1) ? 1 : -1;
-        list.Add(0, "title", [next](World& world) {
-            GameObject& root = world.CreateObject("Title");
-            root.AddComponent<TitleScreen>().nextScene = next;
-        });
+        list.Add(0, "title", [next](World& world) { TitleScreen::Build(world).nextScene = next; });
     }
     return list;
 }

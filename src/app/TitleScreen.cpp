@@ -1,143 +1,177 @@
 #include "app/TitleScreen.hpp"
 
-#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "core/GameObject.hpp"
 #include "core/World.hpp"
+#include "render/Canvas.hpp"
+#include "render/Image.hpp"
+#include "render/RectTransform.hpp"
+#include "render/Text.hpp"
 
 namespace carspa {
 
 namespace {
-Sprite MakeSprite(const char* path, float w, float h, uint32_t id) {
+
+// Layout in reference units of the 720x1280 canvas, y up, from the canvas centre.
+constexpr float kCarW = 640 * 0.7f, kCarH = 300 * 0.7f;
+constexpr float kCarY = -120;
+constexpr float kRoadTop = -220;
+constexpr float kDrive = 6.0f;  // seconds for the car to cross the screen
+constexpr float kTravel = 720 + kCarW * 2;
+
+Sprite MakeSprite(const char* path, float w, float h) {
     Sprite s;
     s.path = path;
     s.width = w;
     s.height = h;
-    s.id = id;
     return s;
 }
-// Reference canvas; the screen scales it uniformly.
-constexpr float kRefW = 720, kRefH = 1280;
-constexpr float kCarW = 640, kCarH = 300;
-constexpr float kDrive = 6.0f;  // seconds for the car to cross the screen
+
+RectTransform& Layout(GameObject& o, Vec2 size, Vec2 position = {}) {
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.sizeDelta = size;
+    o.transform().SetLocalPosition({position.x, position.y, 0});
+    return rt;
+}
+
+Image& AddImage(GameObject& o, const Sprite* sprite, Color color = Color::White()) {
+    auto& image = o.AddComponent<Image>();
+    image.sprite = sprite;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+Text& AddText(GameObject& o, const char* text, FontFace font, float size, float outline) {
+    auto& t = o.AddComponent<Text>();
+    t.text = text;
+    t.font = font;
+    t.fontSize = size;
+    t.outline = outline;
+    t.outlineColor = Color::FromBytes(31, 95, 139);
+    return t;
+}
+
 }  // namespace
 
-TitleScreen::TitleScreen()
-    : car_(MakeSprite("art/title/car.svg", kCarW, kCarH, 0xC0DE0001)),
-      wheel_(MakeSprite("art/title/wheel.svg", 120, 120, 0xC0DE0002)),
-      bubble_(MakeSprite("art/title/bubble.svg", 100, 100, 0xC0DE0003)),
-      barBack_(MakeSprite("art/title/bar_back.svg", 560, 56, 0xC0DE0004)),
-      barFill_(MakeSprite("art/title/bar_fill.svg", 548, 44, 0xC0DE0005)) {}
+TitleScreen& TitleScreen::Build(World& world) {
+    GameObject& root = world.CreateObject("Title");
+    root.AddComponent<Canvas>();
+    auto& title = root.AddComponent<TitleScreen>();
+    title.car_ = MakeSprite("art/title/car.svg", 640, 300);
+    title.wheel_ = MakeSprite("art/title/wheel.svg", 120, 120);
+    title.bubble_ = MakeSprite("art/title/bubble.svg", 100, 100);
+    title.barBack_ = MakeSprite("art/title/bar_back.svg", 560, 56);
+    title.barFill_ = MakeSprite("art/title/bar_fill.svg", 548, 44);
+
+    // Sky over the whole canvas, whatever the screen's shape.
+    GameObject& sky = root.CreateChild("Sky");
+    auto& skyRect = Layout(sky, {0, 0});
+    skyRect.anchorMin = {0, 0};
+    skyRect.anchorMax = {1, 1};
+    AddImage(sky, nullptr, Color::FromBytes(120, 200, 255));
+
+    // The road from the bottom edge up to a fixed height below the centre.
+    GameObject& road = root.CreateChild("Road");
+    auto& roadRect = Layout(road, {0, kRoadTop});
+    roadRect.anchorMin = {0, 0};
+    roadRect.anchorMax = {1, 0.5f};
+    roadRect.pivot = {0.5f, 0};
+    AddImage(road, nullptr, Color::FromBytes(86, 178, 120));
+    GameObject& lane = road.CreateChild("Lane");
+    auto& laneRect = Layout(lane, {0, 10}, {0, -14});
+    laneRect.anchorMin = {0, 1};
+    laneRect.anchorMax = {1, 1};
+    laneRect.pivot = {0.5f, 1};
+    AddImage(lane, nullptr, Color::FromBytes(255, 255, 255, 150));
+
+    for (size_t i = 0; i < title.bubbles_.size(); ++i) {
+        GameObject& b = root.CreateChild("Bubble" + std::to_string(i));
+        const float size = 36 + 9.0f * static_cast<float>(i % 5);
+        Layout(b, {size, size});
+        AddImage(b, &title.bubble_);
+        title.bubbles_[i] = &b.transform();
+    }
+
+    GameObject& car = root.CreateChild("Car");
+    Layout(car, {kCarW, kCarH}, {-kTravel / 2, kCarY});
+    AddImage(car, &title.car_);
+    title.carTransform_ = &car.transform();
+    const Vec2 wheelAt[2] = {{(160 - 320) * 0.7f, -(240 - 150) * 0.7f},
+                             {(490 - 320) * 0.7f, -(240 - 150) * 0.7f}};
+    for (size_t i = 0; i < 2; ++i) {
+        GameObject& w = car.CreateChild(i == 0 ? "BackWheel" : "FrontWheel");
+        Layout(w, {84, 84}, wheelAt[i]);
+        AddImage(w, &title.wheel_);
+        title.wheels_[i] = &w.transform();
+    }
+
+    GameObject& name = root.CreateChild("Name");
+    Layout(name, {720, 200}, {0, 290});
+    AddText(name, "Car Spa", FontFace::Title, 150, 8);
+    GameObject& tagline = root.CreateChild("Tagline");
+    Layout(tagline, {720, 70}, {0, 165});
+    AddText(tagline, "Make every car sparkle!", FontFace::Body, 44, 3);
+
+    GameObject& bar = root.CreateChild("Bar");
+    Layout(bar, {560, 56}, {0, -490});
+    AddImage(bar, &title.barBack_);
+    GameObject& fill = bar.CreateChild("Fill");
+    Layout(fill, {548, 44});
+    Image& fillImage = AddImage(fill, &title.barFill_);
+    fillImage.type = ImageType::Filled;
+    fillImage.fillMethod = FillMethod::Horizontal;
+    fillImage.fillAmount = 0;
+    title.fill_ = &fillImage;
+    GameObject& loading = root.CreateChild("Loading");
+    Layout(loading, {720, 60}, {0, -560});
+    AddText(loading, "Loading...", FontFace::Body, 36, 0);
+
+    title.Place();
+    return title;
+}
 
 void TitleScreen::Update() {
     elapsed_ += world().time().deltaTime;
-    if (elapsed_ < duration || loading_) return;
-    if (nextScene >= 0) {
-        loading_ = true;
-        world().LoadScene(nextScene);
-    } else {
-        elapsed_ = 0;
+    if (elapsed_ >= duration && !loading_) {
+        if (nextScene >= 0) {
+            loading_ = true;
+            world().LoadScene(nextScene);
+        } else {
+            elapsed_ = 0;
+        }
     }
+    Place();
 }
 
-void TitleScreen::AddSprite(DrawList& list, const Sprite& sprite, Vec2 centre, Vec2 size,
-                            float angle, Color tint) const {
-    DrawQuad& q = list.AddQuad();
-    q.sprite = &sprite;
-    q.tint = tint;
-    const float c = std::cos(angle), s = std::sin(angle);
-    const Vec2 hx{c * size.x / 2, s * size.x / 2}, hy{-s * size.y / 2, c * size.y / 2};
-    q.corners[0] = centre - hx - hy;
-    q.corners[1] = centre + hx - hy;
-    q.corners[2] = centre + hx + hy;
-    q.corners[3] = centre - hx + hy;
-}
+void TitleScreen::Place() {
+    const float t = static_cast<float>(world().time().time);
+    fill_->SetFillAmount(Progress());
 
-void TitleScreen::Draw(DrawList& list, Vec2 screen) const {
-    const float k = std::min(screen.x / kRefW, screen.y / kRefH);
-    const Vec2 origin{(screen.x - kRefW * k) / 2, (screen.y - kRefH * k) / 2};
-    auto at = [&](float x, float y) { return Vec2{origin.x + x * k, origin.y + y * k}; };
-    list.clearColor = Color::FromBytes(120, 200, 255);
-
-    // Road across the whole screen width, below the car.
-    const float roadTop = origin.y + 860 * k;
-    DrawQuad& road = list.AddQuad();
-    road.tint = Color::FromBytes(86, 178, 120);
-    road.corners[0] = {0, roadTop};
-    road.corners[1] = {screen.x, roadTop};
-    road.corners[2] = {screen.x, screen.y};
-    road.corners[3] = {0, screen.y};
-    DrawQuad& lane = list.AddQuad();
-    lane.tint = Color::FromBytes(255, 255, 255, 150);
-    lane.corners[0] = {0, roadTop + 14 * k};
-    lane.corners[1] = {screen.x, roadTop + 14 * k};
-    lane.corners[2] = {screen.x, roadTop + 24 * k};
-    lane.corners[3] = {0, roadTop + 24 * k};
+    // The car drives in from the left and out to the right, bobbing on its springs, then
+    // comes round again; its wheels turn at the speed it rolls.
+    const float u = std::fmod(t, kDrive) / kDrive;
+    const float bounce = 4 * std::sin(t * 14);
+    carTransform_->SetLocalPosition({-kTravel / 2 + kTravel * u, kCarY + bounce, 0});
+    const float degrees = -std::fmod(t * 9, 2 * kPi) * kRadToDeg;
+    for (Transform* w : wheels_) {
+        Vec3 p = w->LocalPosition();
+        p.y = -(240 - 150) * 0.7f - bounce;  // the body bobs, the wheels stay on the road
+        w->SetLocalPosition(p);
+        w->SetLocalEulerAngles({0, 0, degrees});
+    }
 
     // Bubbles drift up at their own speeds; the pattern repeats every few seconds.
-    const float t = static_cast<float>(world().time().time);
-    for (int i = 0; i < 9; ++i) {
+    for (size_t i = 0; i < bubbles_.size(); ++i) {
+        const float fi = static_cast<float>(i);
         const float speed = 60 + 17.0f * static_cast<float>(i % 4);
-        const float phase = std::fmod(t * speed + 173.0f * static_cast<float>(i), 1100.0f);
+        const float rise = std::fmod(t * speed + 173.0f * fi, 1100.0f);
         const float x = 60 + std::fmod(83.0f * static_cast<float>(i * i + 3), 600.0f) +
-                        18 * std::sin(t * 1.3f + static_cast<float>(i));
-        const float size = (36 + 9.0f * static_cast<float>(i % 5)) * k;
-        AddSprite(list, bubble_, at(x, 1060 - phase), {size, size}, 0, Color::White());
+                        18 * std::sin(t * 1.3f + fi);
+        bubbles_[i]->SetLocalPosition({x - 360, -420 + rise, 0});
     }
-
-    // The car drives in from the left and out to the right, then comes round again.
-    const float travel = kRefW + kCarW * 0.7f * 2;
-    const float u = std::fmod(t, kDrive) / kDrive;
-    const float carX = -kCarW * 0.7f + travel * u;
-    const float bounce = 4 * std::sin(t * 14);
-    const Vec2 carSize{kCarW * 0.7f * k, kCarH * 0.7f * k};
-    const Vec2 carCentre = at(carX, 760 + bounce);
-    AddSprite(list, car_, carCentre, carSize, 0, Color::White());
-    const float wheelSpin = t * 9;
-    const float wheelR = 60 * 0.7f * k;
-    for (float wx : {160.0f, 490.0f}) {
-        const Vec2 c{carCentre.x + (wx - kCarW / 2) * 0.7f * k,
-                     carCentre.y + (240 - kCarH / 2) * 0.7f * k - bounce * k};
-        AddSprite(list, wheel_, c, {wheelR * 2, wheelR * 2}, wheelSpin, Color::White());
-    }
-
-    DrawText& title = list.AddText();
-    title.text = "Car Spa";
-    title.face = FontFace::Title;
-    title.pixelSize = 150 * k;
-    title.box = {origin.x, origin.y + 250 * k, kRefW * k, 200 * k};
-    title.color = Color::White();
-    title.outline = 8 * k;
-    title.outlineColor = Color::FromBytes(31, 95, 139);
-
-    DrawText& sub = list.AddText();
-    sub.text = "Make every car sparkle!";
-    sub.face = FontFace::Body;
-    sub.pixelSize = 44 * k;
-    sub.box = {origin.x, origin.y + 440 * k, kRefW * k, 70 * k};
-    sub.color = Color::FromBytes(255, 255, 255);
-    sub.outline = 3 * k;
-    sub.outlineColor = Color::FromBytes(31, 95, 139);
-
-    AddSprite(list, barBack_, at(360, 1130), {560 * k, 56 * k}, 0, Color::White());
-    DrawQuad& fill = list.AddQuad();
-    fill.sprite = &barFill_;
-    const Vec2 fc = at(360, 1130);
-    const Vec2 half{548 * k / 2, 44 * k / 2};
-    fill.corners[0] = fc - half;
-    fill.corners[1] = {fc.x + half.x, fc.y - half.y};
-    fill.corners[2] = fc + half;
-    fill.corners[3] = {fc.x - half.x, fc.y + half.y};
-    fill.filled = true;
-    fill.fillMethod = FillMethod::Horizontal;
-    fill.fillAmount = Progress();
-
-    DrawText& loading = list.AddText();
-    loading.text = "Loading...";
-    loading.face = FontFace::Body;
-    loading.pixelSize = 36 * k;
-    loading.box = {origin.x, origin.y + 1170 * k, kRefW * k, 60 * k};
-    loading.color = Color::White();
 }
 
 }  // namespace carspa

@@ -10,7 +10,7 @@
 
 #include "HeadlessFixture.hpp"
 #include "app/App.hpp"
-#include "app/ContentValidator.hpp"
+#include "app/ContentChecks.hpp"
 
 namespace carspa::test {
 namespace {
@@ -91,7 +91,7 @@ TEST(App, BadPlacesAreReportedWithExitCodeTwo) {
     fs::remove_all(dir);
 }
 
-TEST(ContentValidator, ReportsEachBrokenFileByName) {
+TEST(ContentChecks, ReportsEachBrokenFileByName) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     ASSERT_EQ(TTF_Init(), 0);
     const fs::path dir = ScratchDir("validate");
@@ -107,7 +107,7 @@ TEST(ContentValidator, ReportsEachBrokenFileByName) {
     std::ofstream(dir / "scenes" / "menu.json") << "{\"objects\": [";
     std::ofstream(dir / "scenes" / "good.json") << "{\"objects\": []}";
 
-    const auto problems = ContentValidator::Collect(dir.string());
+    const auto problems = ContentChecks::Collect(dir.string());
     auto mentions = [&](const std::string& s) {
         return std::any_of(problems.begin(), problems.end(),
                            [&](const std::string& p) { return p.find(s) != std::string::npos; });
@@ -119,7 +119,7 @@ TEST(ContentValidator, ReportsEachBrokenFileByName) {
     EXPECT_FALSE(mentions("ok.svg"));
 
     // The shipped content itself is clean.
-    EXPECT_EQ(ContentValidator::Collect(BuiltContent().string()), ContentValidator::Problems{});
+    EXPECT_EQ(ContentChecks::Collect(BuiltContent().string()), ContentChecks::Problems{});
     fs::remove_all(dir);
     TTF_Quit();
     SDL_Quit();

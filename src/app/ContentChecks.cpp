@@ -1,4 +1,4 @@
-#include "app/ContentValidator.hpp"
+#include "app/ContentChecks.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,7 +28,7 @@ std::string Lower(std::string s) {
     return s;
 }
 
-void CheckFonts(const std::string& root, ContentValidator::Problems& problems) {
+void CheckFonts(const std::string& root, ContentChecks::Problems& problems) {
     for (FontFace face : {FontFace::Title, FontFace::Body}) {
         const std::string path = root + "/" + TextCache::FontFile(face);
         TTF_Font* font = TTF_OpenFont(path.c_str(), 32);
@@ -40,7 +40,7 @@ void CheckFonts(const std::string& root, ContentValidator::Problems& problems) {
     }
 }
 
-void CheckArt(const std::string& root, ContentValidator::Problems& problems) {
+void CheckArt(const std::string& root, ContentChecks::Problems& problems) {
     const fs::path art = fs::path(root) / "art";
     std::error_code ec;
     if (!fs::is_directory(art, ec)) return;
@@ -70,7 +70,7 @@ void CheckArt(const std::string& root, ContentValidator::Problems& problems) {
     }
 }
 
-void CheckJson(const std::string& root, ContentValidator::Problems& problems) {
+void CheckJson(const std::string& root, ContentChecks::Problems& problems) {
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
         if (!entry.is_regular_file() || Lower(entry.path().extension().string()) != ".json")
@@ -82,30 +82,12 @@ void CheckJson(const std::string& root, ContentValidator::Problems& problems) {
 
 }  // namespace
 
-std::vector<ContentValidator::Check>& ContentValidator::Checks() {
-    static std::vector<Check> checks;
-    return checks;
-}
-
-void ContentValidator::AddCheck(Check check) {
-    Checks().push_back(std::move(check));
-}
-
-ContentValidator::Problems ContentValidator::Collect(const std::string& contentRoot) {
+ContentChecks::Problems ContentChecks::Collect(const std::string& contentRoot) {
     Problems problems;
     CheckFonts(contentRoot, problems);
     CheckArt(contentRoot, problems);
     CheckJson(contentRoot, problems);
-    for (const Check& c : Checks()) c(contentRoot, problems);
     return problems;
-}
-
-bool ContentValidator::Run(const std::string& contentRoot, std::ostream& out) {
-    const Problems problems = Collect(contentRoot);
-    for (const auto& p : problems) out << p << "\n";
-    out << (problems.empty() ? "content OK: " : std::to_string(problems.size()) + " problem(s) in ")
-        << contentRoot << "\n";
-    return problems.empty();
 }
 
 }  // namespace carspa
