@@ -100,18 +100,32 @@ bool SpriteLibrary::IsSafeRelativePath(std::string_view path) {
 
 bool SpriteLibrary::ReadSvgSize(std::string_view text, float& width, float& height,
                                 std::string& why) {
-    // The root element is the first "<svg" start tag (after any XML declaration, comments
-    // or doctype).
+    // The root element is the first start tag after the XML declaration, comments,
+    // processing instructions and the doctype.
     size_t open = std::string_view::npos;
-    for (size_t p = 0; (p = text.find("<svg", p)) != std::string_view::npos; p += 4) {
-        const char next = p + 4 < text.size() ? text[p + 4] : '\0';
-        if (IsSpace(next) || next == '>' || next == '/') {
+    for (size_t p = text.find('<'); p != std::string_view::npos; p = text.find('<', p)) {
+        const std::string_view rest = text.substr(p);
+        size_t skip = std::string_view::npos;
+        if (rest.starts_with("<!--"))
+            skip = text.find("-->", p + 4);
+        else if (rest.starts_with("<?"))
+            skip = text.find("?>", p + 2);
+        else if (rest.starts_with("<!"))
+            skip = text.find('>', p + 2);
+        else {
             open = p;
             break;
         }
+        if (skip == std::string_view::npos) break;
+        p = skip + 1;
     }
-    if (open == std::string_view::npos) {
-        why = "no <svg> element";
+    const auto isSvg = [&](size_t at) {
+        if (text.substr(at, 4) != "<svg") return false;
+        const char next = at + 4 < text.size() ? text[at + 4] : '\0';
+        return IsSpace(next) || next == '>' || next == '/';
+    };
+    if (open == std::string_view::npos || !isSvg(open)) {
+        why = "the document's root element is not <svg>";
         return false;
     }
     const size_t close = text.find('>', open);
