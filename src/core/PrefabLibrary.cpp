@@ -42,7 +42,7 @@ PrefabLibrary::PrefabLibrary(std::string contentRoot) : root_(std::move(contentR
 
 std::string PrefabLibrary::FileOf(std::string_view name) { return "prefabs/" + std::string(name) + ".json"; }
 
-const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileError>& errors) {
+const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileError>& errors, bool always) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
         auto entry = std::make_unique<Entry>();
@@ -64,6 +64,8 @@ const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileErro
         // that its prefab could not be used.
         errors.insert(errors.end(), entry->errors.begin(), entry->errors.end());
         it = cache_.emplace(std::string(name), std::move(entry)).first;
+    } else if (always) {
+        errors.insert(errors.end(), it->second->errors.begin(), it->second->errors.end());
     }
     return it->second->ok ? &it->second->object : nullptr;
 }

@@ -30,9 +30,10 @@ public:
     /// "prefabs/<name>.json" for a prefab name ("bubble", "cars/car1").
     static std::string FileOf(std::string_view name);
 
-    /// The root object of prefab `name` as written, read once and kept; null (with the
-    /// problems added to `errors`) if the file is missing or broken.
-    const Json* Find(std::string_view name, std::vector<SceneFileError>& errors);
+    /// The root object of prefab `name` as written, read once and kept; null if the file is
+    /// missing or broken. Its problems are added to `errors` the first time it is read, and
+    /// again on every call with `always`.
+    const Json* Find(std::string_view name, std::vector<SceneFileError>& errors, bool always = false);
 
     /// Copies `object` (an object of `file`, at `objectPath`) with every prefab instance in
     /// it, nested ones included, replaced by the prefab's tree with the instance's changes.

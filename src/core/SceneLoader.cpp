@@ -567,6 +567,12 @@ private:
 
     // Null with `why` set when the path leads nowhere.
     GameObject* Walk(std::string_view path, GameObject* from, std::string& why) const {
+        bool unknowable = false;
+        return Walk(path, from, why, unknowable);
+    }
+    // `unknowable`: the path leaves a prefab checked on its own; nothing can be said about it.
+    GameObject* Walk(std::string_view path, GameObject* from, std::string& why, bool& unknowable) const {
+        unknowable = false;
         GameObject* cur = from;
         bool atTop = false;
         if (!path.empty() && path.front() == '/') {
@@ -586,6 +592,11 @@ private:
                 }
                 cur = LogicalParent(cur);
                 atTop = cur == nullptr;
+                // A prefab checked on its own does not know what it will be put under.
+                if (atTop && instancing && !options_.resolveAbsolute) {
+                    unknowable = true;
+                    return nullptr;
+                }
                 continue;
             }
             GameObject* next = atTop ? TopNamed(part) : ChildNamed(cur, part);
@@ -638,7 +649,12 @@ private:
         if (r.type->kind == ValueKind::Object && hash != std::string::npos)
             return broken("an object reference has no '#Type' part");
         std::string why;
-        GameObject* target = Walk(objectPath, r.holder, why);
+        bool unknowable = false;
+        GameObject* target = Walk(objectPath, r.holder, why, unknowable);
+        if (unknowable) {
+            skipped_.insert(r.slot);
+            return;
+        }
         if (!target) return broken(why);
         if (r.type->kind == ValueKind::Object) {
             *static_cast<GameObject**>(r.slot) = target;
@@ -677,7 +693,9 @@ private:
         if (Unchecked(text)) return;
         const size_t hash = text.find('#');
         std::string why;
-        GameObject* target = Walk(std::string_view(text).substr(0, hash), e.holder, why);
+        bool unknowable = false;
+        GameObject* target = Walk(std::string_view(text).substr(0, hash), e.holder, why, unknowable);
+        if (unknowable) return;
         if (target && hash != std::string::npos) {
             l.targetComponent = ComponentOn(*target, std::string_view(text).substr(hash + 1), why);
             if (!l.targetComponent) target = nullptr;
@@ -861,7 +879,7 @@ GameObject* SceneLoader::Instantiate(std::string_view name, GameObject* parent, 
     job.instanceParent = parent;
     Json expanded;
     const std::string base = parent ? parent->Path() : std::string();
-    if (prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, base + "/" + std::string(name), expanded, job.errors)) {
+    if (prefabs_.Find(name, job.errors, true) && prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, base + "/" + std::string(name), expanded, job.errors)) {
         job.instanceRoot = job.BuildObject(expanded, nullptr, base + "/" + SceneFile::NameOf(expanded), false);
         if (job.instanceRoot) job.Resolve();
     }
@@ -880,7 +898,8 @@ std::vector<SceneFileError> SceneLoader::CheckPrefab(std::string_view name, cons
     Job job(*this, file, options);
     job.instancing = true;
     Json expanded;
-    if (prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, "/" + std::string(name), expanded, job.errors)) {
+    if (prefabs_.Find(name, job.errors, true) &&
+        prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, "/" + std::string(name), expanded, job.errors)) {
         job.instanceRoot = job.BuildObject(expanded, nullptr, "/" + SceneFile::NameOf(expanded), false);
         if (job.instanceRoot) job.Resolve();
     }

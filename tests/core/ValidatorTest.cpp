@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "core/ContentValidator.hpp"
+#include "core/ContentValidatorAssets.hpp"
+#include "core/World.hpp"
+#include "fixtures/SceneTestTypes.hpp"
+
+namespace carspa {
+namespace {
+
+using namespace scenetest;
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Example() { return (FixturesDir() / "example").string(); }
+
+TEST(ValidatorTest, ShippedContentValidates) {
+    // Component types of the game register themselves in the game library; this binary sees
+    // the engine's. Content is validated against whatever the callback registers.
+    const char* content = std::getenv("CARSPA_CONTENT");
+    ASSERT_NE(content, nullptr) << "CARSPA_CONTENT is set by the test build";
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(content, out, [] { RegisterCoreTypes(); }), 0) << out.str();
+}
+
+TEST(ValidatorTest, AnEmptyContentTreeHasNoProblemsAndAMissingOneHasOne) {
+    TempDir empty;
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(empty.str(), out), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(ValidateContent(empty.str() + "/nope", out), 1);
+    EXPECT_NE(out.str().find("the content folder does not exist"), std::string::npos);
+}
+
+TEST(ValidatorTest, TheDocumentedExampleValidates) {
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(Example(), out, RegisterTestTypes), 0) << out.str();
+}
+
+TEST(ValidatorTest, ACopyWithOneBrokenReferenceNamesItsObjectPathAndField) {
+    TempDir copy;
+    fs::copy(Example(), copy.str(), fs::copy_options::recursive);
+    const fs::path scene = fs::path(copy.str()) / "scenes/garage.json";
+    std::string text = ReadText(scene);
+    const std::string from = "\"../Bubble1#Spinner\"", to = "\"../Bubble9#Spinner\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(scene, std::ios::binary) << text;
+
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(copy.str(), out, RegisterTestTypes), 1) << out.str();
+    EXPECT_NE(out.str().find("scenes/garage.json: /Level1/Car/Wheel: Spinner.onTurn[1].target: broken reference "
+                             "'../Bubble9#Spinner': no object 'Bubble9' under '/Level1/Car'"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST(ValidatorTest, ContentNamingAnUnregisteredTypeFailsAndTheCallbackRegistersFirst) {
+    struct LateType : Component {
+        int n = 0;
+        static void reflect(TypeBuilder<LateType>& t) { t.Field("n", &LateType::n); }
+    };
+    TempDir dir;
+    dir.Write("scenes/a.json", R"({"format": 1, "objects": [{"name": "A", "components": [
+        {"type": "ValidatorLateType", "fields": {"n": 2}}, {"type": "Ghost"}]}]})");
+    int calls = 0;
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.str(), out, [&] {
+        ++calls;
+        TypeRegistry::Global().Add<LateType>("ValidatorLateType");
+    }), 1) << out.str();
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(out.str().find("scenes/a.json: /A: components[1]: unknown component type 'Ghost'"), std::string::npos)
+        << out.str();
+}
+
+TEST(ValidatorTest, ScenesSeeThePersistentObjectsOfTheScenesBeforeThem) {
+    RegisterTestTypes();
+    TempDir dir;
+    dir.Write("scenes/build.json", R"({"format": 1, "scenes": ["splash", "menu", "missing_yet"]})");
+    dir.Write("scenes/splash.json", R"({"format": 1, "objects": [
+        {"name": "Services", "dontDestroyOnLoad": true, "components": [{"type": "Gadget"}]},
+        {"name": "Logo"}]})");
+    dir.Write("scenes/menu.json", R"({"format": 1, "objects": [{"name": "Menu", "components": [
+        {"type": "Gadget", "fields": {"peer": "/Services", "target": "/Logo"}}]}]})");
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.str(), out), 1) << out.str();
+    EXPECT_NE(out.str().find("scenes/menu.json: /Menu: Gadget.target: broken reference '/Logo'"), std::string::npos)
+        << "only objects kept across loads carry over to the next scene\n"
+        << out.str();
+    EXPECT_EQ(out.str().find("missing_yet"), std::string::npos) << "a listed scene without a file is built in code";
+}
+
+TEST(ValidatorTest, PrefabsAreCheckedOnTheirOwnLeavingSceneReferencesToTheirUsers) {
+    RegisterTestTypes();
+    TempDir dir;
+    dir.Write("prefabs/good.json", R"({"format": 1, "object": {"name": "G", "components": [
+        {"type": "Needy", "fields": {"parts": ["/Scene/Thing", "/Scene/Other"], "days": [{}, {}, {}]}}]}})");
+    dir.Write("prefabs/bad.json", R"({"format": 1, "object": {"name": "B", "components": [
+        {"type": "Gadget", "fields": {"speed": true, "sprite": "art/none.svg"}}]}})");
+    dir.Write("prefabs/sub/junk.json", "{not json");
+    std::ostringstream out;
+    EXPECT_EQ(ValidateContent(dir.str(), out), 3) << out.str();
+    const std::string s = out.str();
+    EXPECT_NE(s.find("prefabs/bad.json: /B: Gadget.speed: expected a number, got bool true"), std::string::npos) << s;
+    EXPECT_NE(s.find("prefabs/bad.json: /B: Gadget.sprite: unknown sprite 'art/none.svg': no such file"), std::string::npos) << s;
+    EXPECT_NE(s.find("prefabs/sub/junk.json: not valid JSON"), std::string::npos) << s;
+}
+
+TEST(ValidatorTest, FileAssetsStayInsideTheContentFolder) {
+    ContentValidatorAssets assets(Example());
+    std::string error;
+    EXPECT_NE(assets.GetSprite("art/sponge.svg", error), nullptr);
+    EXPECT_EQ(assets.GetSprite("art/sponge.svg", error), assets.GetSprite("art/sponge.svg", error));
+    EXPECT_EQ(assets.GetSprite("../example/art/sponge.svg", error), nullptr);
+    EXPECT_EQ(error, "not a path inside the content folder");
+    EXPECT_EQ(assets.GetSprite("/etc/passwd", error), nullptr);
+    EXPECT_EQ(assets.GetSprite("scenes/garage.json", error), nullptr);
+    EXPECT_EQ(error, "expected an .svg or .png file");
+    EXPECT_EQ(assets.GetClip("../x", error), nullptr);
+}
+
+}  // namespace
+}  // namespace carspa
