@@ -188,8 +188,11 @@ Scene BuildLevel(World& world) {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_CoreFrame(benchmark::State& state) {
+    long long atStart = gAllocations.load(std::memory_order_relaxed);
     World world;
     Scene scene = BuildLevel(world);
+    // Shows the counter works: building the level allocates plenty.
+    long long setupAllocations = gAllocations.load(std::memory_order_relaxed) - atStart;
     // Warm up past a full cycle of every tween, so each buffer has reached its size.
     for (int i = 0; i < 600; ++i) world.Step(kFrame);
 
@@ -206,6 +209,7 @@ void BM_CoreFrame(benchmark::State& state) {
     state.counters["tweens"] = world.Tweens().ActiveCount();
     state.counters["sequences"] = scene.sequences;
     state.counters["contacts"] = static_cast<double>(world.Contacts().ContactCount());
+    state.counters["allocs_setup"] = static_cast<double>(setupAllocations);
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     if (allocations != 0) state.SkipWithError("the warm frame allocated");
@@ -219,9 +223,9 @@ void BM_ContactStep(benchmark::State& state) {
     std::vector<Transform*> movers;
     for (int i = 0; i < n; ++i) {
         GameObject& o = world.CreateObject("C" + std::to_string(i));
-        o.transform().SetLocalPosition(
-            {-3.0f + static_cast<float>(i % 20) * 0.3f,
-             -6.0f + static_cast<float>(i / 20) * (12.0f / static_cast<float>(n / 20 + 1)), 0});
+        o.transform().SetLocalPosition({-3.0f + static_cast<float>(i % 20) * 0.3f,
+                                        -6.0f + static_cast<float>(i / 20) * 0.75f,
+                                        0});  // same density at any count
         if (i % 3 == 0) {
             o.AddComponent<Sensor>();
             auto& c = o.AddComponent<CircleCollider2D>();
