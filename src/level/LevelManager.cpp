@@ -10,11 +10,13 @@
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
+#include "level/LevelCounters.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "render/AudioSource.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "tools/BasicDrag.hpp"
 
 namespace carspa {
 
@@ -388,7 +390,18 @@ void LevelManager::reflect(TypeBuilder<LevelManager>& t) {
         .Field("FadeImg", &LevelManager::FadeImg)
         .Field("NextBTN", &LevelManager::NextBTN)
         .Field("SkipBTN", &LevelManager::SkipBTN)
+        .Field("totalBodyDirts", &LevelManager::totalBodyDirts)
+        .Field("totalTireDirts", &LevelManager::totalTireDirts)
+        .Field("totalWindowsMud", &LevelManager::totalWindowsMud)
+        .Field("totalMuds", &LevelManager::totalMuds)
+        .Field("totalFlatTyres", &LevelManager::totalFlatTyres)
+        .Field("BodyDirtsDone", &LevelManager::BodyDirtsDone)
+        .Field("TireDirtsDone", &LevelManager::TireDirtsDone)
+        .Field("WindowsMudDone", &LevelManager::WindowsMudDone)
+        .Field("MudsDone", &LevelManager::MudsDone)
+        .Field("FlatTyresDone", &LevelManager::FlatTyresDone)
         .Field("toolsDone", &LevelManager::toolsDone)
+        .Field("BDTools", &LevelManager::BDTools)
         .Field("audioClips", &LevelManager::audioClips)
         .Field("currentToolIndex", &LevelManager::currentToolIndex)
         .Field("currentToolSprite", &LevelManager::currentToolSprite)
@@ -413,7 +426,31 @@ void LevelManager::reflect(TypeBuilder<LevelManager>& t) {
         .Method("SelectSticker", &LevelManager::SelectSticker)
         .Method("SelectColor", &LevelManager::SelectColor)
         .Method("SelectTire", &LevelManager::SelectTire)
-        .Method("StepAdvanceNow", &LevelManager::StepAdvance);
+        .Method("StepAdvanceNow", &LevelManager::StepAdvance)
+        .Method("BodyDirtCleared", &LevelManager::BodyDirtCleared)
+        .Method("TireDirtCleared", &LevelManager::TireDirtCleared)
+        .Method("WindowsMudCleared", &LevelManager::WindowsMudCleared)
+        .Method("MudsCleared", &LevelManager::MudsCleared)
+        .Method("FlatTyreFixed", &LevelManager::FlatTyreFixed);
+}
+
+// --- Counted cleaning steps ----------------------------------------------------------------
+
+void LevelManager::BodyDirtCleared() {
+    if (CountClearedItem(BodyDirtsDone, totalBodyDirts, BDTools, CountedKind::BodyDirt)) ToolDone();
+}
+void LevelManager::TireDirtCleared() {
+    if (CountClearedItem(TireDirtsDone, totalTireDirts, BDTools, CountedKind::TireDirt)) ToolDone();
+}
+void LevelManager::WindowsMudCleared() {
+    if (CountClearedItem(WindowsMudDone, totalWindowsMud, BDTools, CountedKind::WindowsMud))
+        ToolDone();
+}
+void LevelManager::MudsCleared() {
+    if (CountClearedItem(MudsDone, totalMuds, BDTools, CountedKind::Muds)) ToolDone();
+}
+void LevelManager::FlatTyreFixed() {
+    if (CountClearedItem(FlatTyresDone, totalFlatTyres, BDTools, CountedKind::FlatTyre)) ToolDone();
 }
 
 }  // namespace carspa

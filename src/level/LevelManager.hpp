@@ -9,6 +9,7 @@
 
 namespace carspa {
 
+class BasicDrag;
 class Image;
 class Button;
 class SpriteRenderer;
@@ -44,7 +45,15 @@ public:
     Image* FadeImg = nullptr;
     Button* NextBTN = nullptr;
     Button* SkipBTN = nullptr;  ///< optional
+    // Counted cleaning steps: how many items of each kind the level has (scene) and how many
+    // have been reported cleared (from 0, never reset within a level).
+    int totalBodyDirts = 0, totalTireDirts = 0, totalWindowsMud = 0, totalMuds = 0;
+    int totalFlatTyres = 0;
+    int BodyDirtsDone = 0, TireDirtsDone = 0, WindowsMudDone = 0, MudsDone = 0;
+    int FlatTyresDone = 0;
     int toolsDone = 0;
+    /// Drag tools of the counted steps: 0 body dirt, 1 tyre dirt, 2 window mud, 3 mud, 4 flat tyre.
+    std::vector<BasicDrag*> BDTools;
     std::vector<const AudioClip*> audioClips;  ///< 0: car drive, 1: bubbles
     int currentToolIndex = 0;
     int currentToolSprite = 0;
@@ -75,6 +84,15 @@ public:
     void SelectSticker(int index);
     void SelectColor(int index);
     void SelectTire(int index);
+
+    // Counted cleaning steps: listeners of the items' completion events. Each counts one item;
+    // the report that reaches the kind's total keeps the kind's tool where it is let go and
+    // finishes the step with ToolDone.
+    void BodyDirtCleared();
+    void TireDirtCleared();
+    void WindowsMudCleared();
+    void MudsCleared();
+    void FlatTyreFixed();
 
     int StepCount() const { return static_cast<int>(AllTools.size()); }
 

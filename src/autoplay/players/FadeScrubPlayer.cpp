@@ -1,0 +1,140 @@
+#include "autoplay/players/FadeScrubPlayer.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "autoplay/players/PlayerGeometry.hpp"
+#include "core/BoxCollider2D.hpp"
+#include "core/GameObject.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+#include "level/LevelManager.hpp"
+#include "level/ToolData.hpp"
+#include "tools/BasicDrag.hpp"
+#include "tools/SpriteFader.hpp"
+#include "tools/SpriteFaderDetection.hpp"
+
+namespace carspa {
+namespace {
+
+// A brisk but human hand: about a screen width per second between patches, and small circles
+// of a quarter second while rubbing.
+constexpr float kTravelSpeed = 7.0f;  // world units per second
+constexpr float kCirclePeriod = 0.25f;
+// A surface that has not started fading this long after the sensor reached it was met by a
+// resting tool; step off and come back.
+constexpr float kRetryAfter = 0.6f;
+// Gives up on one surface (say, one the sensor cannot reach) and moves on.
+constexpr float kSurfaceLimit = 25.0f;
+
+SpriteFaderDetection* SensorOf(const GameObject& tool, const BasicDrag& drag) {
+    std::vector<SpriteFaderDetection*> sensors;
+    tool.GetComponentsInChildren(sensors, true);
+    for (SpriteFaderDetection* s : sensors)
+        if (s->BD == &drag) return s;
+    return nullptr;
+}
+
+bool Open(const SpriteFader& f, const BasicDrag& drag) {
+    return f.BD == &drag && !f.isFadeComplete && f.gameObject().activeInHierarchy() &&
+           f.selfCollider && f.selfCollider->IsLive() && f.gameObject().CompareTag("SpriteFade");
+}
+
+Vec2 Centre(const Collider2D& c) {
+    Rect b = c.WorldBounds();
+    return {b.x + b.w / 2, b.y + b.h / 2};
+}
+
+SpriteFader* NearestOpen(const std::vector<SpriteFader*>& all, const BasicDrag& drag, Vec2 from,
+                         const std::vector<const SpriteFader*>& skipped) {
+    SpriteFader* best = nullptr;
+    float bestDist = 0;
+    for (SpriteFader* f : all) {
+        if (!Open(*f, drag)) continue;
+        bool skip = false;
+        for (const SpriteFader* s : skipped) skip = skip || s == f;
+        if (skip) continue;
+        float d = Distance(Centre(*f->selfCollider), from);
+        if (!best || d < bestDist) best = f, bestDist = d;
+    }
+    return best;
+}
+
+/// Moves the held finger in a straight line to `to` at the travel speed.
+PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
+    const float stepLength = kTravelSpeed / 60.0f;
+    for (;;) {
+        Vec2 d = to - *finger;
+        float len = d.Length();
+        if (len <= stepLength) break;
+        *finger += d * (stepLength / len);
+        co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
+    }
+    *finger = to;
+    co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
+}
+
+}  // namespace
+
+bool FadeScrubPlayer::Handles(const ToolData& step, World&) const {
+    if (!step.Tool) return false;
+    const BasicDrag* drag = step.Tool->GetComponent<BasicDrag>();
+    return drag && SensorOf(*step.Tool, *drag);
+}
+
+PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, World& world) {
+    BasicDrag* drag = step.Tool->GetComponent<BasicDrag>();
+    SpriteFaderDetection* sensor = SensorOf(*step.Tool, *drag);
+    Collider2D* sensorShape = sensor ? sensor->GetComponent<Collider2D>() : nullptr;
+    if (!drag->colliderSelf || !sensorShape) co_return;
+
+    // The surfaces this tool cleans, wherever the level keeps them.
+    std::vector<SpriteFader*> surfaces;
+    level.gameObject().GetComponentsInChildren(surfaces, true);
+
+    // A tool gliding back has its collider off: wait until it can be picked up.
+    while (!drag->colliderSelf->enabled() || world.Tweens().IsTweening(drag->transform()))
+        co_yield Idle();
+    Vec2 pressAt;
+    if (!PlayerGeometry::PressPoint(world, *drag->colliderSelf, pressAt)) co_return;
+    co_yield Press(pressAt);
+
+    // The tool keeps its grab offset, so the sensor sits at a fixed lever from the finger.
+    Vec2 finger = PlayerGeometry::ToWorld(world, pressAt);
+    const Vec2 lever = Centre(*sensorShape) - finger;
+    Rect sensorBounds = sensorShape->WorldBounds();
+    std::vector<const SpriteFader*> skipped;
+
+    while (SpriteFader* f = NearestOpen(surfaces, *drag, finger + lever, skipped)) {
+        Rect b = f->selfCollider->WorldBounds();
+        Vec2 spot = Centre(*f->selfCollider) - lever;
+        // Small enough circles that the sensor never leaves the surface.
+        float radius =
+            std::fmin(std::fmin(b.w, b.h), std::fmin(sensorBounds.w, sensorBounds.h)) * 0.25f;
+        radius = Clamp(radius, 0.05f, 0.4f);
+        for (auto s = Glide(world, &finger, spot + Vec2{radius, 0}); s.Next();)
+            co_yield s.Current();
+
+        const double arrived = world.time().time;
+        double lastRetry = arrived;
+        float angle = 0;
+        while (Open(*f, *drag) && world.time().time - arrived < kSurfaceLimit) {
+            if (!f->canStartFading && world.time().time - lastRetry > kRetryAfter) {
+                // Off the surface entirely, then back while moving.
+                Vec2 away = spot + Vec2{b.w + sensorBounds.w + 0.3f, 0};
+                for (auto s = Glide(world, &finger, away); s.Next();) co_yield s.Current();
+                for (auto s = Glide(world, &finger, spot + Vec2{radius, 0}); s.Next();)
+                    co_yield s.Current();
+                lastRetry = world.time().time;
+                angle = 0;
+            }
+            angle += 2 * kPi * world.time().deltaTime / kCirclePeriod;
+            finger = spot + Vec2{std::cos(angle), std::sin(angle)} * radius;
+            co_yield Hold(PlayerGeometry::ToScreen(world, finger));
+        }
+        if (Open(*f, *drag)) skipped.push_back(f);
+    }
+    co_yield Release(PlayerGeometry::ToScreen(world, finger));
+}
+
+}  // namespace carspa

@@ -1,0 +1,41 @@
+#include "autoplay/players/PlayerGeometry.hpp"
+
+#include "core/Camera.hpp"
+#include "core/Collider2D.hpp"
+#include "core/PointerRouter.hpp"
+#include "core/World.hpp"
+
+namespace carspa::PlayerGeometry {
+
+Vec2 ToScreen(World& world, Vec2 worldPoint) {
+    if (!world.mainCamera) return {};
+    Vec3 s = world.mainCamera->WorldToScreenPoint(Vec3{worldPoint, 0});
+    return {Clamp(s.x, 1, world.screenSize.x - 1), Clamp(s.y, 1, world.screenSize.y - 1)};
+}
+
+Vec2 ToWorld(World& world, Vec2 screen) {
+    if (!world.mainCamera) return {};
+    return world.mainCamera->ScreenToWorldPoint(Vec3{screen, 0}).xy();
+}
+
+bool PressPoint(World& world, const Collider2D& target, Vec2& screen) {
+    if (!world.mainCamera) return false;
+    Rect b = target.WorldBounds();
+    auto hits = [&](Vec2 w) {
+        Vec3 s = world.mainCamera->WorldToScreenPoint(Vec3{w, 0});
+        Vec2 p{s.x, s.y};
+        if (p.x < 0 || p.y < 0 || p.x > world.screenSize.x || p.y > world.screenSize.y)
+            return false;
+        if (world.Pointer().HitTest(p) != &target) return false;
+        screen = p;
+        return true;
+    };
+    if (hits({b.x + b.w / 2, b.y + b.h / 2})) return true;
+    constexpr int kGrid = 5;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j)
+            if (hits({b.x + b.w * (i + 0.5f) / kGrid, b.y + b.h * (j + 0.5f) / kGrid})) return true;
+    return false;
+}
+
+}  // namespace carspa::PlayerGeometry
