@@ -74,31 +74,55 @@ TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
     return font;
 }
 
-TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap) {
+uint64_t TextCache::Key(const DrawText& text, int size, int outline, int wrap) {
     uint64_t h = 1469598103934665603ull;
     h = Fnv(h, text.text.data(), text.text.size());
     const int params[5] = {static_cast<int>(text.face), size, outline, wrap,
                            static_cast<int>(text.align)};
-    h = Fnv(h, params, sizeof(params));
-    Run& run = runs_[h];
-    const bool same = run.fill && run.text == text.text && run.face == text.face &&
-                      run.size == size && run.outline == outline && run.wrap == wrap &&
-                      run.align == text.align;
-    if (!same) {
-        // A new run, or a hash collision: this slot now holds the new one.
-        Release(run);
-        run.text = text.text;
-        run.face = text.face;
-        run.size = size;
-        run.outline = outline;
-        run.wrap = wrap;
-        run.align = text.align;
-        if (!Render(run)) {
-            runs_.erase(h);
-            return nullptr;
+    return Fnv(h, params, sizeof(params));
+}
+
+TextCache::Run* TextCache::Lookup(uint64_t key, const DrawText& text, int size, int outline,
+                                  int wrap) {
+    auto it = runs_.find(key);
+    if (it == runs_.end()) return nullptr;
+    Run& run = it->second;
+    const bool same = run.text == text.text && run.face == text.face && run.size == size &&
+                      run.outline == outline && run.wrap == wrap && run.align == text.align;
+    if (!same) return nullptr;
+    run.lastUsed = frame_;
+    return &run;
+}
+
+TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap) {
+    uint64_t key = Key(text, size, outline, wrap);
+    if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
+    // A box whose width animates (a pulsing panel) would make a new run every frame; a line
+    // that fits without wrapping draws the same at any wrap width, so it shares one run.
+    if (wrap > 0 && text.text.find('\n') == std::string::npos) {
+        TTF_Font* font = Font(text.face, size, 0);
+        int w = 0;
+        if (font && TTF_SizeUTF8(font, text.text.c_str(), &w, nullptr) == 0 && w <= wrap) {
+            wrap = 0;
+            key = Key(text, size, outline, wrap);
+            if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
         }
     }
+    // A new run, or a hash collision: the slot now holds the new one.
+    Run& run = runs_[key];
+    Release(run);
+    run.text = text.text;
+    run.face = text.face;
+    run.size = size;
+    run.outline = outline;
+    run.wrap = wrap;
+    run.align = text.align;
+    if (!Render(run)) {
+        runs_.erase(key);
+        return nullptr;
+    }
     run.lastUsed = frame_;
+    ++renders_;
     return &run;
 }
 

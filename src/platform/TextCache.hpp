@@ -28,6 +28,8 @@ class TextCache {
 
     static const char* FontFile(FontFace face);
     size_t CachedRuns() const { return runs_.size(); }
+    /// Runs rendered so far (cache misses).
+    int Renders() const { return renders_; }
 
   private:
     struct Run {
@@ -41,6 +43,8 @@ class TextCache {
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(FontFace face, int size, int outline);
+    static uint64_t Key(const DrawText& text, int size, int outline, int wrap);
+    Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
     Run* Find(const DrawText& text, int size, int outline, int wrap);
     bool Render(Run& run);
     static void Release(Run& run);
@@ -53,6 +57,7 @@ class TextCache {
     std::map<uint64_t, TTF_Font*> fonts_;
     std::unordered_map<uint64_t, Run> runs_;
     uint64_t frame_ = 1;
+    int renders_ = 0;
 };
 
 }  // namespace carspa

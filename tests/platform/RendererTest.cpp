@@ -214,9 +214,44 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
             for (int x = 0; x < kW; ++x) lit += Pixel(x, y).g > 128;
         EXPECT_GT(lit, 200) << "face " << static_cast<int>(face);
     }
-    const size_t runs = renderer_->Texts().CachedRuns();
+    const int renders = renderer_->Texts().Renders();
     renderer_->Render(list_);
-    EXPECT_EQ(renderer_->Texts().CachedRuns(), runs);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders) << "a steady label is rendered once";
+
+    // A box that widens and narrows (a pulsing panel) around a line that fits: one run.
+    for (float w : {200.0f, 203.0f, 207.0f, 211.0f, 205.0f}) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t.text = "Car Spa";
+        t.pixelSize = 40;
+        t.box = {0, 0, w, 200};
+        renderer_->Render(list_);
+    }
+    EXPECT_EQ(renderer_->Texts().Renders(), renders);
+}
+
+TEST_F(RendererTest, LongTextWrapsToItsBox) {
+    DrawText& t = list_.AddText();
+    t.text = "Scrub the car until it shines";
+    t.pixelSize = 30;
+    t.box = {50, 0, 100, 200};
+    t.color = Color::FromBytes(255, 255, 255);
+    renderer_->Render(list_);
+    int rows = 0, outside = 0;
+    bool inRun = false;
+    for (int y = 0; y < kH; ++y) {
+        bool lit = false;
+        for (int x = 0; x < kW; ++x) {
+            if (Pixel(x, y).r > 128) {
+                lit = true;
+                if (x < 48 || x > 152) ++outside;
+            }
+        }
+        if (lit && !inRun) ++rows;  // count bands of lit rows: one per line of text
+        inRun = lit;
+    }
+    EXPECT_GE(rows, 3) << "expected the text on several lines";
+    EXPECT_EQ(outside, 0) << "wrapped text spills out of its box";
 }
 
 TEST_F(RendererTest, MissingImageDrawsNothing) {
