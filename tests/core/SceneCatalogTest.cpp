@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/GameObject.hpp"
+#include "core/Log.hpp"
+#include "core/SceneCatalog.hpp"
+#include "core/SceneLoader.hpp"
+#include "core/World.hpp"
+#include "fixtures/SceneTestTypes.hpp"
+
+namespace carspa {
+namespace {
+
+using namespace scenetest;
+
+class SceneCatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestTypes();
+        dir.Write("scenes/build.json", R"({"format": 1, "scenes": ["splash", "menu", "broken", "coded"]})");
+        dir.Write("scenes/splash.json", R"({"format": 1, "objects": [{"name": "Splash"}]})");
+        dir.Write("scenes/menu.json", R"({"format": 1, "objects": [{"name": "Menu", "components": [{"type": "Gadget"}]}]})");
+        dir.Write("scenes/broken.json", R"({"format": 1, "objects": [{"name": "B", "components": [{"type": "Nope"}]}]})");
+    }
+    void Start(int index) {
+        std::vector<SceneFileError> errors;
+        ASSERT_TRUE(catalog.Read(errors));
+        world.SetSceneBuilder(catalog.Builder());
+        world.LoadScene(index);
+        world.EndFrame();
+    }
+    TempDir dir;
+    World world;
+    SceneCatalog catalog{world, dir.str(), nullptr};
+};
+
+TEST_F(SceneCatalogTest, LoadsTheSceneOfABuildIndex) {
+    Start(0);
+    EXPECT_NE(world.Find("/Splash"), nullptr);
+    world.LoadScene(1);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(world.Find("/Splash"), nullptr);
+    ASSERT_NE(world.Find("/Menu"), nullptr);
+    EXPECT_TRUE(world.Find("/Menu")->GetComponent<Gadget>()->awoken());
+    EXPECT_EQ(catalog.FileOf(1), "scenes/menu.json");
+    EXPECT_EQ(world.ActiveSceneIndex(), 1);
+}
+
+TEST_F(SceneCatalogTest, ABrokenSceneFallsBackToSceneZeroOnceThenQuits) {
+    LogCapture log;
+    Start(2);
+    EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
+    EXPECT_TRUE(log.Contains("scenes/broken.json: /B: components[0]: unknown component type 'Nope'"));
+    EXPECT_FALSE(world.QuitRequested());
+    world.Step(1 / 60.f);
+    EXPECT_NE(world.Find("/Splash"), nullptr) << "the player lands on scene 0";
+    world.LoadScene(2);
+    world.Step(1 / 60.f);
+    EXPECT_TRUE(world.QuitRequested()) << "a second failure ends the run instead of looping";
+    EXPECT_TRUE(catalog.Failed());
+    EXPECT_EQ(catalog.LastErrors().size(), 1u);
+}
+
+TEST_F(SceneCatalogTest, SceneZeroFailingQuitsAndUnknownIndexesFail) {
+    dir.Write("scenes/splash.json", "{");
+    Start(0);
+    EXPECT_TRUE(world.QuitRequested());
+    EXPECT_TRUE(catalog.Failed());
+    EXPECT_FALSE(catalog.Build(9));
+    EXPECT_NE(catalog.LastErrors()[0].message.find("no scene with build index 9 (the list has 4)"), std::string::npos);
+}
+
+TEST_F(SceneCatalogTest, AListedSceneWithoutAFileIsBuiltInCodeWhenTheGameCan) {
+    int built = -1;
+    catalog.SetCodeScenes([&](World& w, int index) {
+        built = index;
+        w.CreateObject("Coded");
+        return true;
+    });
+    Start(3);
+    EXPECT_EQ(built, 3);
+    EXPECT_NE(world.Find("/Coded"), nullptr);
+    EXPECT_FALSE(catalog.Failed());
+}
+
+TEST(SceneCatalogFileTest, ShippedBuildListNamesSplashMenuGameplay) {
+    const char* content = std::getenv("CARSPA_CONTENT");
+    ASSERT_NE(content, nullptr) << "CARSPA_CONTENT is set by the test build";
+    std::vector<std::string> names;
+    std::vector<SceneFileError> errors;
+    ASSERT_TRUE(SceneCatalog::ReadBuildList(content, names, errors));
+    EXPECT_EQ(names, (std::vector<std::string>{"splash", "menu", "gameplay"}));
+}
+
+TEST(SceneCatalogFileTest, MalformedBuildListsAreReported) {
+    TempDir dir;
+    std::vector<std::string> names;
+    std::vector<SceneFileError> errors;
+    EXPECT_FALSE(SceneCatalog::ReadBuildList(dir.str(), names, errors));
+    EXPECT_EQ(errors.at(0).ToString().rfind("scenes/build.json: file not found", 0), 0u) << errors.at(0).ToString();
+    errors.clear();
+    dir.Write("scenes/build.json", R"({"format": 1, "scenes": ["ok", "../../etc/passwd", 3]})");
+    EXPECT_FALSE(SceneCatalog::ReadBuildList(dir.str(), names, errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].field, "scenes[1]");
+    EXPECT_EQ(errors[1].field, "scenes[2]");
+}
+
+}  // namespace
+}  // namespace carspa
