@@ -238,6 +238,7 @@ int App::Run(const CommandLine& cl) {
                 static_cast<float>(std::min(static_cast<double>(now - previous) / frequency,
                                             static_cast<double>(kMaxWindowDt)));
             previous = now;
+            world.screenSize = display->PixelSize();  // the window may have been resized
             world.Update(dt, pointer.BeginFrame());
             draw();
             const bool last = limit >= 0 && world.time().time >= limit - 1e-9;
