@@ -1,24 +1,25 @@
-// Cost of drawing a frame headless at 1080x1920 with SDL's software renderer: 200 alpha-blended
-// 256x256 sprites (upright and opaque, or a mix of translucent, turned and filled ones) and a
-// dozen text labels, plus the capture to PNG
-// that headless runs do for the frames they draw. Also counts the heap allocations of a warm
-// frame (this binary's own operator new): drawing must not allocate once caches are warm.
+// Cost of turning a busy scene into a draw list: 2,000 sprites on mixed layers and orders,
+// three particle emitters with 300 live particles between them, and a canvas of 120 widgets
+// (filled images and labels), plus how many heap allocations a warm frame makes (counted by
+// this binary's own operator new). A second case adds the frame's particle simulation.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
-#include "platform/Display.hpp"
-#include "platform/SdlContext.hpp"
-#include "platform/SdlRenderer.hpp"
+#include "core/Camera.hpp"
+#include "core/GameObject.hpp"
+#include "core/World.hpp"
+#include "render/Canvas.hpp"
+#include "render/Image.hpp"
+#include "render/ParticleSystem.hpp"
+#include "render/RectTransform.hpp"
+#include "render/SceneRenderer.hpp"
+#include "render/SpriteRenderer.hpp"
+#include "render/Text.hpp"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -39,100 +40,111 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 using namespace carspa;
-namespace fs = std::filesystem;
 
-struct Fixture {
-    std::unique_ptr<SdlContext> sdl;
-    std::unique_ptr<Display> display;
-    std::unique_ptr<SdlRenderer> renderer;
-    fs::path root;
-    std::vector<Sprite> sprites;
-    DrawList list;
+struct Scene {
+    World world;
+    Sprite sprites[8];
+    std::vector<ParticleSystem*> emitters;
 
-    /// `mixed`: a third of the sprites translucent, a quarter turned, a tenth radially filled;
-    /// otherwise all opaque and upright (the software renderer's fast path).
-    explicit Fixture(bool mixed) {
-        sdl = std::make_unique<SdlContext>(true);
-        root = fs::temp_directory_path() / ("carspa_render_bench_" + std::to_string(::getpid()));
-        fs::create_directories(root / "art");
-        const char* content = std::getenv("CARSPA_BUILD_CONTENT");
-        fs::create_directory_symlink(fs::absolute(content ? content : "content") / "fonts",
-                                     root / "fonts");
-        const char* colours[] = {"#ff6b8b", "#7fd3f5", "#9ff06a", "#ffd166"};
-        for (int i = 0; i < 4; ++i) {
-            std::ofstream(root / "art" / ("blob" + std::to_string(i) + ".svg"))
-                << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\">"
-                   "<circle cx=\"128\" cy=\"128\" r=\"120\" fill=\""
-                << colours[i]
-                << "\"/><rect x=\"60\" y=\"60\" width=\"60\" height=\"40\" rx=\"20\" "
-                   "fill=\"#ffffff\" opacity=\"0.6\"/></svg>";
-            Sprite s;
-            s.path = "art/blob" + std::to_string(i) + ".svg";
-            s.width = s.height = 256;
-            sprites.push_back(s);
+    Scene() {
+        world.screenSize = {1080, 1920};
+        world.CreateObject("Main Camera").AddComponent<Camera>().orthographicSize = 6;
+        for (uint32_t i = 0; i < 8; ++i) {
+            sprites[i].width = 64.0f + 32 * i;
+            sprites[i].height = 64;
+            sprites[i].id = i + 1;
         }
-        display = Display::CreateHeadless(1080, 1920);
-        renderer = std::make_unique<SdlRenderer>(display->Renderer(), root.string());
-        for (int i = 0; i < 200; ++i) {
-            DrawQuad& q = list.AddQuad();
-            q.sprite = &sprites[static_cast<size_t>(i % 4)];
-            q.tint = {1, 1, 1, mixed && i % 3 == 0 ? 0.7f : 1.0f};
-            const float cx = 128 + static_cast<float>((i * 97) % 820),
-                        cy = 128 + static_cast<float>((i * 131) % 1660);
-            const float a = mixed && i % 4 == 0 ? static_cast<float>(i) * 0.3f : 0.0f;
-            const float c = std::cos(a) * 128, s = std::sin(a) * 128;
-            q.corners[0] = {cx - c + s, cy - s - c};
-            q.corners[1] = {cx + c + s, cy + s - c};
-            q.corners[2] = {cx + c - s, cy + s + c};
-            q.corners[3] = {cx - c - s, cy - s + c};
-            if (mixed && i % 10 == 5) {
-                q.filled = true;
-                q.fillMethod = FillMethod::Radial360;
-                q.fillAmount = 0.6f;
+        const char* layers[] = {"Background", "Default", "Car", "Tools"};
+        for (int level = 0; level < 20; ++level) {
+            GameObject& root = world.CreateObject("Level" + std::to_string(level));
+            for (int i = 0; i < 100; ++i) {
+                GameObject& o = world.CreateObject("Part" + std::to_string(i), &root);
+                o.transform().SetLocalPosition({(i % 10) * 0.5f - 2.5f, (i / 10) * 0.5f - 2.5f, 0});
+                o.transform().SetLocalEulerAngles({0, 0, static_cast<float>(i * 7)});
+                SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+                r.sprite = &sprites[i % 8];
+                r.sortingLayerName = layers[i % 4];
+                r.sortingOrder = (i * 37) % 11;
             }
         }
-        for (int i = 0; i < 12; ++i) {
-            DrawText& t = list.AddText();
-            t.text = "Label " + std::to_string(i);
-            t.face = i % 2 ? FontFace::Title : FontFace::Body;
-            t.pixelSize = 48;
-            t.box = {0, static_cast<float>(i) * 150, 1080, 120};
-            t.outline = i % 3 == 0 ? 4.0f : 0.0f;
+        for (int e = 0; e < 3; ++e) {
+            ParticleSystem& ps =
+                world.CreateObject("Sparks" + std::to_string(e)).AddComponent<ParticleSystem>();
+            ps.Stop();
+            ps.loop = true;
+            ps.duration = 1;
+            ps.burstCount = 0;
+            ps.emissionRate = 100;
+            ps.startLifetime = 1;
+            ps.simulationSpace = e == 0 ? SimulationSpace::World : SimulationSpace::Local;
+            ps.sprite = &sprites[0];
+            ps.Play();
+            emitters.push_back(&ps);
+        }
+        world.Advance(2);  // emitters at their steady count
+        GameObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        for (int i = 0; i < 60; ++i) {
+            GameObject& row = world.CreateObject("Row" + std::to_string(i), &canvas);
+            RectTransform& rt = row.AddComponent<RectTransform>();
+            rt.sizeDelta = {600, 18};
+            rt.SetAnchoredPosition({0, 600.0f - i * 20});
+            Image& img = row.AddComponent<Image>();
+            img.sprite = &sprites[i % 8];
+            img.type = ImageType::Filled;
+            img.fillMethod = static_cast<FillMethod>(i % 3);
+            img.fillAmount = (i % 10) / 10.0f;
+            GameObject& label = world.CreateObject("Label", &row);
+            label.AddComponent<RectTransform>().sizeDelta = {500, 18};
+            label.AddComponent<Text>().text = "Row " + std::to_string(i) + ": 250 coins";
         }
     }
-    ~Fixture() {
-        renderer.reset();
-        display.reset();
-        sdl.reset();
-        fs::remove_all(root);
+    int Particles() const {
+        int n = 0;
+        for (const ParticleSystem* ps : emitters) n += ps->ParticleCount();
+        return n;
     }
 };
 
-void BM_RenderFrame1080x1920(benchmark::State& state) {
-    Fixture f(state.range(0) != 0);
-    for (int i = 0; i < 3; ++i) f.renderer->Render(f.list);  // warm the caches
-    Uint32 probe = 0;
-    SDL_Rect one{0, 0, 1, 1};
+void BM_BuildDrawList(benchmark::State& state) {
+    Scene scene;
+    DrawList list;
+    SceneRenderer renderer;
+    renderer.Build(scene.world, list);
+    renderer.Build(scene.world, list);
     const long before = gAllocations.load();
     for (auto _ : state) {
-        f.renderer->Render(f.list);
-        // Reading a pixel flushes the renderer's queued commands, so the drawing is timed.
-        SDL_RenderReadPixels(f.display->Renderer(), &one, SDL_PIXELFORMAT_RGB888, &probe, 4);
+        renderer.Build(scene.world, list);
+        benchmark::DoNotOptimize(list.Items().data());
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const long allocations = gAllocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["draw_items"] = static_cast<double>(list.Items().size());
+    state.counters["particles"] = scene.Particles();
 }
-BENCHMARK(BM_RenderFrame1080x1920)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
-void BM_CaptureFramePng(benchmark::State& state) {
-    Fixture f(true);
-    f.renderer->Render(f.list);
-    const std::string path = (f.root / "capture.png").string();
-    for (auto _ : state) benchmark::DoNotOptimize(f.display->CaptureTo(path));
+void BM_SimulateParticlesAndBuild(benchmark::State& state) {
+    Scene scene;
+    DrawList list;
+    SceneRenderer renderer;
+    for (int i = 0; i < 120; ++i) {  // two seconds: pools and lists at their steady size
+        for (ParticleSystem* ps : scene.emitters) ps->Simulate(1.0f / 60);
+        renderer.Build(scene.world, list);
+    }
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        for (ParticleSystem* ps : scene.emitters) ps->Simulate(1.0f / 60);
+        renderer.Build(scene.world, list);
+        benchmark::DoNotOptimize(list.Items().data());
+    }
+    const long allocations = gAllocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["particles"] = scene.Particles();
 }
-BENCHMARK(BM_CaptureFramePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulateParticlesAndBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
