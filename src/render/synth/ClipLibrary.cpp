@@ -47,12 +47,12 @@ AudioClip ClipLibrary::Render(const std::string& text, const std::string& name,
 
 const AudioClip& ClipLibrary::Load(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return *it->second;
-    const std::string file =
-        (std::filesystem::path(soundsDir_) / (std::string(name) + ".json")).string();
     if (!ValidName(name)) {
         throw SynthError("sound \"" + std::string(name) +
                          "\": a clip name uses only letters, digits, _ and -");
     }
+    const std::string file =
+        (std::filesystem::path(soundsDir_) / (std::string(name) + ".json")).string();
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SynthError(file + ": cannot open the sound description");
     std::ostringstream text;

@@ -129,7 +129,7 @@ std::vector<std::vector<MelodyToken>> ParseMelodyBars(JsonReader& reader) {
     return bars;
 }
 
-VoiceSpec ParseInstrument(JsonReader& parent) {
+Voice ParseInstrument(JsonReader& parent) {
     JsonReader reader = parent.Object("instrument");
     return SoundDescription::ParseVoice(reader, true);
 }
@@ -168,7 +168,7 @@ MusicDescription MusicDescription::FromJson(const nlohmann::json& json, const st
 
     if (root.Has("melody")) {
         JsonReader melody = root.Object("melody");
-        MelodySpec& m = music.melody;
+        MelodyPart& m = music.melody;
         m.present = true;
         m.instrument = ParseInstrument(melody);
         m.octave = static_cast<int>(melody.Integer("octave", 5, 1, 8));

@@ -21,7 +21,7 @@ enum class DrumKind : uint8_t { Kick, Snare, Hat, Clap, Shaker };
 
 struct MusicPart {
     std::string path;  ///< for messages
-    VoiceSpec instrument;
+    Voice instrument;
     int octave = 3;
     std::vector<std::string> bars;
 };
@@ -31,9 +31,9 @@ struct MelodyToken {
     int degree = 0;
 };
 
-struct MelodySpec {
+struct MelodyPart {
     bool present = false;
-    VoiceSpec instrument;
+    Voice instrument;
     int octave = 5;
     bool generate = false;
     double restChance = 0.15;
@@ -62,7 +62,7 @@ struct MusicDescription {
     std::vector<Chord> progression;
     uint64_t seed = 1;
     double volume = 0.7;
-    MelodySpec melody;
+    MelodyPart melody;
     std::vector<MusicPart> parts;
     std::vector<DrumPart> drums;
 

@@ -17,8 +17,8 @@ double MidiToHz(double midi) {
 }
 
 // The drum kit: short voices tuned once here, so tunes only say where the hits go.
-VoiceSpec DrumVoice(DrumKind kind) {
-    VoiceSpec v;
+Voice DrumVoice(DrumKind kind) {
+    Voice v;
     switch (kind) {
         case DrumKind::Kick:
             v.wave = Waveform::Sine;
@@ -55,8 +55,8 @@ VoiceSpec DrumVoice(DrumKind kind) {
 }
 
 // The snare's body: a short low tone under the noise.
-VoiceSpec SnareBody() {
-    VoiceSpec v;
+Voice SnareBody() {
+    Voice v;
     v.wave = Waveform::Triangle;
     v.freq = {210.0, 170.0, SweepCurve::Exponential, 0.05};
     v.envelope = {0.001, 0.07, 0.0, 0.0, 0.02};
@@ -70,7 +70,7 @@ class LoopMixer {
         : left_(length, 0.0f), right_(length, 0.0f), seed_(seed) {}
 
     /// Mixes one note of `instrument` at `onset` seconds, lasting `seconds` before its release.
-    void Note(VoiceSpec instrument, double onset, double seconds, double freq, double gain) {
+    void Note(Voice instrument, double onset, double seconds, double freq, double gain) {
         Envelope& e = instrument.envelope;
         e.hold = std::max(0.0, seconds - e.attack - e.decay);
         instrument.freq = {freq, freq, SweepCurve::Exponential, 0.0};
@@ -78,7 +78,7 @@ class LoopMixer {
     }
 
     /// Mixes `voice` as it is (drums), at `onset` seconds.
-    void Hit(const VoiceSpec& voice, double onset, double gain) {
+    void Hit(const Voice& voice, double onset, double gain) {
         renderer_.RenderNote(voice, 1.0, gain * voice.gain,
                              SynthRandom::Derive(seed_, ++notes_).Next(), note_);
         float panLeft = 0.0f, panRight = 0.0f;
@@ -156,24 +156,24 @@ Motif Cadence(SynthRandom& random, int steps, int finalTone) {
 }  // namespace
 
 std::vector<std::vector<MelodyToken>> MusicGenerator::Melody(const MusicDescription& music) {
-    const MelodySpec& spec = music.melody;
+    const MelodyPart& melody = music.melody;
     std::vector<std::vector<MelodyToken>> bars;
-    if (!spec.present) return bars;
-    if (!spec.generate) {
+    if (!melody.present) return bars;
+    if (!melody.generate) {
         for (int b = 0; b < music.bars; ++b)
-            bars.push_back(spec.bars[static_cast<size_t>(b) % spec.bars.size()]);
+            bars.push_back(melody.bars[static_cast<size_t>(b) % melody.bars.size()]);
         return bars;
     }
     SynthRandom random = SynthRandom::Derive(music.seed, 0x6d656c6f);
     const int steps = music.beatsPerBar * 2;
-    const Motif a = GenerateMotif(random, steps, spec.restChance);
-    const Motif b = GenerateMotif(random, steps, spec.restChance);
+    const Motif a = GenerateMotif(random, steps, melody.restChance);
+    const Motif b = GenerateMotif(random, steps, melody.restChance);
     Motif aVaried = a;
     if (!aVaried.empty()) aVaried.back().tone = std::clamp(aVaried.back().tone + 1, 0, 5);
     const Motif halfCadence = Cadence(random, steps, 1 + random.Below(2));
     const Motif fullCadence = Cadence(random, steps, 3);
 
-    const int centre = (spec.low + spec.high) / 2;
+    const int centre = (melody.low + melody.high) / 2;
     int previous = centre;
     for (int bar = 0; bar < music.bars; ++bar) {
         const Motif& motif = bar == music.bars - 1 ? fullCadence
@@ -189,9 +189,9 @@ std::vector<std::vector<MelodyToken>> MusicGenerator::Melody(const MusicDescript
             int degree = chord.degree + triad[static_cast<size_t>(note.tone % 3)] +
                          7 * (note.tone / 3) + note.passing;
             // Keep within range and near the previous note, so the line does not leap about.
-            while (degree > spec.high || degree - previous > 6) degree -= 7;
-            while (degree < spec.low || previous - degree > 6) degree += 7;
-            degree = std::clamp(degree, spec.low, spec.high);
+            while (degree > melody.high || degree - previous > 6) degree -= 7;
+            while (degree < melody.low || previous - degree > 6) degree += 7;
+            degree = std::clamp(degree, melody.low, melody.high);
             previous = degree;
             tokens[static_cast<size_t>(note.step)] = {MelodyToken::Note, degree};
             for (int s = 1; s < note.length && note.step + s < steps; ++s) {
@@ -261,9 +261,9 @@ AudioClip MusicGenerator::Render(const MusicDescription& music, const std::strin
         }
     }
 
-    const VoiceSpec snareBody = SnareBody();
+    const Voice snareBody = SnareBody();
     for (const DrumPart& drum : music.drums) {
-        const VoiceSpec voice = DrumVoice(drum.kind);
+        const Voice voice = DrumVoice(drum.kind);
         for (int bar = 0; bar < music.bars; ++bar) {
             const std::string& pattern = drum.bars[static_cast<size_t>(bar) % drum.bars.size()];
             const double step = barSeconds / static_cast<double>(pattern.size());

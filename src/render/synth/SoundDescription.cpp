@@ -36,7 +36,7 @@ double Envelope::At(double t) const {
     return 0.0;
 }
 
-double VoiceSpec::End() const {
+double Voice::End() const {
     double offset = start;
     double interval = repeat.interval;
     for (int i = 1; i < repeat.count; ++i) {
@@ -49,7 +49,7 @@ double VoiceSpec::End() const {
 double SoundDescription::Length() const {
     if (duration > 0.0) return duration;
     double end = 0.0;
-    for (const VoiceSpec& voice : voices) end = std::max(end, voice.End());
+    for (const Voice& voice : voices) end = std::max(end, voice.End());
     return end;
 }
 
@@ -105,8 +105,8 @@ Envelope ParseEnvelope(JsonReader& parent, bool instrument) {
 
 }  // namespace
 
-VoiceSpec SoundDescription::ParseVoice(JsonReader& reader, bool instrument) {
-    VoiceSpec voice;
+Voice SoundDescription::ParseVoice(JsonReader& reader, bool instrument) {
+    Voice voice;
     const std::string wave = reader.Choice("wave", instrument ? "triangle" : "",
                                            {"sine", "square", "triangle", "saw", "noise"});
     if (wave == "sine") voice.wave = Waveform::Sine;
@@ -141,7 +141,7 @@ VoiceSpec SoundDescription::ParseVoice(JsonReader& reader, bool instrument) {
     voice.pan = reader.Number("pan", 0.0, -1.0, 1.0);
     if (!instrument && reader.Has("repeat")) {
         JsonReader repeat = reader.Object("repeat");
-        RepeatSpec& r = voice.repeat;
+        RepeatSettings& r = voice.repeat;
         r.count = static_cast<int>(repeat.Integer("count", 1, 1, 1000));
         r.interval = repeat.Number("interval", r.interval, 0.0, 60.0);
         r.intervalStep = repeat.Number("intervalStep", 1.0, 0.1, 10.0);

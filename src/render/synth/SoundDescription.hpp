@@ -47,7 +47,7 @@ struct Modulation {
     bool Active() const { return rate > 0.0 && depth > 0.0; }
 };
 
-struct FilterSpec {
+struct FilterSettings {
     FilterType type = FilterType::None;
     Sweep cutoff;
     double q = 0.707;
@@ -56,7 +56,7 @@ struct FilterSpec {
 /// How a voice repeats: `count` copies, each `interval` after the previous (the interval itself
 /// multiplied by `intervalStep` each time, so ticks can slow down), with per-copy pitch and gain
 /// steps and seeded random jitter in time, gain, pan and pitch.
-struct RepeatSpec {
+struct RepeatSettings {
     int count = 1;
     double interval = 0.1;
     double intervalStep = 1.0;
@@ -68,25 +68,25 @@ struct RepeatSpec {
     double pitchJitter = 0.0;  ///< semitones, uniformly +-
 };
 
-struct VoiceSpec {
+struct Voice {
     Waveform wave = Waveform::Sine;
     double duty = 0.5;  ///< square only: fraction of the period that is high
     Sweep freq;         ///< noise: 0 = white; above 0 = sample-and-hold rate (crunchier, pitched)
     Envelope envelope;
     Modulation vibrato;
     Modulation tremolo;
-    FilterSpec filter;
+    FilterSettings filter;
     double gain = 1.0;
     double start = 0.0;
     double pan = 0.0;  ///< -1 left .. 1 right
-    RepeatSpec repeat;
+    RepeatSettings repeat;
 
     /// The end of the last copy, in seconds from the clip's start (jitter excluded).
     double End() const;
 };
 
 struct SoundDescription {
-    std::vector<VoiceSpec> voices;
+    std::vector<Voice> voices;
     double volume = 0.8;  ///< the peak the clip is normalised to, 0..1 of full scale
     uint64_t seed = 1;
     double duration = 0.0;  ///< 0: until the last voice ends
@@ -99,7 +99,7 @@ struct SoundDescription {
     static SoundDescription FromJson(const nlohmann::json& json, const std::string& source);
     /// One voice (also used by the music generator for instruments, where `instrument` forbids
     /// the keys a note supplies itself: freq, start, repeat, envelope.hold).
-    static VoiceSpec ParseVoice(JsonReader& reader, bool instrument);
+    static Voice ParseVoice(JsonReader& reader, bool instrument);
     static Sweep ParseSweep(JsonReader& parent, const char* key, double min, double max,
                             bool required, double fallback);
 };

@@ -118,8 +118,8 @@ AudioClip Synth::Render(const SoundDescription& description, const std::string& 
     VoiceRenderer renderer(kSampleRate);
 
     for (size_t v = 0; v < description.voices.size(); ++v) {
-        const VoiceSpec& voice = description.voices[v];
-        const RepeatSpec& repeat = voice.repeat;
+        const Voice& voice = description.voices[v];
+        const RepeatSettings& repeat = voice.repeat;
         SynthRandom jitter = SynthRandom::Derive(description.seed, v, 0);
         double onset = voice.start;
         double interval = repeat.interval;

@@ -106,8 +106,8 @@ int VoiceRenderer::NoteSamples(const Envelope& envelope) const {
     return static_cast<int>(std::ceil(Playable(envelope).Length() * sampleRate_));
 }
 
-void VoiceRenderer::RenderNote(const VoiceSpec& voice, double pitchScale, double gain,
-                               uint64_t seed, std::vector<float>& out) const {
+void VoiceRenderer::RenderNote(const Voice& voice, double pitchScale, double gain, uint64_t seed,
+                               std::vector<float>& out) const {
     const Envelope envelope = Playable(voice.envelope);
     const int count = NoteSamples(voice.envelope);
     out.resize(static_cast<size_t>(count));

@@ -16,7 +16,7 @@ class VoiceRenderer {
     /// One copy of `voice` (its start, pan and repeats are the caller's), at `pitchScale` times
     /// its frequency and `gain` times its level. `out` is resized to the note's length; its
     /// capacity is kept, so one buffer serves every note of a clip.
-    void RenderNote(const VoiceSpec& voice, double pitchScale, double gain, uint64_t seed,
+    void RenderNote(const Voice& voice, double pitchScale, double gain, uint64_t seed,
                     std::vector<float>& out) const;
     /// Samples of a note whose envelope is `envelope`.
     int NoteSamples(const Envelope& envelope) const;
