@@ -19,8 +19,8 @@ std::vector<std::string> JsonFiles(const std::string& root, const std::string& d
     std::error_code ec;
     const fs::path base = fs::path(root) / dir;
     if (!fs::is_directory(base, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(base, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         out.push_back(fs::relative(it->path(), root, ec).generic_string());
     }
@@ -30,12 +30,14 @@ std::vector<std::string> JsonFiles(const std::string& root, const std::string& d
 
 }  // namespace
 
-std::vector<std::string> CollectContentProblems(const std::string& contentRoot, const RegisterTypesFn& registerTypes,
+std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
+                                                const RegisterTypesFn& registerTypes,
                                                 IAssets* assets) {
     if (registerTypes) registerTypes();
     std::vector<SceneFileError> errors;
     std::error_code ec;
-    if (!fs::is_directory(contentRoot, ec)) return {contentRoot + ": the content folder does not exist"};
+    if (!fs::is_directory(contentRoot, ec))
+        return {contentRoot + ": the content folder does not exist"};
 
     World world;
     ContentValidatorAssets files(contentRoot);
@@ -63,7 +65,8 @@ std::vector<std::string> CollectContentProblems(const std::string& contentRoot, 
     }
     const size_t listed = order.size();
     for (const std::string& file : JsonFiles(contentRoot, "scenes"))
-        if (file != SceneCatalog::kBuildList && std::find(order.begin(), order.end(), file) == order.end())
+        if (file != SceneCatalog::kBuildList &&
+            std::find(order.begin(), order.end(), file) == order.end())
             order.push_back(file);
 
     SceneLoadOptions check;
@@ -89,9 +92,10 @@ std::vector<std::string> CollectContentProblems(const std::string& contentRoot, 
     return lines;
 }
 
-int ValidateContent(const std::string& contentRoot, std::ostream& out, const RegisterTypesFn& registerTypes,
-                    IAssets* assets) {
-    const std::vector<std::string> problems = CollectContentProblems(contentRoot, registerTypes, assets);
+int ValidateContent(const std::string& contentRoot, std::ostream& out,
+                    const RegisterTypesFn& registerTypes, IAssets* assets) {
+    const std::vector<std::string> problems =
+        CollectContentProblems(contentRoot, registerTypes, assets);
     for (const auto& p : problems) out << p << "\n";
     return static_cast<int>(problems.size());
 }

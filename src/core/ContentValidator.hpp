@@ -22,11 +22,12 @@ using RegisterTypesFn = std::function<void()>;
 
 /// Every problem under `contentRoot`, one line each ("file: /Object/Path: Type.field: what").
 /// `assets` null: sprites and clips are checked by file (ContentValidatorAssets).
-std::vector<std::string> CollectContentProblems(const std::string& contentRoot, const RegisterTypesFn& registerTypes,
+std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
+                                                const RegisterTypesFn& registerTypes,
                                                 IAssets* assets = nullptr);
 
 /// Prints each problem on its own line to `out` and returns how many there were.
-int ValidateContent(const std::string& contentRoot, std::ostream& out, const RegisterTypesFn& registerTypes = {},
-                    IAssets* assets = nullptr);
+int ValidateContent(const std::string& contentRoot, std::ostream& out,
+                    const RegisterTypesFn& registerTypes = {}, IAssets* assets = nullptr);
 
 }  // namespace carspa

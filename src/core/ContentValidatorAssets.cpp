@@ -20,7 +20,8 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
-ContentValidatorAssets::ContentValidatorAssets(std::string contentRoot) : root_(std::move(contentRoot)) {}
+ContentValidatorAssets::ContentValidatorAssets(std::string contentRoot)
+    : root_(std::move(contentRoot)) {}
 ContentValidatorAssets::~ContentValidatorAssets() = default;
 
 const Sprite* ContentValidatorAssets::GetSprite(std::string_view path, std::string& error) {

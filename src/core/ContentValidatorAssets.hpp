@@ -11,14 +11,14 @@
 namespace carspa {
 
 class ContentValidatorAssets : public IAssets {
-public:
+  public:
     explicit ContentValidatorAssets(std::string contentRoot);
     ~ContentValidatorAssets() override;
 
     const Sprite* GetSprite(std::string_view path, std::string& error) override;
     const AudioClip* GetClip(std::string_view name, std::string& error) override;
 
-private:
+  private:
     std::string root_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

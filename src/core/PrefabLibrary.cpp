@@ -5,10 +5,12 @@
 namespace carspa {
 namespace {
 
-constexpr const char* kObjectProperties[] = {"name", "tag", "active", "position", "rotation", "scale"};
+constexpr const char* kObjectProperties[] = {"name",     "tag",      "active",
+                                             "position", "rotation", "scale"};
 
 bool IsObjectProperty(std::string_view key) {
-    return std::find(std::begin(kObjectProperties), std::end(kObjectProperties), key) != std::end(kObjectProperties);
+    return std::find(std::begin(kObjectProperties), std::end(kObjectProperties), key) !=
+           std::end(kObjectProperties);
 }
 
 // Records merge key by key so an override can change one field of a nested record.
@@ -31,7 +33,10 @@ bool ParseComponentKey(const std::string& text, std::string& type, size_t& index
     if (text.back() != ']' || open == 0) return false;
     type = text.substr(0, open);
     std::string digits = text.substr(open + 1, text.size() - open - 2);
-    if (digits.empty() || digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) return false;
+    if (digits.empty() || digits.size() > 4 ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](unsigned char c) { return c >= '0' && c <= '9'; }))
+        return false;
     index = static_cast<size_t>(std::stoul(digits));
     return true;
 }
@@ -40,9 +45,12 @@ bool ParseComponentKey(const std::string& text, std::string& type, size_t& index
 
 PrefabLibrary::PrefabLibrary(std::string contentRoot) : root_(std::move(contentRoot)) {}
 
-std::string PrefabLibrary::FileOf(std::string_view name) { return "prefabs/" + std::string(name) + ".json"; }
+std::string PrefabLibrary::FileOf(std::string_view name) {
+    return "prefabs/" + std::string(name) + ".json";
+}
 
-const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileError>& errors, bool always) {
+const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileError>& errors,
+                                bool always) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
         auto entry = std::make_unique<Entry>();
@@ -51,11 +59,14 @@ const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileErro
         if (SceneFile::Read(root_, file, doc, entry->errors)) {
             auto obj = doc.find("object");
             if (obj == doc.end() || !obj->is_object()) {
-                entry->errors.push_back({file, "", "object", "missing (expected \"object\": {the prefab's root object})"});
+                entry->errors.push_back(
+                    {file, "", "object",
+                     "missing (expected \"object\": {the prefab's root object})"});
             } else {
                 for (const auto& [k, v] : doc.items())
                     if (k != "format" && k != "object")
-                        entry->errors.push_back({file, "", k, "unknown key (expected \"format\" and \"object\")"});
+                        entry->errors.push_back(
+                            {file, "", k, "unknown key (expected \"format\" and \"object\")"});
                 entry->ok = entry->errors.empty();
                 entry->object = *obj;
             }
@@ -70,14 +81,16 @@ const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileErro
     return it->second->ok ? &it->second->object : nullptr;
 }
 
-bool PrefabLibrary::Expand(const Json& object, const std::string& file, const std::string& objectPath, Json& out,
+bool PrefabLibrary::Expand(const Json& object, const std::string& file,
+                           const std::string& objectPath, Json& out,
                            std::vector<SceneFileError>& errors) {
     std::vector<std::string> stack;
     return ExpandObject(object, file, objectPath, out, errors, stack);
 }
 
-bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const std::string& path, Json& out,
-                                 std::vector<SceneFileError>& errors, std::vector<std::string>& stack) {
+bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const std::string& path,
+                                 Json& out, std::vector<SceneFileError>& errors,
+                                 std::vector<std::string>& stack) {
     if (!in.is_object()) {
         errors.push_back({file, path, "", "expected an object, got " + SceneFile::Describe(in)});
         return false;
@@ -85,7 +98,8 @@ bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const 
     bool ok = true;
     auto expandChildren = [&](const Json& kids, Json& into) {
         if (!kids.is_array()) {
-            errors.push_back({file, path, "children", "expected an array of objects, got " + SceneFile::Describe(kids)});
+            errors.push_back({file, path, "children",
+                              "expected an array of objects, got " + SceneFile::Describe(kids)});
             ok = false;
             return;
         }
@@ -113,19 +127,23 @@ bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const 
 
     if (!pit->is_string() || !SceneFile::IsSafeRelativePath(pit->get<std::string>() + ".json")) {
         errors.push_back({file, path, "prefab",
-                          "expected the name of a prefab in prefabs/ (e.g. \"bubble\"), got " + SceneFile::Describe(*pit)});
+                          "expected the name of a prefab in prefabs/ (e.g. \"bubble\"), got " +
+                              SceneFile::Describe(*pit)});
         return false;
     }
     const std::string name = pit->get<std::string>();
     if (std::find(stack.begin(), stack.end(), name) != stack.end()) {
         std::string chain;
         for (const auto& s : stack) chain += s + " -> ";
-        errors.push_back({file, path, "prefab", "prefab '" + name + "' contains itself (" + chain + name + ")"});
+        errors.push_back(
+            {file, path, "prefab", "prefab '" + name + "' contains itself (" + chain + name + ")"});
         return false;
     }
     const Json* source = Find(name, errors);
     if (!source) {
-        errors.push_back({file, path, "prefab", "prefab '" + name + "' cannot be used (" + FileOf(name) + " is missing or broken)"});
+        errors.push_back(
+            {file, path, "prefab",
+             "prefab '" + name + "' cannot be used (" + FileOf(name) + " is missing or broken)"});
         return false;
     }
     Json base;
@@ -139,7 +157,9 @@ bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const 
         if (k == "prefab") continue;
         if (k == "components") {
             if (!v.is_array()) {
-                errors.push_back({file, path, k, "expected an array of components, got " + SceneFile::Describe(v)});
+                errors.push_back(
+                    {file, path, k,
+                     "expected an array of components, got " + SceneFile::Describe(v)});
                 ok = false;
                 continue;
             }
@@ -150,8 +170,10 @@ bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const 
             expandChildren(v, base["children"]);
         } else if (k == "overrides") {
             if (!v.is_object()) {
-                errors.push_back({file, path, k, "expected an object of \"path.property\" or \"path#Type.field\" keys, got " +
-                                                     SceneFile::Describe(v)});
+                errors.push_back(
+                    {file, path, k,
+                     "expected an object of \"path.property\" or \"path#Type.field\" keys, got " +
+                         SceneFile::Describe(v)});
                 ok = false;
                 continue;
             }
@@ -165,8 +187,9 @@ bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const 
     return ok;
 }
 
-bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const std::string& key, const Json& value,
-                                  const std::string& file, const std::string& objectPath,
+bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const std::string& key,
+                                  const Json& value, const std::string& file,
+                                  const std::string& objectPath,
                                   std::vector<SceneFileError>& errors) {
     const std::string field = "overrides[\"" + key + "\"]";
     auto fail = [&](const std::string& message) {
@@ -184,8 +207,9 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
     } else {
         size_t dot = key.rfind('.');
         if (dot == std::string::npos)
-            return fail("expected \"path.property\" (name, tag, active, position, rotation, scale) or "
-                        "\"path#Type.field\"");
+            return fail(
+                "expected \"path.property\" (name, tag, active, position, rotation, scale) or "
+                "\"path#Type.field\"");
         pathPart = key.substr(0, dot);
         member = key.substr(dot + 1);
     }
@@ -195,7 +219,8 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
     size_t start = 0;
     while (start <= pathPart.size()) {
         size_t slash = pathPart.find('/', start);
-        std::string part = pathPart.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            pathPart.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? pathPart.size() + 1 : slash + 1;
         if (part.empty() || part == ".") continue;
         Json* next = nullptr;
@@ -207,16 +232,19 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
                     break;
                 }
         if (!next)
-            return fail("no child '" + part + "' under '" + (walked.empty() ? std::string(".") : walked) +
-                        "' in prefab '" + prefab + "'");
+            return fail("no child '" + part + "' under '" +
+                        (walked.empty() ? std::string(".") : walked) + "' in prefab '" + prefab +
+                        "'");
         object = next;
         walked += (walked.empty() ? "" : "/") + part;
     }
-    const std::string where = walked.empty() ? std::string("the prefab's root") : "'" + walked + "'";
+    const std::string where =
+        walked.empty() ? std::string("the prefab's root") : "'" + walked + "'";
 
     if (hash == std::string::npos) {
         if (!IsObjectProperty(member))
-            return fail("unknown object property '" + member + "' (expected name, tag, active, position, rotation or scale)");
+            return fail("unknown object property '" + member +
+                        "' (expected name, tag, active, position, rotation or scale)");
         (*object)[member] = value;
         return true;
     }
@@ -224,7 +252,8 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
     std::string type;
     size_t index = 0;
     if (!ParseComponentKey(componentPart, type, index))
-        return fail("expected a component type after '#' (\"Body#Sprite.color\"), got '" + componentPart + "'");
+        return fail("expected a component type after '#' (\"Body#Sprite.color\"), got '" +
+                    componentPart + "'");
     Json* component = nullptr;
     Json& list = (*object)["components"];
     if (list.is_null()) list = Json::array();
@@ -236,22 +265,27 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
             break;
         }
     if (member.empty()) {
-        if (!value.is_object()) return fail("expected an object of fields for " + type + ", got " + SceneFile::Describe(value));
+        if (!value.is_object())
+            return fail("expected an object of fields for " + type + ", got " +
+                        SceneFile::Describe(value));
         if (!component) {
-            if (index != 0) return fail("no " + type + "[" + std::to_string(index) + "] on " + where + " to change");
+            if (index != 0)
+                return fail("no " + type + "[" + std::to_string(index) + "] on " + where +
+                            " to change");
             list.push_back(Json{{"type", type}, {"fields", value}});
             return true;
         }
         Json& fields = (*component)["fields"];
-        if (!fields.is_null() && !fields.is_object()) return fail("the fields of " + type + " on " + where + " are not an object");
+        if (!fields.is_null() && !fields.is_object())
+            return fail("the fields of " + type + " on " + where + " are not an object");
         MergeInto(fields, value);
         return true;
     }
     if (component && component->contains("fields") && !(*component)["fields"].is_object())
         return fail("the fields of " + type + " on " + where + " are not an object");
     if (!component)
-        return fail("no component " + componentPart + " on " + where + " in prefab '" + prefab + "' (to add one, use \"" +
-                    pathPart + "#" + type + "\": {fields})");
+        return fail("no component " + componentPart + " on " + where + " in prefab '" + prefab +
+                    "' (to add one, use \"" + pathPart + "#" + type + "\": {fields})");
     MergeInto((*component)["fields"][member], value);
     return true;
 }

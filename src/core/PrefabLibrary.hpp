@@ -6,8 +6,9 @@
 // "name", "tag", "active", "position", "rotation", "scale" replace the prefab's; its
 // "components" and "children" are added to the prefab's root; "overrides" change the copy
 // sparsely, each key addressed by a path relative to the instance:
-//   "Body.active": false              an object property (name, tag, active, position, rotation, scale)
-//   "Body#Sprite.color": "#ff0000"    one field of a component ("#Sprite[1]" for the second one)
+//   "Body.active": false              an object property (name, tag, active, position, rotation,
+//   scale) "Body#Sprite.color": "#ff0000"    one field of a component ("#Sprite[1]" for the second
+//   one)
 //   "#Bubble.size": 2                 a field of a component on the instance's root
 //   "Body#Sparkle": {"rate": 3}       several fields at once; adds the component if it is missing
 // Record values merge into the prefab's record; every other value replaces.
@@ -22,7 +23,7 @@
 namespace carspa {
 
 class PrefabLibrary {
-public:
+  public:
     /// `contentRoot` is the folder holding prefabs/ and scenes/.
     explicit PrefabLibrary(std::string contentRoot);
 
@@ -33,22 +34,25 @@ public:
     /// The root object of prefab `name` as written, read once and kept; null if the file is
     /// missing or broken. Its problems are added to `errors` the first time it is read, and
     /// again on every call with `always`.
-    const Json* Find(std::string_view name, std::vector<SceneFileError>& errors, bool always = false);
+    const Json* Find(std::string_view name, std::vector<SceneFileError>& errors,
+                     bool always = false);
 
     /// Copies `object` (an object of `file`, at `objectPath`) with every prefab instance in
     /// it, nested ones included, replaced by the prefab's tree with the instance's changes.
     /// Expanded prefab roots carry "$prefab": name. False when anything could not be expanded.
-    bool Expand(const Json& object, const std::string& file, const std::string& objectPath, Json& out,
-                std::vector<SceneFileError>& errors);
+    bool Expand(const Json& object, const std::string& file, const std::string& objectPath,
+                Json& out, std::vector<SceneFileError>& errors);
 
     /// Forgets the files read so far (after content changed on disk).
     void Clear() { cache_.clear(); }
 
-private:
-    bool ExpandObject(const Json& object, const std::string& file, const std::string& objectPath, Json& out,
-                      std::vector<SceneFileError>& errors, std::vector<std::string>& stack);
-    bool ApplyOverride(Json& root, const std::string& prefab, const std::string& key, const Json& value,
-                       const std::string& file, const std::string& objectPath, std::vector<SceneFileError>& errors);
+  private:
+    bool ExpandObject(const Json& object, const std::string& file, const std::string& objectPath,
+                      Json& out, std::vector<SceneFileError>& errors,
+                      std::vector<std::string>& stack);
+    bool ApplyOverride(Json& root, const std::string& prefab, const std::string& key,
+                       const Json& value, const std::string& file, const std::string& objectPath,
+                       std::vector<SceneFileError>& errors);
 
     struct Entry {
         bool ok = false;

@@ -26,10 +26,12 @@ bool SceneCatalog::ReadBuildList(const std::string& contentRoot, std::vector<std
     const size_t before = errors.size();
     for (const auto& [key, v] : doc.items())
         if (key != "format" && key != "scenes")
-            errors.push_back({kBuildList, "", key, "unknown key (expected \"format\" and \"scenes\")"});
+            errors.push_back(
+                {kBuildList, "", key, "unknown key (expected \"format\" and \"scenes\")"});
     auto scenes = doc.find("scenes");
     if (scenes == doc.end() || !scenes->is_array()) {
-        errors.push_back({kBuildList, "", "scenes", "missing (expected \"scenes\": [scene names in build order])"});
+        errors.push_back({kBuildList, "", "scenes",
+                          "missing (expected \"scenes\": [scene names in build order])"});
         return false;
     }
     for (size_t i = 0; i < scenes->size(); ++i) {
@@ -37,7 +39,8 @@ bool SceneCatalog::ReadBuildList(const std::string& contentRoot, std::vector<std
         const std::string field = "scenes[" + std::to_string(i) + "]";
         if (!s.is_string() || !SceneFile::IsSafeRelativePath(s.get<std::string>() + ".json")) {
             errors.push_back({kBuildList, "", field,
-                              "expected a scene name (its file is scenes/<name>.json), got " + SceneFile::Describe(s)});
+                              "expected a scene name (its file is scenes/<name>.json), got " +
+                                  SceneFile::Describe(s)});
             continue;
         }
         names.push_back(s.get<std::string>());
@@ -45,24 +48,30 @@ bool SceneCatalog::ReadBuildList(const std::string& contentRoot, std::vector<std
     return errors.size() == before;
 }
 
-bool SceneCatalog::Read(std::vector<SceneFileError>& errors) { return ReadBuildList(root_, names_, errors); }
+bool SceneCatalog::Read(std::vector<SceneFileError>& errors) {
+    return ReadBuildList(root_, names_, errors);
+}
 
 const std::string& SceneCatalog::Name(int index) const {
     static const std::string none;
     return Has(index) ? names_[static_cast<size_t>(index)] : none;
 }
 
-std::string SceneCatalog::FileOf(int index) const { return Has(index) ? "scenes/" + Name(index) + ".json" : ""; }
+std::string SceneCatalog::FileOf(int index) const {
+    return Has(index) ? "scenes/" + Name(index) + ".json" : "";
+}
 
 bool SceneCatalog::Build(int index) {
     lastErrors_.clear();
     if (!Has(index)) {
-        lastErrors_.push_back({kBuildList, "", "", "no scene with build index " + std::to_string(index) + " (the list has " +
-                                                       std::to_string(Count()) + ")"});
+        lastErrors_.push_back({kBuildList, "", "",
+                               "no scene with build index " + std::to_string(index) +
+                                   " (the list has " + std::to_string(Count()) + ")"});
     } else {
         std::error_code ec;
         const std::string file = FileOf(index);
-        if (!std::filesystem::exists(root_ + "/" + file, ec) && code_ && code_(world_, index)) return true;
+        if (!std::filesystem::exists(root_ + "/" + file, ec) && code_ && code_(world_, index))
+            return true;
         SceneLoadResult result = loader_->LoadFile(file);
         if (result.ok()) {
             Log::Info("scene " + std::to_string(index) + ": " + file);
@@ -76,7 +85,8 @@ bool SceneCatalog::Build(int index) {
 
 void SceneCatalog::HandleFailure(int index) {
     ++failures_;
-    Log::Error("scene " + std::to_string(index) + " (" + (Has(index) ? FileOf(index) : std::string("?")) +
+    Log::Error("scene " + std::to_string(index) + " (" +
+               (Has(index) ? FileOf(index) : std::string("?")) +
                ") did not load: " + std::to_string(lastErrors_.size()) + " problem(s)");
     for (const auto& e : lastErrors_) Log::Error(e.ToString());
     // One fallback per run: a broken menu must not bounce the player through the splash forever.

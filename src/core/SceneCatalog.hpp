@@ -22,7 +22,7 @@ class PrefabLibrary;
 class SceneLoader;
 
 class SceneCatalog {
-public:
+  public:
     /// Builds scenes into `world` from `contentRoot`; `assets` serves sprites and clips.
     SceneCatalog(World& world, std::string contentRoot, IAssets* assets);
     ~SceneCatalog();
@@ -56,7 +56,7 @@ public:
     const std::vector<SceneFileError>& LastErrors() const { return lastErrors_; }
     SceneLoader& Loader() { return *loader_; }
 
-private:
+  private:
     void HandleFailure(int index);
 
     World& world_;

@@ -5,7 +5,8 @@
 
 namespace carspa {
 
-bool SceneFile::Parse(std::string_view text, const std::string& file, Json& out, std::vector<SceneFileError>& errors) {
+bool SceneFile::Parse(std::string_view text, const std::string& file, Json& out,
+                      std::vector<SceneFileError>& errors) {
     try {
         out = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
@@ -19,12 +20,14 @@ bool SceneFile::Parse(std::string_view text, const std::string& file, Json& out,
     }
     auto it = out.find("format");
     if (it == out.end()) {
-        errors.push_back({file, "", "format", "missing (expected \"format\": " + std::to_string(kFormat) + ")"});
+        errors.push_back(
+            {file, "", "format", "missing (expected \"format\": " + std::to_string(kFormat) + ")"});
         return false;
     }
     if (!it->is_number_integer() || it->get<long long>() != kFormat) {
         errors.push_back({file, "", "format",
-                          "unsupported format " + Describe(*it) + " (expected " + std::to_string(kFormat) + ")"});
+                          "unsupported format " + Describe(*it) + " (expected " +
+                              std::to_string(kFormat) + ")"});
         return false;
     }
     return true;
@@ -52,7 +55,8 @@ bool SceneFile::IsSafeRelativePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -63,15 +67,30 @@ bool SceneFile::IsSafeRelativePath(std::string_view path) {
 std::string SceneFile::Describe(const Json& value) {
     std::string kind;
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: kind = "bool"; break;
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            kind = "bool";
+            break;
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: kind = "int"; break;
-        case Json::value_t::number_float: kind = "number"; break;
-        case Json::value_t::string: kind = "string"; break;
-        case Json::value_t::array: kind = "array"; break;
-        case Json::value_t::object: kind = "object"; break;
-        default: kind = "value"; break;
+        case Json::value_t::number_unsigned:
+            kind = "int";
+            break;
+        case Json::value_t::number_float:
+            kind = "number";
+            break;
+        case Json::value_t::string:
+            kind = "string";
+            break;
+        case Json::value_t::array:
+            kind = "array";
+            break;
+        case Json::value_t::object:
+            kind = "object";
+            break;
+        default:
+            kind = "value";
+            break;
     }
     std::string text = value.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";

@@ -1,11 +1,10 @@
 #pragma once
 // Reading scene and prefab files: JSON documents whose "format" says which version of the
 // layout they use. Keys keep their written order (components wake in that order).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/SceneFileError.hpp"
 
@@ -14,12 +13,13 @@ namespace carspa {
 using Json = nlohmann::ordered_json;
 
 class SceneFile {
-public:
+  public:
     /// The one layout version this build reads.
     static constexpr int kFormat = 1;
 
     /// Parses `text` and checks its "format"; false with the problems added to `errors`.
-    static bool Parse(std::string_view text, const std::string& file, Json& out, std::vector<SceneFileError>& errors);
+    static bool Parse(std::string_view text, const std::string& file, Json& out,
+                      std::vector<SceneFileError>& errors);
     /// Reads `root`/`relative` and parses it; false (with an error naming `relative`) if missing.
     static bool Read(const std::string& root, const std::string& relative, Json& out,
                      std::vector<SceneFileError>& errors);

@@ -24,34 +24,52 @@ bool IsReferenceKind(const ValueType& t) {
         case ValueKind::Component:
         case ValueKind::Sprite:
         case ValueKind::Clip:
-        case ValueKind::Event: return true;
-        case ValueKind::Array: return IsReferenceKind(*t.element);
-        default: return false;
+        case ValueKind::Event:
+            return true;
+        case ValueKind::Array:
+            return IsReferenceKind(*t.element);
+        default:
+            return false;
     }
 }
 
 std::string Expected(const ValueType& t) {
     switch (t.kind) {
-        case ValueKind::Bool: return "true or false";
-        case ValueKind::Int: return "an int";
-        case ValueKind::Float: return "a number";
-        case ValueKind::String: return "a string";
-        case ValueKind::Vec2: return "[x, y]";
-        case ValueKind::Vec3: return "[x, y] or [x, y, z]";
-        case ValueKind::Color: return "\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b] / [r, g, b, a] from 0 to 1";
+        case ValueKind::Bool:
+            return "true or false";
+        case ValueKind::Int:
+            return "an int";
+        case ValueKind::Float:
+            return "a number";
+        case ValueKind::String:
+            return "a string";
+        case ValueKind::Vec2:
+            return "[x, y]";
+        case ValueKind::Vec3:
+            return "[x, y] or [x, y, z]";
+        case ValueKind::Color:
+            return "\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b] / [r, g, b, a] from 0 to 1";
         case ValueKind::Enum: {
             std::string out = "one of";
-            for (size_t i = 0; i < t.enumNames.size(); ++i) out += (i ? ", \"" : " \"") + t.enumNames[i] + "\"";
+            for (size_t i = 0; i < t.enumNames.size(); ++i)
+                out += (i ? ", \"" : " \"") + t.enumNames[i] + "\"";
             return out;
         }
-        case ValueKind::Object: return "a path to a GameObject (\"Child\", \"../Sibling\", \"/Top/Child\") or null";
+        case ValueKind::Object:
+            return "a path to a GameObject (\"Child\", \"../Sibling\", \"/Top/Child\") or null";
         case ValueKind::Component:
-            return "a path to an object with a " + t.cppName + " (\"Path\" or \"Path#" + t.cppName + "\") or null";
-        case ValueKind::Sprite: return "a sprite file under content/ (\"art/...svg\") or null";
-        case ValueKind::Clip: return "a sound name from content/sounds/ or null";
-        case ValueKind::Event: return "an array of {\"target\": path, \"method\": name, \"arg\": value}";
-        case ValueKind::Record: return "an object with the fields of " + t.cppName;
-        case ValueKind::Array: return "an array of " + t.element->cppName;
+            return "a path to an object with a " + t.cppName + " (\"Path\" or \"Path#" + t.cppName +
+                   "\") or null";
+        case ValueKind::Sprite:
+            return "a sprite file under content/ (\"art/...svg\") or null";
+        case ValueKind::Clip:
+            return "a sound name from content/sounds/ or null";
+        case ValueKind::Event:
+            return "an array of {\"target\": path, \"method\": name, \"arg\": value}";
+        case ValueKind::Record:
+            return "an object with the fields of " + t.cppName;
+        case ValueKind::Array:
+            return "an array of " + t.element->cppName;
     }
     return "?";
 }
@@ -84,7 +102,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
         row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
             size_t up = row[j];
-            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
             diag = up;
         }
@@ -178,15 +197,15 @@ std::vector<std::string> MethodNames(const TypeInfo* t) {
 
 // One load: the objects it built, what is left to resolve, and the problems found.
 class SceneLoader::Job {
-public:
+  public:
     Job(SceneLoader& loader, std::string file, const SceneLoadOptions& options)
         : loader_(loader), world_(loader.world_), file_(std::move(file)), options_(options) {}
 
     std::vector<SceneFileError> errors;
-    std::vector<GameObject*> tops;             // staged top-level objects, in file order
-    std::vector<bool> persistent;              // per top: declared dontDestroyOnLoad
-    GameObject* instanceRoot = nullptr;        // Instantiate: the copy's root
-    GameObject* instanceParent = nullptr;      // ... and where it goes (null: the scene's top)
+    std::vector<GameObject*> tops;         // staged top-level objects, in file order
+    std::vector<bool> persistent;          // per top: declared dontDestroyOnLoad
+    GameObject* instanceRoot = nullptr;    // Instantiate: the copy's root
+    GameObject* instanceParent = nullptr;  // ... and where it goes (null: the scene's top)
     bool instancing = false;
 
     void Fail(const std::string& objectPath, const std::string& field, const std::string& message) {
@@ -202,15 +221,19 @@ public:
             return nullptr;
         }
         const std::string savedNote = prefabNote_;
-        if (auto p = j.find("$prefab"); p != j.end() && p->is_string()) prefabNote_ = "prefab '" + p->get<std::string>() + "'";
+        if (auto p = j.find("$prefab"); p != j.end() && p->is_string())
+            prefabNote_ = "prefab '" + p->get<std::string>() + "'";
 
         std::string name = "GameObject";
         if (auto n = j.find("name"); n != j.end()) {
-            if (n->is_string() && !n->get<std::string>().empty() && n->get<std::string>().find('/') == std::string::npos &&
+            if (n->is_string() && !n->get<std::string>().empty() &&
+                n->get<std::string>().find('/') == std::string::npos &&
                 n->get<std::string>().find('#') == std::string::npos)
                 name = n->get<std::string>();
             else
-                Fail(path, "name", "expected a non-empty name without '/' or '#', got " + SceneFile::Describe(*n));
+                Fail(
+                    path, "name",
+                    "expected a non-empty name without '/' or '#', got " + SceneFile::Describe(*n));
         }
         GameObject& go = parent ? parent->CreateChild(name) : world_.CreateStaged(name);
         for (const auto& [key, v] : j.items()) {
@@ -236,7 +259,9 @@ public:
                 if (ReadNumber(v, r[2]) || ReadNumbers(v, 3, 3, r))
                     go.transform().SetLocalEulerAngles({r[0], r[1], r[2]});
                 else
-                    Fail(path, key, "expected degrees about z, or [x, y, z] in degrees, got " + SceneFile::Describe(v));
+                    Fail(path, key,
+                         "expected degrees about z, or [x, y, z] in degrees, got " +
+                             SceneFile::Describe(v));
             } else if (key == "scale") {
                 float s[3] = {1, 1, 1};
                 bool ok = v.is_number() ? ReadNumber(v, s[0]) : ReadNumbers(v, 2, 3, s);
@@ -244,7 +269,8 @@ public:
                 if (ok)
                     go.transform().SetLocalScale({s[0], s[1], s[2]});
                 else
-                    Fail(path, key, "expected a number, [x, y] or [x, y, z], got " + SceneFile::Describe(v));
+                    Fail(path, key,
+                         "expected a number, [x, y] or [x, y, z], got " + SceneFile::Describe(v));
             } else if (key == "dontDestroyOnLoad") {
                 if (!top || instancing)
                     Fail(path, key, "only a top-level object of a scene can survive scene loads");
@@ -252,7 +278,9 @@ public:
                     Fail(path, key, "expected true or false, got " + SceneFile::Describe(v));
             } else if (key == "components") {
                 if (!v.is_array()) {
-                    Fail(path, key, "expected an array of {\"type\": ..., \"fields\": {...}}, got " + SceneFile::Describe(v));
+                    Fail(path, key,
+                         "expected an array of {\"type\": ..., \"fields\": {...}}, got " +
+                             SceneFile::Describe(v));
                     continue;
                 }
                 for (size_t i = 0; i < v.size(); ++i) BuildComponent(v[i], go, path, i);
@@ -261,10 +289,12 @@ public:
                     Fail(path, key, "expected an array of objects, got " + SceneFile::Describe(v));
                     continue;
                 }
-                for (const Json& child : v) BuildObject(child, &go, path + "/" + SceneFile::NameOf(child), false);
+                for (const Json& child : v)
+                    BuildObject(child, &go, path + "/" + SceneFile::NameOf(child), false);
             } else {
                 Fail(path, key,
-                     "unknown key (expected name, tag, active, position, rotation, scale, components, children, "
+                     "unknown key (expected name, tag, active, position, rotation, scale, "
+                     "components, children, "
                      "prefab, overrides" +
                          std::string(top ? ", dontDestroyOnLoad)" : ")"));
             }
@@ -277,7 +307,9 @@ public:
         const std::string where = "components[" + std::to_string(index) + "]";
         auto t = c.is_object() ? c.find("type") : c.end();
         if (!c.is_object() || t == c.end() || !t->is_string()) {
-            Fail(path, where, "expected {\"type\": \"TypeName\", \"fields\": {...}}, got " + SceneFile::Describe(c));
+            Fail(path, where,
+                 "expected {\"type\": \"TypeName\", \"fields\": {...}}, got " +
+                     SceneFile::Describe(c));
             return;
         }
         const std::string type = t->get<std::string>();
@@ -285,18 +317,23 @@ public:
         if (!info) {
             std::vector<std::string> names;
             for (const TypeInfo* ti : TypeRegistry::Global().All()) names.push_back(ti->name);
-            Fail(path, where, "unknown component type '" + type + "'" + Suggest(type, names) +
-                                  " (expected a registered component type)");
+            Fail(path, where,
+                 "unknown component type '" + type + "'" + Suggest(type, names) +
+                     " (expected a registered component type)");
             return;
         }
         if (!info->create || !info->object) {
-            Fail(path, where, type + " cannot be created from a file (it has no default constructor or is abstract)");
+            Fail(path, where,
+                 type +
+                     " cannot be created from a file (it has no default constructor or is "
+                     "abstract)");
             return;
         }
         for (const auto& [key, v] : c.items())
             if (key != "type" && key != "fields")
-                Fail(path, type + "." + key, "unknown key in a component (expected \"type\" and \"fields\"; put '" + key +
-                                                 "' inside \"fields\")");
+                Fail(path, type + "." + key,
+                     "unknown key in a component (expected \"type\" and \"fields\"; put '" + key +
+                         "' inside \"fields\")");
         Component& component = go.Attach(info->create());
         const Json* fields = nullptr;
         if (auto f = c.find("fields"); f != c.end()) fields = &*f;
@@ -304,8 +341,9 @@ public:
     }
 
     // `fields` null: nothing set in the file (defaults stay); Required() marks still apply.
-    void ApplyFields(const std::vector<FieldInfo>& infos, const std::string& typeName, void* object, const Json* fields,
-                     GameObject& holder, const std::string& path, const std::string& prefix) {
+    void ApplyFields(const std::vector<FieldInfo>& infos, const std::string& typeName, void* object,
+                     const Json* fields, GameObject& holder, const std::string& path,
+                     const std::string& prefix) {
         if (fields && !fields->is_null() && !fields->is_object()) {
             Fail(path, prefix, "expected an object of fields, got " + SceneFile::Describe(*fields));
             return;
@@ -320,10 +358,12 @@ public:
                     std::vector<std::string> names;
                     for (const auto& fi : infos) names.push_back(fi.name);
                     Fail(path, prefix + "." + key,
-                         "unknown field on " + typeName + Suggest(key, names) + " (fields: " + JoinNames(names) + ")");
+                         "unknown field on " + typeName + Suggest(key, names) +
+                             " (fields: " + JoinNames(names) + ")");
                     continue;
                 }
-                if (!SetValue(*f->type, f->address(object), v, holder, path, prefix + "." + key)) failed.push_back(f);
+                if (!SetValue(*f->type, f->address(object), v, holder, path, prefix + "." + key))
+                    failed.push_back(f);
             }
         }
         for (const auto& f : infos) {
@@ -340,14 +380,16 @@ public:
             if (f.minLength > 0 && f.type->kind == ValueKind::Array) {
                 size_t n = f.type->arraySize(slot);
                 if (n < f.minLength)
-                    Fail(path, field, "needs at least " + std::to_string(f.minLength) + " entries, has " + std::to_string(n));
+                    Fail(path, field,
+                         "needs at least " + std::to_string(f.minLength) + " entries, has " +
+                             std::to_string(n));
             }
         }
     }
 
     // False when the value was not usable (the error is already reported).
-    bool SetValue(const ValueType& t, void* slot, const Json& v, GameObject& holder, const std::string& path,
-                  const std::string& field) {
+    bool SetValue(const ValueType& t, void* slot, const Json& v, GameObject& holder,
+                  const std::string& path, const std::string& field) {
         auto wrong = [&] {
             Fail(path, field, "expected " + Expected(t) + ", got " + SceneFile::Describe(v));
             return false;
@@ -359,10 +401,11 @@ public:
                 return true;
             case ValueKind::Int: {
                 if (!v.is_number_integer()) return wrong();
-                if (v.is_number_unsigned() ? v.get<unsigned long long>() > static_cast<unsigned long long>(
-                                                                               std::numeric_limits<int>::max())
-                                           : (v.get<long long>() < std::numeric_limits<int>::min() ||
-                                              v.get<long long>() > std::numeric_limits<int>::max()))
+                if (v.is_number_unsigned()
+                        ? v.get<unsigned long long>() >
+                              static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                        : (v.get<long long>() < std::numeric_limits<int>::min() ||
+                           v.get<long long>() > std::numeric_limits<int>::max()))
                     return wrong();
                 *static_cast<int*>(slot) = static_cast<int>(v.get<long long>());
                 return true;
@@ -406,7 +449,8 @@ public:
                     return true;
                 }
                 if (!v.is_string() || v.get<std::string>().empty()) return wrong();
-                refs_.push_back({slot, &t, v.get<std::string>(), &holder, path, field, prefabNote_});
+                refs_.push_back(
+                    {slot, &t, v.get<std::string>(), &holder, path, field, prefabNote_});
                 return true;
             case ValueKind::Sprite:
             case ValueKind::Clip: {
@@ -421,16 +465,21 @@ public:
                 if (!v.is_string() || v.get<std::string>().empty()) return wrong();
                 const std::string name = v.get<std::string>();
                 if (!loader_.assets_) {
-                    Fail(path, field, std::string("cannot load ") + (sprite ? "sprite" : "clip") + " '" + name +
-                                          "': this loader has no asset source");
+                    Fail(path, field,
+                         std::string("cannot load ") + (sprite ? "sprite" : "clip") + " '" + name +
+                             "': this loader has no asset source");
                     return false;
                 }
                 std::string error;
-                const Sprite* spriteAsset = sprite ? loader_.assets_->GetSprite(name, error) : nullptr;
-                const AudioClip* clipAsset = sprite ? nullptr : loader_.assets_->GetClip(name, error);
+                const Sprite* spriteAsset =
+                    sprite ? loader_.assets_->GetSprite(name, error) : nullptr;
+                const AudioClip* clipAsset =
+                    sprite ? nullptr : loader_.assets_->GetClip(name, error);
                 if (!spriteAsset && !clipAsset) {
-                    Fail(path, field, std::string("unknown ") + (sprite ? "sprite" : "clip") + " '" + name + "'" +
-                                          (error.empty() ? "" : ": " + error) + " (expected " + Expected(t) + ")");
+                    Fail(path, field,
+                         std::string("unknown ") + (sprite ? "sprite" : "clip") + " '" + name +
+                             "'" + (error.empty() ? "" : ": " + error) + " (expected " +
+                             Expected(t) + ")");
                     return false;
                 }
                 if (sprite)
@@ -445,8 +494,8 @@ public:
                 event.listeners.clear();
                 event.listeners.resize(v.size());
                 for (size_t i = 0; i < v.size(); ++i)
-                    events_.push_back({&event.listeners[i], v[i], &holder, path, field + "[" + std::to_string(i) + "]",
-                                       prefabNote_});
+                    events_.push_back({&event.listeners[i], v[i], &holder, path,
+                                       field + "[" + std::to_string(i) + "]", prefabNote_});
                 return true;
             }
             case ValueKind::Record:
@@ -458,7 +507,9 @@ public:
                 t.arrayResize(slot, v.size());
                 bool ok = true;
                 for (size_t i = 0; i < v.size(); ++i)
-                    ok = SetValue(*t.element, t.arrayAt(slot, i), v[i], holder, path, field + "[" + std::to_string(i) + "]") && ok;
+                    ok = SetValue(*t.element, t.arrayAt(slot, i), v[i], holder, path,
+                                  field + "[" + std::to_string(i) + "]") &&
+                         ok;
                 return ok;
             }
         }
@@ -517,7 +568,7 @@ public:
         return kept;
     }
 
-private:
+  private:
     struct PendingRef {
         void* slot;
         const ValueType* type;
@@ -543,7 +594,8 @@ private:
     }
 
     GameObject* ChildNamed(GameObject* parent, std::string_view name) const {
-        if (instancing && parent == instanceParent && instanceRoot->name() == name) return instanceRoot;
+        if (instancing && parent == instanceParent && instanceRoot->name() == name)
+            return instanceRoot;
         for (size_t i = 0; i < parent->ChildCount(); ++i) {
             GameObject& c = parent->Child(i);
             if (!c.IsDestroyed() && c.name() == name) return &c;
@@ -559,7 +611,8 @@ private:
             if (t->name() == name) return t;
         for (GameObject* root : {&world_.SceneRoot(), &world_.PersistentRoot()})
             for (size_t i = 0; i < root->ChildCount(); ++i)
-                if (!root->Child(i).IsDestroyed() && root->Child(i).name() == name) return &root->Child(i);
+                if (!root->Child(i).IsDestroyed() && root->Child(i).name() == name)
+                    return &root->Child(i);
         for (GameObject* t : loader_.extraTops_)
             if (t->name() == name) return t;
         return nullptr;
@@ -571,7 +624,8 @@ private:
         return Walk(path, from, why, unknowable);
     }
     // `unknowable`: the path leaves a prefab checked on its own; nothing can be said about it.
-    GameObject* Walk(std::string_view path, GameObject* from, std::string& why, bool& unknowable) const {
+    GameObject* Walk(std::string_view path, GameObject* from, std::string& why,
+                     bool& unknowable) const {
         unknowable = false;
         GameObject* cur = from;
         bool atTop = false;
@@ -582,7 +636,8 @@ private:
         size_t start = 0;
         while (start <= path.size()) {
             size_t slash = path.find('/', start);
-            std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+            std::string_view part = path.substr(
+                start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
             start = slash == std::string_view::npos ? path.size() + 1 : slash + 1;
             if (part.empty() || part == ".") continue;
             if (part == "..") {
@@ -602,7 +657,8 @@ private:
             GameObject* next = atTop ? TopNamed(part) : ChildNamed(cur, part);
             if (!next) {
                 why = "no object '" + std::string(part) + "' " +
-                      (atTop ? std::string("at the top of the scene") : "under '" + cur->Path() + "'");
+                      (atTop ? std::string("at the top of the scene")
+                             : "under '" + cur->Path() + "'");
                 return nullptr;
             }
             cur = next;
@@ -633,7 +689,9 @@ private:
         return c;
     }
 
-    bool Unchecked(std::string_view text) const { return !options_.resolveAbsolute && !text.empty() && text.front() == '/'; }
+    bool Unchecked(std::string_view text) const {
+        return !options_.resolveAbsolute && !text.empty() && text.front() == '/';
+    }
 
     void ResolveRef(const PendingRef& r) {
         const size_t hash = r.text.find('#');
@@ -643,7 +701,9 @@ private:
             return;
         }
         auto broken = [&](const std::string& why) {
-            Fail(r.path, r.field, "broken reference '" + r.text + "': " + why + " (expected " + Expected(*r.type) + ")");
+            Fail(r.path, r.field,
+                 "broken reference '" + r.text + "': " + why + " (expected " + Expected(*r.type) +
+                     ")");
             skipped_.insert(r.slot);
         };
         if (r.type->kind == ValueKind::Object && hash != std::string::npos)
@@ -665,7 +725,8 @@ private:
             if (!c) return broken(why);
             if (!r.type->assignComponent(r.slot, c)) {
                 const TypeInfo* t = TypeRegistry::Global().Of(*c);
-                return broken("it is a " + (t ? t->name : std::string("component")) + ", not a " + r.type->cppName);
+                return broken("it is a " + (t ? t->name : std::string("component")) + ", not a " +
+                              r.type->cppName);
             }
             return;
         }
@@ -679,30 +740,34 @@ private:
     void ResolveListener(const PendingEvent& e) {
         SceneEventListener& l = *e.listener;
         const Json& s = e.spec;
-        if (!s.is_object() || !s.contains("target") || !s["target"].is_string() || !s.contains("method") ||
-            !s["method"].is_string()) {
-            Fail(e.path, e.field, "expected {\"target\": path, \"method\": name, \"arg\": optional value}, got " +
-                                      SceneFile::Describe(s));
+        if (!s.is_object() || !s.contains("target") || !s["target"].is_string() ||
+            !s.contains("method") || !s["method"].is_string()) {
+            Fail(e.path, e.field,
+                 "expected {\"target\": path, \"method\": name, \"arg\": optional value}, got " +
+                     SceneFile::Describe(s));
             return;
         }
         for (const auto& [key, v] : s.items())
             if (key != "target" && key != "method" && key != "arg")
-                Fail(e.path, e.field + "." + key, "unknown key in a listener (expected target, method, arg)");
+                Fail(e.path, e.field + "." + key,
+                     "unknown key in a listener (expected target, method, arg)");
         const std::string text = s["target"].get<std::string>();
         l.method = s["method"].get<std::string>();
         if (Unchecked(text)) return;
         const size_t hash = text.find('#');
         std::string why;
         bool unknowable = false;
-        GameObject* target = Walk(std::string_view(text).substr(0, hash), e.holder, why, unknowable);
+        GameObject* target =
+            Walk(std::string_view(text).substr(0, hash), e.holder, why, unknowable);
         if (unknowable) return;
         if (target && hash != std::string::npos) {
             l.targetComponent = ComponentOn(*target, std::string_view(text).substr(hash + 1), why);
             if (!l.targetComponent) target = nullptr;
         }
         if (!target) {
-            Fail(e.path, e.field + ".target", "broken reference '" + text + "': " + why +
-                                                  " (expected a path to an object, or \"Path#Type\" for a component)");
+            Fail(e.path, e.field + ".target",
+                 "broken reference '" + text + "': " + why +
+                     " (expected a path to an object, or \"Path#Type\" for a component)");
             return;
         }
         l.targetObject = target;
@@ -736,16 +801,19 @@ private:
         }
         if (!found) {
             Fail(e.path, e.field + ".method",
-                 "unknown method '" + l.method + "' on '" + text + "'" + Suggest(l.method, available) +
-                     " (methods: " + JoinNames(available) + ")");
+                 "unknown method '" + l.method + "' on '" + text + "'" +
+                     Suggest(l.method, available) + " (methods: " + JoinNames(available) + ")");
             return;
         }
         const Json arg = s.contains("arg") ? s["arg"] : Json();
         bool fits = false;
         switch (wants) {
-            case ArgKind::None: fits = arg.is_null(); break;
+            case ArgKind::None:
+                fits = arg.is_null();
+                break;
             case ArgKind::Int:
-                fits = arg.is_number_integer() && arg.get<long long>() >= std::numeric_limits<int>::min() &&
+                fits = arg.is_number_integer() &&
+                       arg.get<long long>() >= std::numeric_limits<int>::min() &&
                        arg.get<long long>() <= std::numeric_limits<int>::max();
                 if (fits) l.arg = MethodArg::Int(static_cast<int>(arg.get<long long>()));
                 break;
@@ -773,28 +841,44 @@ private:
                      ", got " + (arg.is_null() ? std::string("none") : SceneFile::Describe(arg)));
             return;
         }
-        if (std::string problem = SceneEvent::Check(l); !problem.empty()) Fail(e.path, e.field, problem);
+        if (std::string problem = SceneEvent::Check(l); !problem.empty())
+            Fail(e.path, e.field, problem);
     }
 
-    void CheckSet(const ValueType& t, void* slot, const std::string& path, const std::string& field) {
+    void CheckSet(const ValueType& t, void* slot, const std::string& path,
+                  const std::string& field) {
         if (skipped_.count(slot)) return;
         bool set = true;
         switch (t.kind) {
-            case ValueKind::Object: set = *static_cast<GameObject**>(slot) != nullptr; break;
-            case ValueKind::Component: set = t.readComponent(slot) != nullptr; break;
-            case ValueKind::Sprite: set = *static_cast<const Sprite* const*>(slot) != nullptr; break;
-            case ValueKind::Clip: set = *static_cast<const AudioClip* const*>(slot) != nullptr; break;
-            case ValueKind::Event: set = !static_cast<SceneEvent*>(slot)->listeners.empty(); break;
+            case ValueKind::Object:
+                set = *static_cast<GameObject**>(slot) != nullptr;
+                break;
+            case ValueKind::Component:
+                set = t.readComponent(slot) != nullptr;
+                break;
+            case ValueKind::Sprite:
+                set = *static_cast<const Sprite* const*>(slot) != nullptr;
+                break;
+            case ValueKind::Clip:
+                set = *static_cast<const AudioClip* const*>(slot) != nullptr;
+                break;
+            case ValueKind::Event:
+                set = !static_cast<SceneEvent*>(slot)->listeners.empty();
+                break;
             case ValueKind::Array: {
                 size_t n = t.arraySize(slot);
                 if (n == 0) {
-                    Fail(path, field, "required, but empty (expected an array of " + t.element->cppName + ")");
+                    Fail(path, field,
+                         "required, but empty (expected an array of " + t.element->cppName + ")");
                     return;
                 }
-                for (size_t i = 0; i < n; ++i) CheckSet(*t.element, t.arrayAt(slot, i), path, field + "[" + std::to_string(i) + "]");
+                for (size_t i = 0; i < n; ++i)
+                    CheckSet(*t.element, t.arrayAt(slot, i), path,
+                             field + "[" + std::to_string(i) + "]");
                 return;
             }
-            default: return;
+            default:
+                return;
         }
         if (!set) Fail(path, field, "required reference is not set (expected " + Expected(t) + ")");
     }
@@ -819,7 +903,9 @@ SceneLoader::~SceneLoader() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-SceneLoader* SceneLoader::Current() { return gCurrent; }
+SceneLoader* SceneLoader::Current() {
+    return gCurrent;
+}
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& file, const SceneLoadOptions& options) {
     SceneLoadResult result;
@@ -828,18 +914,21 @@ SceneLoadResult SceneLoader::LoadFile(const std::string& file, const SceneLoadOp
     return LoadJson(doc, file, options);
 }
 
-SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& file, const SceneLoadOptions& options) {
+SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& file,
+                                      const SceneLoadOptions& options) {
     SceneLoadResult result;
     Json doc;
     if (!SceneFile::Parse(text, file, doc, result.errors)) return result;
     return LoadJson(doc, file, options);
 }
 
-SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file, const SceneLoadOptions& options) {
+SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file,
+                                      const SceneLoadOptions& options) {
     SceneLoadResult result;
     Job job(*this, file, options);
     for (const auto& [key, v] : doc.items())
-        if (key != "format" && key != "objects") job.Fail("", key, "unknown key (expected \"format\" and \"objects\")");
+        if (key != "format" && key != "objects")
+            job.Fail("", key, "unknown key (expected \"format\" and \"objects\")");
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         job.Fail("", "objects", "missing (expected \"objects\": [the scene's top-level objects])");
@@ -848,11 +937,14 @@ SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file, 
             const std::string path = "/" + SceneFile::NameOf(o);
             Json expanded;
             if (!prefabs_.Expand(o, file, path, expanded, job.errors)) continue;
-            const bool persistent = expanded.is_object() && expanded.value("dontDestroyOnLoad", false) == true;
+            const bool persistent =
+                expanded.is_object() && expanded.value("dontDestroyOnLoad", false) == true;
             // Objects that live across loads are made once per run: coming back to the scene
             // that declares one must not make a second.
-            if (persistent && options.commit && world_.PersistentRoot().Find(SceneFile::NameOf(expanded))) {
-                Log::Debug(file + ": " + path + " already exists among the objects kept across loads");
+            if (persistent && options.commit &&
+                world_.PersistentRoot().Find(SceneFile::NameOf(expanded))) {
+                Log::Debug(file + ": " + path +
+                           " already exists among the objects kept across loads");
                 continue;
             }
             if (GameObject* top = job.BuildObject(expanded, nullptr, path, true)) {
@@ -872,15 +964,19 @@ SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file, 
     return result;
 }
 
-GameObject* SceneLoader::Instantiate(std::string_view name, GameObject* parent, std::vector<SceneFileError>* errors) {
+GameObject* SceneLoader::Instantiate(std::string_view name, GameObject* parent,
+                                     std::vector<SceneFileError>* errors) {
     const std::string file = PrefabLibrary::FileOf(name);
     Job job(*this, file, {});
     job.instancing = true;
     job.instanceParent = parent;
     Json expanded;
     const std::string base = parent ? parent->Path() : std::string();
-    if (prefabs_.Find(name, job.errors, true) && prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, base + "/" + std::string(name), expanded, job.errors)) {
-        job.instanceRoot = job.BuildObject(expanded, nullptr, base + "/" + SceneFile::NameOf(expanded), false);
+    if (prefabs_.Find(name, job.errors, true) &&
+        prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, base + "/" + std::string(name),
+                        expanded, job.errors)) {
+        job.instanceRoot =
+            job.BuildObject(expanded, nullptr, base + "/" + SceneFile::NameOf(expanded), false);
         if (job.instanceRoot) job.Resolve();
     }
     if (!job.errors.empty() || !job.instanceRoot) {
@@ -893,14 +989,17 @@ GameObject* SceneLoader::Instantiate(std::string_view name, GameObject* parent, 
     return job.instanceRoot;
 }
 
-std::vector<SceneFileError> SceneLoader::CheckPrefab(std::string_view name, const SceneLoadOptions& options) {
+std::vector<SceneFileError> SceneLoader::CheckPrefab(std::string_view name,
+                                                     const SceneLoadOptions& options) {
     const std::string file = PrefabLibrary::FileOf(name);
     Job job(*this, file, options);
     job.instancing = true;
     Json expanded;
     if (prefabs_.Find(name, job.errors, true) &&
-        prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, "/" + std::string(name), expanded, job.errors)) {
-        job.instanceRoot = job.BuildObject(expanded, nullptr, "/" + SceneFile::NameOf(expanded), false);
+        prefabs_.Expand(Json{{"prefab", std::string(name)}}, file, "/" + std::string(name),
+                        expanded, job.errors)) {
+        job.instanceRoot =
+            job.BuildObject(expanded, nullptr, "/" + SceneFile::NameOf(expanded), false);
         if (job.instanceRoot) job.Resolve();
     }
     job.Discard(false);

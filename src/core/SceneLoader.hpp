@@ -5,7 +5,8 @@
 //   1. build: every object is created with World::CreateStaged (outside every scene), its
 //      components created by registered type name and their plain fields set;
 //   2. resolve: object, component and scene-event references are looked up by path, then
-//      Required() references, MinLength(n) arrays and every event's method and argument are checked;
+//      Required() references, MinLength(n) arrays and every event's method and argument are
+//      checked;
 //   3. commit: only when nothing was wrong, the top-level objects are moved into the scene,
 //      all of them before any wakes; then they wake in file order, depth first, parent before
 //      children, components in the order written (Awake, OnEnable; Start before the first Update).
@@ -43,7 +44,7 @@ struct SceneLoadResult {
 };
 
 class SceneLoader {
-public:
+  public:
     /// `assets` may be null when no content names sprites or clips (a named one is then an error).
     SceneLoader(World& world, PrefabLibrary& prefabs, IAssets* assets);
     ~SceneLoader();
@@ -58,21 +59,24 @@ public:
 
     /// Loads `file` (relative to the content root, "scenes/menu.json") into the current scene.
     SceneLoadResult LoadFile(const std::string& file, const SceneLoadOptions& options = {});
-    SceneLoadResult LoadText(std::string_view text, const std::string& file, const SceneLoadOptions& options = {});
-    SceneLoadResult LoadJson(const Json& document, const std::string& file, const SceneLoadOptions& options = {});
+    SceneLoadResult LoadText(std::string_view text, const std::string& file,
+                             const SceneLoadOptions& options = {});
+    SceneLoadResult LoadJson(const Json& document, const std::string& file,
+                             const SceneLoadOptions& options = {});
 
     /// A copy of prefab `name` under `parent` (null: the top of the current scene), fully
     /// resolved before it wakes. Null when it has errors; they are logged and, if asked, returned.
     GameObject* Instantiate(std::string_view name, GameObject* parent = nullptr,
                             std::vector<SceneFileError>* errors = nullptr);
     /// Builds prefab `name` on its own, checks it and throws it away.
-    std::vector<SceneFileError> CheckPrefab(std::string_view name, const SceneLoadOptions& options = {});
+    std::vector<SceneFileError> CheckPrefab(std::string_view name,
+                                            const SceneLoadOptions& options = {});
 
     /// Objects that "/..." paths may also name, after the scene's and the persistent ones.
     /// The validator passes the persistent objects other scenes declare; they are not owned.
     void SetExtraTops(std::vector<GameObject*> tops) { extraTops_ = std::move(tops); }
 
-private:
+  private:
     class Job;
     World& world_;
     PrefabLibrary& prefabs_;

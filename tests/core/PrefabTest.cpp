@@ -21,7 +21,7 @@ std::string Joined(const std::vector<SceneFileError>& errors) {
 }
 
 class PrefabTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTestTypes();
         AwakeLog().clear();
@@ -33,8 +33,10 @@ protected:
         dir.Write("prefabs/pallet.json", R"({"format": 1, "object": {"name": "Pallet", "children": [
             {"prefab": "crate", "name": "Left", "position": [-1, 0]},
             {"prefab": "crate", "name": "Right", "position": [1, 0], "overrides": {"Lid#Gadget.label": "right lid"}}]}})");
-        dir.Write("prefabs/loop_a.json", R"({"format": 1, "object": {"children": [{"prefab": "loop_b"}]}})");
-        dir.Write("prefabs/loop_b.json", R"({"format": 1, "object": {"children": [{"prefab": "loop_a"}]}})");
+        dir.Write("prefabs/loop_a.json",
+                  R"({"format": 1, "object": {"children": [{"prefab": "loop_b"}]}})");
+        dir.Write("prefabs/loop_b.json",
+                  R"({"format": 1, "object": {"children": [{"prefab": "loop_a"}]}})");
     }
     SceneLoadResult Load(const std::string& text) { return loader.LoadText(text, "s.json"); }
     Gadget* At(const char* path) {
@@ -67,7 +69,8 @@ TEST_F(PrefabTest, OverridesChangeOnlyTheirCopy) {
     EXPECT_EQ(world.Find("/B")->tag(), "Special");
     EXPECT_FLOAT_EQ(At("/B")->speed, 9);
     EXPECT_EQ(At("/B")->stats.hp, 7);
-    EXPECT_FLOAT_EQ(At("/B")->stats.speed, 4) << "a record override merges into the prefab's record";
+    EXPECT_FLOAT_EQ(At("/B")->stats.speed, 4)
+        << "a record override merges into the prefab's record";
     EXPECT_EQ(world.Find("/B/Lid"), nullptr);
     ASSERT_NE(world.Find("/B/Top"), nullptr);
     EXPECT_EQ(world.Find("/B/Top")->transform().LocalPosition(), Vec3(0, 2, 0));
@@ -94,7 +97,8 @@ TEST_F(PrefabTest, InstancesAddComponentsAndChildren) {
 }
 
 TEST_F(PrefabTest, NestedPrefabsExpandAndTakeOverridesThroughTheNesting) {
-    auto r = Load(R"({"format": 1, "objects": [{"prefab": "pallet", "overrides": {"Left/Lid#Gadget.flag": true}}]})");
+    auto r = Load(
+        R"({"format": 1, "objects": [{"prefab": "pallet", "overrides": {"Left/Lid#Gadget.flag": true}}]})");
     ASSERT_TRUE(r.ok()) << Joined(r.errors);
     EXPECT_EQ(At("/Pallet/Left/Lid")->label, "lid");
     EXPECT_TRUE(At("/Pallet/Left/Lid")->flag);
@@ -106,7 +110,8 @@ TEST_F(PrefabTest, NestedPrefabsExpandAndTakeOverridesThroughTheNesting) {
 TEST_F(PrefabTest, APrefabThatContainsItselfIsAnError) {
     auto r = Load(R"({"format": 1, "objects": [{"prefab": "loop_a"}]})");
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(Joined(r.errors).find("prefab 'loop_a' contains itself (loop_a -> loop_b -> loop_a)"), std::string::npos)
+    EXPECT_NE(Joined(r.errors).find("prefab 'loop_a' contains itself (loop_a -> loop_b -> loop_a)"),
+              std::string::npos)
         << Joined(r.errors);
 }
 
@@ -132,10 +137,13 @@ TEST_F(PrefabTest, InstantiateOfABrokenPrefabMakesNothingAndSaysWhy) {
         {"type": "Gadget", "fields": {"target": "Nowhere"}}]}})");
     std::vector<SceneFileError> errors;
     EXPECT_EQ(loader.Instantiate("broken", nullptr, &errors), nullptr);
-    EXPECT_NE(Joined(errors).find("prefabs/broken.json: /B: Gadget.target: broken reference 'Nowhere'"), std::string::npos)
+    EXPECT_NE(
+        Joined(errors).find("prefabs/broken.json: /B: Gadget.target: broken reference 'Nowhere'"),
+        std::string::npos)
         << Joined(errors);
     EXPECT_EQ(loader.Instantiate("absent", nullptr, &errors), nullptr);
-    EXPECT_NE(Joined(errors).find("prefabs/absent.json: file not found"), std::string::npos) << Joined(errors);
+    EXPECT_NE(Joined(errors).find("prefabs/absent.json: file not found"), std::string::npos)
+        << Joined(errors);
     world.Step(1 / 60.f);
     EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
     EXPECT_TRUE(AwakeLog().empty());

@@ -17,13 +17,17 @@ namespace {
 using namespace scenetest;
 
 class SceneCatalogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTestTypes();
-        dir.Write("scenes/build.json", R"({"format": 1, "scenes": ["splash", "menu", "broken", "coded"]})");
+        dir.Write("scenes/build.json",
+                  R"({"format": 1, "scenes": ["splash", "menu", "broken", "coded"]})");
         dir.Write("scenes/splash.json", R"({"format": 1, "objects": [{"name": "Splash"}]})");
-        dir.Write("scenes/menu.json", R"({"format": 1, "objects": [{"name": "Menu", "components": [{"type": "Gadget"}]}]})");
-        dir.Write("scenes/broken.json", R"({"format": 1, "objects": [{"name": "B", "components": [{"type": "Nope"}]}]})");
+        dir.Write(
+            "scenes/menu.json",
+            R"({"format": 1, "objects": [{"name": "Menu", "components": [{"type": "Gadget"}]}]})");
+        dir.Write("scenes/broken.json",
+                  R"({"format": 1, "objects": [{"name": "B", "components": [{"type": "Nope"}]}]})");
     }
     void Start(int index) {
         std::vector<SceneFileError> errors;
@@ -53,7 +57,8 @@ TEST_F(SceneCatalogTest, ABrokenSceneFallsBackToSceneZeroOnceThenQuits) {
     LogCapture log;
     Start(2);
     EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
-    EXPECT_TRUE(log.Contains("scenes/broken.json: /B: components[0]: unknown component type 'Nope'"));
+    EXPECT_TRUE(
+        log.Contains("scenes/broken.json: /B: components[0]: unknown component type 'Nope'"));
     EXPECT_FALSE(world.QuitRequested());
     world.Step(1 / 60.f);
     EXPECT_NE(world.Find("/Splash"), nullptr) << "the player lands on scene 0";
@@ -70,7 +75,8 @@ TEST_F(SceneCatalogTest, SceneZeroFailingQuitsAndUnknownIndexesFail) {
     EXPECT_TRUE(world.QuitRequested());
     EXPECT_TRUE(catalog.Failed());
     EXPECT_FALSE(catalog.Build(9));
-    EXPECT_NE(catalog.LastErrors()[0].message.find("no scene with build index 9 (the list has 4)"), std::string::npos);
+    EXPECT_NE(catalog.LastErrors()[0].message.find("no scene with build index 9 (the list has 4)"),
+              std::string::npos);
 }
 
 TEST_F(SceneCatalogTest, AListedSceneWithoutAFileIsBuiltInCodeWhenTheGameCan) {
@@ -100,7 +106,8 @@ TEST(SceneCatalogFileTest, MalformedBuildListsAreReported) {
     std::vector<std::string> names;
     std::vector<SceneFileError> errors;
     EXPECT_FALSE(SceneCatalog::ReadBuildList(dir.str(), names, errors));
-    EXPECT_EQ(errors.at(0).ToString().rfind("scenes/build.json: file not found", 0), 0u) << errors.at(0).ToString();
+    EXPECT_EQ(errors.at(0).ToString().rfind("scenes/build.json: file not found", 0), 0u)
+        << errors.at(0).ToString();
     errors.clear();
     dir.Write("scenes/build.json", R"({"format": 1, "scenes": ["ok", "../../etc/passwd", 3]})");
     EXPECT_FALSE(SceneCatalog::ReadBuildList(dir.str(), names, errors));

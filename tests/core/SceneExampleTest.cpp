@@ -49,7 +49,8 @@ TEST(SceneExampleTest, TheDocumentedExampleLoadsAsDescribed) {
     EXPECT_EQ(steps->steps[0].icon->path, "art/sponge.svg");
     EXPECT_EQ(steps->steps[0].targetPOS, Vec3(0, 1.5f, 0));
     EXPECT_TRUE(steps->steps[1].isEngineStep);
-    EXPECT_EQ(steps->bubbles, (std::vector<GameObject*>{world.Find("/Level1/Car/Bubble1"), world.Find("/Level1/Car/Bubble2")}));
+    EXPECT_EQ(steps->bubbles, (std::vector<GameObject*>{world.Find("/Level1/Car/Bubble1"),
+                                                        world.Find("/Level1/Car/Bubble2")}));
 
     Spinner* wheel = spinner("/Level1/Car/Wheel");
     EXPECT_EQ(wheel->direction, SpinDirection::CounterClockwise);
@@ -68,7 +69,8 @@ TEST(SceneExampleTest, TheDocumentedExampleLoadsAsDescribed) {
     EXPECT_TRUE(world.Find("/Level1/Car/Bubble2/Shine")->activeSelf());
     EXPECT_EQ(spinner("/Level1/Car/Bubble1/Sparkle")->tint, Color::White());
     EXPECT_EQ(spinner("/Level1/Car/Bubble2/Sparkle")->tint, Color::FromBytes(0xFF, 0x40, 0x81));
-    EXPECT_EQ(world.Find("/Level1/Car/Bubble2/Sparkle")->transform().LocalPosition(), Vec3(0, 0.3f, 0));
+    EXPECT_EQ(world.Find("/Level1/Car/Bubble2/Sparkle")->transform().LocalPosition(),
+              Vec3(0, 0.3f, 0));
 
     // The wheel's event, as wired in the file.
     EXPECT_FALSE(world.Find("/Tools/Sponge")->activeSelf());
@@ -80,11 +82,13 @@ TEST(SceneExampleTest, TheDocumentedExampleLoadsAsDescribed) {
 TEST(SceneExampleTest, TheDocsShowTheExampleFilesExactly) {
     const std::string doc = ReadText(FixturesDir() / "../../../docs/content.md");
     ASSERT_FALSE(doc.empty());
-    for (const char* file : {"scenes/build.json", "scenes/garage.json", "prefabs/bubble.json", "prefabs/sparkle.json"}) {
+    for (const char* file : {"scenes/build.json", "scenes/garage.json", "prefabs/bubble.json",
+                             "prefabs/sparkle.json"}) {
         std::string text = ReadText(kExample / file);
         while (!text.empty() && text.back() == '\n') text.pop_back();
         ASSERT_FALSE(text.empty()) << file;
-        EXPECT_NE(doc.find("```json\n" + text + "\n```"), std::string::npos) << file << " differs from docs/content.md";
+        EXPECT_NE(doc.find("```json\n" + text + "\n```"), std::string::npos)
+            << file << " differs from docs/content.md";
     }
 }
 

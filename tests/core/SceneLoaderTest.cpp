@@ -15,7 +15,7 @@ namespace {
 using namespace scenetest;
 
 class SceneLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTestTypes();
         AwakeLog().clear();
@@ -64,7 +64,8 @@ TEST_F(SceneLoaderTest, ReadsEveryKindOfValueAndKeepsDefaultsOfUnsetFields) {
     EXPECT_EQ(p->sprite, &assets.sprite);
     EXPECT_EQ(p->clip, &assets.clip);
     EXPECT_EQ(p->stats.hp, 5);
-    EXPECT_FLOAT_EQ(p->stats.speed, 1.0f) << "a record keeps the defaults of the fields not written";
+    EXPECT_FLOAT_EQ(p->stats.speed, 1.0f)
+        << "a record keeps the defaults of the fields not written";
     EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
     ASSERT_EQ(p->slots.size(), 2u);
     EXPECT_EQ(p->slots[0].icon, nullptr);
@@ -92,8 +93,9 @@ TEST_F(SceneLoaderTest, ResolvesRelativeAbsoluteComponentAndArrayReferences) {
     EXPECT_EQ(ramp->target, body);
     EXPECT_EQ(ramp->peer, body->GetComponent<Gadget>());
     EXPECT_EQ(ramp->marker, body->GetComponent<Badge>());
-    EXPECT_EQ(ramp->items, (std::vector<GameObject*>{world.Find("/Level1"), world.Find("/Level1/Ramp"),
-                                                     world.Find("/UI/Bar"), world.Find("/Level1/Car")}));
+    EXPECT_EQ(ramp->items,
+              (std::vector<GameObject*>{world.Find("/Level1"), world.Find("/Level1/Ramp"),
+                                        world.Find("/UI/Bar"), world.Find("/Level1/Car")}));
     EXPECT_EQ(ramp->slots[0].node, world.Find("/UI"));
     Gadget* bar = world.Find("/UI/Bar")->GetComponent<Gadget>();
     EXPECT_EQ(bar->peer, bar) << "'#Type' alone names a component on the same object";
@@ -103,7 +105,8 @@ TEST_F(SceneLoaderTest, ReferencesReachObjectsThatSurviveSceneLoads) {
     GameObject& keep = world.CreateObject("Services");
     keep.AddComponent<Gadget>();
     world.DontDestroyOnLoad(keep);
-    auto r = Load(R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {
+    auto r = Load(
+        R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {
         "peer": "/Services"}}]}]})");
     ASSERT_TRUE(r.ok()) << Joined(r);
     EXPECT_EQ(world.Find("/A")->GetComponent<Gadget>()->peer, keep.GetComponent<Gadget>());
@@ -118,7 +121,7 @@ TEST_F(SceneLoaderTest, EveryReferenceIsSetBeforeAnyAwakeAndObjectsWakeInTreeOrd
          "children": [{"name": "D", "components": [{"type": "Gadget"}]}]}]})");
     ASSERT_TRUE(r.ok()) << Joined(r);
     EXPECT_EQ(AwakeLog(), (std::vector<std::string>{"/A target=/C peer=/C/D", "/A/B target=/C",
-                                                     "/C target=/A peer=/A", "/C/D"}));
+                                                    "/C target=/A peer=/A", "/C/D"}));
 }
 
 TEST_F(SceneLoaderTest, EventsCallTheirMethodsWithTheWrittenArguments) {
@@ -141,7 +144,8 @@ TEST_F(SceneLoaderTest, EventsCallTheirMethodsWithTheWrittenArguments) {
 }
 
 TEST_F(SceneLoaderTest, RequiredAndMinimumLengthAreMetByAWellFormedScene) {
-    auto r = Load(R"({"format": 1, "objects": [{"name": "N", "children": [{"name": "X"}, {"name": "Y"}],
+    auto r =
+        Load(R"({"format": 1, "objects": [{"name": "N", "children": [{"name": "X"}, {"name": "Y"}],
         "components": [{"type": "Needy", "fields": {"must": "X", "parts": ["X", "Y"], "level": 2,
                                                     "days": [{}, {}, {}]}}]}]})");
     EXPECT_TRUE(r.ok()) << Joined(r);
@@ -160,61 +164,93 @@ TEST_F(SceneLoaderTest, MalformedScenesAreReportedPrecisely) {
         "children": [{"name": "Body", "components": [{"type": "Gadget"}]}]}})");
     const std::vector<BadCase> cases = {
         {"bad JSON", R"({"format": 1, "objects": [)", {"t.json: not valid JSON", "line 1"}},
-        {"wrong format", R"({"format": 2, "objects": []})", {"t.json: format: unsupported format int 2 (expected 1)"}},
+        {"wrong format",
+         R"({"format": 2, "objects": []})",
+         {"t.json: format: unsupported format int 2 (expected 1)"}},
         {"no format", R"({"objects": []})", {"t.json: format: missing"}},
-        {"unknown type", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadgt"}]}]})",
+        {"unknown type",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadgt"}]}]})",
          {"t.json: /A: components[0]: unknown component type 'Gadgt' (did you mean 'Gadget'?)"}},
-        {"unknown field", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"sped": 1}}]}]})",
+        {"unknown field",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"sped": 1}}]}]})",
          {"t.json: /A: Gadget.sped: unknown field on Gadget (did you mean 'speed'?)"}},
-        {"unknown object key", R"({"format": 1, "objects": [{"name": "A", "positon": [1, 2]}]})",
+        {"unknown object key",
+         R"({"format": 1, "objects": [{"name": "A", "positon": [1, 2]}]})",
          {"t.json: /A: positon: unknown key"}},
-        {"wrong type", R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "B", "components": [
+        {"wrong type",
+         R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "B", "components": [
             {"type": "Gadget", "fields": {"speed": "fast"}}]}]}]})",
          {"t.json: /A/B: Gadget.speed: expected a number, got string \"fast\""}},
-        {"int given a fraction", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"count": 1.5}}]}]})",
+        {"int given a fraction",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"count": 1.5}}]}]})",
          {"t.json: /A: Gadget.count: expected an int, got number 1.5"}},
-        {"bad colour", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"tint": "#12345"}}]}]})",
+        {"bad colour",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"tint": "#12345"}}]}]})",
          {"t.json: /A: Gadget.tint: expected \"#RRGGBB\""}},
-        {"unknown enum name", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"mood": "Sad"}}]}]})",
-         {"t.json: /A: Gadget.mood: expected one of \"Calm\", \"Happy\", \"Angry\", got string \"Sad\""}},
-        {"broken reference", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"target": "../Nope"}}]}]})",
-         {"t.json: /A: Gadget.target: broken reference '../Nope': no object 'Nope' at the top of the scene"}},
-        {"broken reference deep in a record array", R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "C"}],
+        {"unknown enum name",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"mood": "Sad"}}]}]})",
+         {"t.json: /A: Gadget.mood: expected one of \"Calm\", \"Happy\", \"Angry\", got string "
+          "\"Sad\""}},
+        {"broken reference",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"target": "../Nope"}}]}]})",
+         {"t.json: /A: Gadget.target: broken reference '../Nope': no object 'Nope' at the top of "
+          "the scene"}},
+        {"broken reference deep in a record array",
+         R"({"format": 1, "objects": [{"name": "A", "children": [{"name": "C"}],
             "components": [{"type": "Gadget", "fields": {"slots": [{"node": "C"}, {"node": "C/D"}]}}]}]})",
          {"t.json: /A: Gadget.slots[1].node: broken reference 'C/D': no object 'D' under '/A/C'"}},
-        {"component missing on the target", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"peer": "/B"}}]},
+        {"component missing on the target",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"peer": "/B"}}]},
             {"name": "B", "components": [{"type": "Badge"}]}]})",
          {"t.json: /A: Gadget.peer: broken reference '/B': '/B' has no Gadget"}},
-        {"component of the wrong type", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"peer": "/B#Badge"}}]},
+        {"component of the wrong type",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"peer": "/B#Badge"}}]},
             {"name": "B", "components": [{"type": "Badge"}]}]})",
          {"t.json: /A: Gadget.peer: broken reference '/B#Badge': it is a Badge, not a Gadget"}},
-        {"unknown method", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"onDone": [
+        {"unknown method",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"onDone": [
             {"target": ".", "method": "Hti"}]}}]}]})",
-         {"t.json: /A: Gadget.onDone[0].method: unknown method 'Hti' on '.' (did you mean 'Hit'?)"}},
-        {"wrong argument", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"onDone": [
+         {"t.json: /A: Gadget.onDone[0].method: unknown method 'Hti' on '.' (did you mean "
+          "'Hit'?)"}},
+        {"wrong argument",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"onDone": [
             {"target": "#Gadget", "method": "Add", "arg": "two"}]}}]}]})",
          {"t.json: /A: Gadget.onDone[0].arg: method 'Add' takes an int, got string \"two\""}},
-        {"argument to a method without one", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"onDone": [
+        {"argument to a method without one",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"onDone": [
             {"target": ".", "method": "Hit", "arg": 1}]}}]}]})",
          {"t.json: /A: Gadget.onDone[0].arg: method 'Hit' takes no argument, got int 1"}},
-        {"unknown asset", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"sprite": "art/b.svg", "clip": "boom"}}]}]})",
-         {"t.json: /A: Gadget.sprite: unknown sprite 'art/b.svg'", "t.json: /A: Gadget.clip: unknown clip 'boom'"}},
-        {"missing required", R"({"format": 1, "objects": [{"name": "N", "children": [{"name": "X"}],
+        {"unknown asset",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"sprite": "art/b.svg", "clip": "boom"}}]}]})",
+         {"t.json: /A: Gadget.sprite: unknown sprite 'art/b.svg'",
+          "t.json: /A: Gadget.clip: unknown clip 'boom'"}},
+        {"missing required",
+         R"({"format": 1, "objects": [{"name": "N", "children": [{"name": "X"}],
             "components": [{"type": "Needy", "fields": {"parts": ["X", null], "days": [{}, {}, {}]}}]}]})",
          {"t.json: /N: Needy.must: required reference is not set (expected a path to a GameObject",
-          "t.json: /N: Needy.parts[1]: required reference is not set", "t.json: /N: Needy.level: required, but not set (expected an int)"}},
-        {"short array", R"({"format": 1, "objects": [{"name": "N", "children": [{"name": "X"}],
+          "t.json: /N: Needy.parts[1]: required reference is not set",
+          "t.json: /N: Needy.level: required, but not set (expected an int)"}},
+        {"short array",
+         R"({"format": 1, "objects": [{"name": "N", "children": [{"name": "X"}],
             "components": [{"type": "Needy", "fields": {"must": "X", "parts": ["X"], "level": 1}}]}]})",
-         {"t.json: /N: Needy.parts: needs at least 2 entries, has 1", "t.json: /N: Needy.days: needs at least 3 entries, has 0"}},
-        {"bad prefab override", R"({"format": 1, "objects": [{"prefab": "bubble", "name": "B1", "overrides": {"Body#Nope.x": 1}}]})",
-         {"t.json: /B1: overrides[\"Body#Nope.x\"]: no component Nope on 'Body' in prefab 'bubble'"}},
-        {"override of a missing child", R"({"format": 1, "objects": [{"prefab": "bubble", "name": "B1", "overrides": {"Bdy.active": false}}]})",
+         {"t.json: /N: Needy.parts: needs at least 2 entries, has 1",
+          "t.json: /N: Needy.days: needs at least 3 entries, has 0"}},
+        {"bad prefab override",
+         R"({"format": 1, "objects": [{"prefab": "bubble", "name": "B1", "overrides": {"Body#Nope.x": 1}}]})",
+         {"t.json: /B1: overrides[\"Body#Nope.x\"]: no component Nope on 'Body' in prefab "
+          "'bubble'"}},
+        {"override of a missing child",
+         R"({"format": 1, "objects": [{"prefab": "bubble", "name": "B1", "overrides": {"Bdy.active": false}}]})",
          {"t.json: /B1: overrides[\"Bdy.active\"]: no child 'Bdy' under '.' in prefab 'bubble'"}},
-        {"wrong type inside a prefab copy", R"({"format": 1, "objects": [{"prefab": "bubble", "name": "B1", "overrides": {"Body#Gadget.flag": 3}}]})",
+        {"wrong type inside a prefab copy",
+         R"({"format": 1, "objects": [{"prefab": "bubble", "name": "B1", "overrides": {"Body#Gadget.flag": 3}}]})",
          {"t.json: /B1/Body: Gadget.flag: expected true or false, got int 3 [in prefab 'bubble']"}},
-        {"unknown prefab", R"({"format": 1, "objects": [{"prefab": "bubbel"}]})",
-         {"prefabs/bubbel.json: file not found", "t.json: /bubbel: prefab: prefab 'bubbel' cannot be used"}},
-        {"prefab name leaving the folder", R"({"format": 1, "objects": [{"prefab": "../secret"}]})",
+        {"unknown prefab",
+         R"({"format": 1, "objects": [{"prefab": "bubbel"}]})",
+         {"prefabs/bubbel.json: file not found",
+          "t.json: /bubbel: prefab: prefab 'bubbel' cannot be used"}},
+        {"prefab name leaving the folder",
+         R"({"format": 1, "objects": [{"prefab": "../secret"}]})",
          {"t.json: /../secret: prefab: expected the name of a prefab in prefabs/"}},
     };
     for (const BadCase& c : cases) {
@@ -222,7 +258,8 @@ TEST_F(SceneLoaderTest, MalformedScenesAreReportedPrecisely) {
         auto r = Load(c.text);
         EXPECT_FALSE(r.ok());
         const std::string all = Joined(r);
-        for (const char* e : c.expected) EXPECT_NE(all.find(e), std::string::npos) << "want: " << e << "\ngot:\n" << all;
+        for (const char* e : c.expected)
+            EXPECT_NE(all.find(e), std::string::npos) << "want: " << e << "\ngot:\n" << all;
         EXPECT_EQ(world.SceneRoot().ChildCount(), 0u) << "a scene with errors adds nothing";
         EXPECT_TRUE(AwakeLog().empty());
         world.Step(1 / 60.f);  // the discarded copies go at the end of the frame
@@ -237,13 +274,15 @@ TEST_F(SceneLoaderTest, ReportsAllProblemsNotOnlyTheFirst) {
     EXPECT_EQ(r.errors[0].objectPath, "/A");
     EXPECT_EQ(r.errors[1].field, "Gadget.speed");
     EXPECT_EQ(r.errors[2].objectPath, "/B");
-    EXPECT_EQ(r.errors[3].field, "Gadget.target") << "references are resolved after every object is built";
+    EXPECT_EQ(r.errors[3].field, "Gadget.target")
+        << "references are resolved after every object is built";
 }
 
 TEST_F(SceneLoaderTest, CheckOnlyLoadsNothingAndWakesNothing) {
     SceneLoadOptions check;
     check.commit = false;
-    auto r = Load(R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget"}]}]})", check);
+    auto r = Load(
+        R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget"}]}]})", check);
     EXPECT_TRUE(r.ok()) << Joined(r);
     EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
     EXPECT_TRUE(AwakeLog().empty());
@@ -260,7 +299,8 @@ TEST_F(SceneLoaderTest, APersistentObjectIsMadeOncePerRun) {
     world.SetSceneBuilder([&](World&, int) { EXPECT_TRUE(Load(scene).ok()); });
     world.LoadScene(1);
     world.Step(1 / 60.f);
-    EXPECT_EQ(world.PersistentRoot().ChildCount(), 1u) << "loading the scene again does not make a second one";
+    EXPECT_EQ(world.PersistentRoot().ChildCount(), 1u)
+        << "loading the scene again does not make a second one";
     EXPECT_EQ(world.Find("/Menu")->GetComponent<Gadget>()->peer, services->GetComponent<Gadget>());
 }
 

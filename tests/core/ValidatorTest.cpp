@@ -23,7 +23,9 @@ std::string ReadText(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string Example() { return (FixturesDir() / "example").string(); }
+std::string Example() {
+    return (FixturesDir() / "example").string();
+}
 
 TEST(ValidatorTest, ShippedContentValidates) {
     // Component types of the game register themselves in the game library; this binary sees
@@ -60,9 +62,11 @@ TEST(ValidatorTest, ACopyWithOneBrokenReferenceNamesItsObjectPathAndField) {
 
     std::ostringstream out;
     EXPECT_EQ(ValidateContent(copy.str(), out, RegisterTestTypes), 1) << out.str();
-    EXPECT_NE(out.str().find("scenes/garage.json: /Level1/Car/Wheel: Spinner.onTurn[1].target: broken reference "
-                             "'../Bubble9#Spinner': no object 'Bubble9' under '/Level1/Car'"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find(
+            "scenes/garage.json: /Level1/Car/Wheel: Spinner.onTurn[1].target: broken reference "
+            "'../Bubble9#Spinner': no object 'Bubble9' under '/Level1/Car'"),
+        std::string::npos)
         << out.str();
 }
 
@@ -76,12 +80,16 @@ TEST(ValidatorTest, ContentNamingAnUnregisteredTypeFailsAndTheCallbackRegistersF
         {"type": "ValidatorLateType", "fields": {"n": 2}}, {"type": "Ghost"}]}]})");
     int calls = 0;
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(dir.str(), out, [&] {
-        ++calls;
-        TypeRegistry::Global().Add<LateType>("ValidatorLateType");
-    }), 1) << out.str();
+    EXPECT_EQ(ValidateContent(dir.str(), out,
+                              [&] {
+                                  ++calls;
+                                  TypeRegistry::Global().Add<LateType>("ValidatorLateType");
+                              }),
+              1)
+        << out.str();
     EXPECT_EQ(calls, 1);
-    EXPECT_NE(out.str().find("scenes/a.json: /A: components[1]: unknown component type 'Ghost'"), std::string::npos)
+    EXPECT_NE(out.str().find("scenes/a.json: /A: components[1]: unknown component type 'Ghost'"),
+              std::string::npos)
         << out.str();
 }
 
@@ -96,10 +104,12 @@ TEST(ValidatorTest, ScenesSeeThePersistentObjectsOfTheScenesBeforeThem) {
         {"type": "Gadget", "fields": {"peer": "/Services", "target": "/Logo"}}]}]})");
     std::ostringstream out;
     EXPECT_EQ(ValidateContent(dir.str(), out), 1) << out.str();
-    EXPECT_NE(out.str().find("scenes/menu.json: /Menu: Gadget.target: broken reference '/Logo'"), std::string::npos)
+    EXPECT_NE(out.str().find("scenes/menu.json: /Menu: Gadget.target: broken reference '/Logo'"),
+              std::string::npos)
         << "only objects kept across loads carry over to the next scene\n"
         << out.str();
-    EXPECT_EQ(out.str().find("missing_yet"), std::string::npos) << "a listed scene without a file is built in code";
+    EXPECT_EQ(out.str().find("missing_yet"), std::string::npos)
+        << "a listed scene without a file is built in code";
 }
 
 TEST(ValidatorTest, PrefabsAreCheckedOnTheirOwnLeavingSceneReferencesToTheirUsers) {
@@ -113,8 +123,13 @@ TEST(ValidatorTest, PrefabsAreCheckedOnTheirOwnLeavingSceneReferencesToTheirUser
     std::ostringstream out;
     EXPECT_EQ(ValidateContent(dir.str(), out), 3) << out.str();
     const std::string s = out.str();
-    EXPECT_NE(s.find("prefabs/bad.json: /B: Gadget.speed: expected a number, got bool true"), std::string::npos) << s;
-    EXPECT_NE(s.find("prefabs/bad.json: /B: Gadget.sprite: unknown sprite 'art/none.svg': no such file"), std::string::npos) << s;
+    EXPECT_NE(s.find("prefabs/bad.json: /B: Gadget.speed: expected a number, got bool true"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(
+        s.find("prefabs/bad.json: /B: Gadget.sprite: unknown sprite 'art/none.svg': no such file"),
+        std::string::npos)
+        << s;
     EXPECT_NE(s.find("prefabs/sub/junk.json: not valid JSON"), std::string::npos) << s;
 }
 
