@@ -22,6 +22,7 @@ void SceneRenderer::Collect(GameObject& object) {
             if (auto* r = dynamic_cast<WorldRenderer*>(&comp)) {
                 if (r->enabled())
                     items_.push_back({r->SortingLayerIndex(), r->sortingOrder,
+                                      r->transform().Position().z,
                                       static_cast<uint32_t>(items_.size()), r});
             } else if (auto* canvas = dynamic_cast<Canvas*>(&comp)) {
                 if (canvas->enabled() && !UiLayout::RootCanvasOf(object))
@@ -43,6 +44,7 @@ void SceneRenderer::Build(World& world, DrawList& list) {
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
     const WorldView view = WorldView::Of(world);

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the world into a DrawList each drawn frame: first the world renderers (sprites,
-// particles) through the main camera, sorted by sorting layer, order and tree order; then each
+// particles) through the main camera, sorted by sorting layer, then order, then depth (the
+// larger world z, farther from the camera, first: the pointer presses the nearest), then tree
+// order; then each
 // enabled canvas in draw order, its objects parents before children. Only active objects and
 // enabled renderers draw.
 //
@@ -27,6 +29,7 @@ class SceneRenderer {
     struct Item {
         int layer;
         int order;
+        float depth;        ///< world z
         uint32_t sequence;  ///< tree order
         const WorldRenderer* renderer;
     };

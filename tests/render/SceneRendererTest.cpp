@@ -108,7 +108,7 @@ TEST(SceneRendererTest, TurnedScaledAndFlippedSprite) {
     EXPECT_NEAR(q[1]->corners[1].x, 500, 0.01f);
 }
 
-TEST(SceneRendererTest, SortsByLayerThenOrderThenTreeOrder) {
+TEST(SceneRendererTest, SortsByLayerThenOrderThenDepthThenTreeOrder) {
     World world;
     world.CreateObject("Cam").AddComponent<Camera>();
     const Sprite s1 = MakeSprite(10, 10, 1), s2 = MakeSprite(10, 10, 2), s3 = MakeSprite(10, 10, 3),
@@ -124,7 +124,9 @@ TEST(SceneRendererTest, SortsByLayerThenOrderThenTreeOrder) {
     GameObject& root = world.CreateObject("Level");
     add(root, s1, "Foreground", 0);
     GameObject* parent = add(root, s2, "Default", 5);
-    add(*parent, s3, "Default", 5);  // a child after its parent on a tie
+    add(*parent, s3, "Default", 5);                     // a child after its parent on a tie
+    GameObject* nearer = add(root, s1, "Default", -1);  // tied with s4, earlier, but nearer
+    nearer->transform().SetLocalPosition({0, 0, -1});
     add(root, s4, "Default", -1);
     add(root, s5, "NoSuchLayer", 5);  // sorts as Default
     add(root, s6, "Background", 100);
@@ -135,7 +137,7 @@ TEST(SceneRendererTest, SortsByLayerThenOrderThenTreeOrder) {
     SceneRenderer().Build(world, list);
     std::vector<uint32_t> ids;
     for (const DrawQuad* q : Quads(list)) ids.push_back(q->sprite->id);
-    EXPECT_EQ(ids, (std::vector<uint32_t>{6, 4, 2, 3, 5, 1}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{6, 4, 1, 2, 3, 5, 1}));
 }
 
 TEST(SceneRendererTest, WorldFirstThenCanvasesInOrderParentsBeforeChildren) {
