@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,14 +26,8 @@ std::string Example() {
     return (FixturesDir() / "example").string();
 }
 
-TEST(ValidatorTest, ShippedContentValidates) {
-    // Component types of the game register themselves in the game library; this binary sees
-    // the engine's. Content is validated against whatever the callback registers.
-    const char* content = std::getenv("CARSPA_CONTENT");
-    ASSERT_NE(content, nullptr) << "CARSPA_CONTENT is set by the test build";
-    std::ostringstream out;
-    EXPECT_EQ(ValidateContent(content, out, [] { RegisterCoreTypes(); }), 0) << out.str();
-}
+// The shipped content names the game's component types, which this binary cannot see: the
+// test that validates it lives with the game's tests and passes RegisterGameTypes.
 
 TEST(ValidatorTest, AnEmptyContentTreeHasNoProblemsAndAMissingOneHasOne) {
     TempDir empty;
