@@ -16,7 +16,11 @@
 namespace carspa {
 namespace {
 
-SceneLoader* gCurrent = nullptr;
+// Live loaders, newest last; they need not go in the order they came.
+std::vector<SceneLoader*>& LiveLoaders() {
+    static std::vector<SceneLoader*> live;
+    return live;
+}
 
 bool IsReferenceKind(const ValueType& t) {
     switch (t.kind) {
@@ -895,16 +899,17 @@ class SceneLoader::Job {
 };
 
 SceneLoader::SceneLoader(World& world, PrefabLibrary& prefabs, IAssets* assets)
-    : world_(world), prefabs_(prefabs), assets_(assets), previous_(gCurrent) {
-    gCurrent = this;
+    : world_(world), prefabs_(prefabs), assets_(assets) {
+    LiveLoaders().push_back(this);
 }
 
 SceneLoader::~SceneLoader() {
-    if (gCurrent == this) gCurrent = previous_;
+    auto& live = LiveLoaders();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 SceneLoader* SceneLoader::Current() {
-    return gCurrent;
+    return LiveLoaders().empty() ? nullptr : LiveLoaders().back();
 }
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& file, const SceneLoadOptions& options) {

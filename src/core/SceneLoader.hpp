@@ -10,6 +10,9 @@
 //   3. commit: only when nothing was wrong, the top-level objects are moved into the scene,
 //      all of them before any wakes; then they wake in file order, depth first, parent before
 //      children, components in the order written (Awake, OnEnable; Start before the first Update).
+//      (Top-level objects wait inactive for their turn, so a hook that deactivates a top-level
+//      object written later in the file is undone when that object's turn comes: store such
+//      objects inactive in the file instead.)
 // With any error nothing is added to the scene and every problem found is returned.
 #include <string>
 #include <string_view>
@@ -82,7 +85,6 @@ class SceneLoader {
     PrefabLibrary& prefabs_;
     IAssets* assets_;
     std::vector<GameObject*> extraTops_;
-    SceneLoader* previous_ = nullptr;
 };
 
 }  // namespace carspa

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,17 @@ TEST_F(PrefabTest, InstantiateOfABrokenPrefabMakesNothingAndSaysWhy) {
     world.Step(1 / 60.f);
     EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
     EXPECT_TRUE(AwakeLog().empty());
+}
+
+TEST_F(PrefabTest, CurrentLoaderIsTheNewestLiveOneWhateverOrderTheyGo) {
+    EXPECT_EQ(SceneLoader::Current(), &loader);
+    auto a = std::make_unique<SceneLoader>(world, prefabs, nullptr);
+    auto b = std::make_unique<SceneLoader>(world, prefabs, nullptr);
+    EXPECT_EQ(SceneLoader::Current(), b.get());
+    a.reset();
+    EXPECT_EQ(SceneLoader::Current(), b.get());
+    b.reset();
+    EXPECT_EQ(SceneLoader::Current(), &loader);
 }
 
 }  // namespace
