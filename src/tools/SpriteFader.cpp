@@ -27,6 +27,12 @@ void SpriteFader::SetAlpha(float alpha) {
 }
 
 void SpriteFader::Update() {
+    // The hint shows which patches the tool in hand cleans: it appears once, when that tool
+    // first comes out, and goes when the patch is done (or after 30 % with changeIndicatorState).
+    if (!hintOffered_ && !isFadeComplete && BD && BD->gameObject().activeInHierarchy()) {
+        hintOffered_ = true;
+        if (Indicator) Indicator->SetActive(true);
+    }
     if (isFadeComplete || !canStartFading || !BD || !BD->isDragging) return;
     float step = fadeSpeed * world().time().deltaTime;
     if (fadeType == FadeType::Out) {

@@ -38,6 +38,7 @@ class SpriteFader : public Behaviour {
   private:
     void SetAlpha(float alpha);
     void OnFadeComplete();
+    bool hintOffered_ = false;
 };
 
 }  // namespace carspa

@@ -129,6 +129,26 @@ TEST_F(SpriteFaderTest, TheHintGoesAfterThirtyPercentOfEitherFade) {
     EXPECT_FALSE(in.Indicator->activeSelf());
 }
 
+TEST_F(SpriteFaderTest, HintsAppearWhenTheirToolComesOutAndGoWhenThePatchIsClean) {
+    tool->gameObject().SetActive(false);  // the step has not been chosen yet
+    SpriteFader& dirt = MakeSurface(*tool, {2, 0, 0}, FadeType::Out, 4);
+    Idle(0.5f);
+    EXPECT_FALSE(dirt.Indicator->activeSelf());
+    tool->gameObject().SetActive(true);
+    Idle(kFrame);
+    EXPECT_TRUE(dirt.Indicator->activeSelf());
+    Down({0, 0, 0});
+    DragLine({0, 0, 0}, {2, 0, 0}, 0.3f);
+    Scrub(2, 0.5f);
+    ASSERT_TRUE(dirt.isFadeComplete);
+    EXPECT_FALSE(dirt.Indicator->activeSelf());
+    Up({2, 0, 0});
+    tool->gameObject().SetActive(false);
+    tool->gameObject().SetActive(true);
+    Idle(0.1f);
+    EXPECT_FALSE(dirt.Indicator->activeSelf()) << "a clean patch needs no hint";
+}
+
 TEST_F(SpriteFaderTest, GroupBarAveragesInAndOutSurfacesAndUpdatesEveryTenthOfASecond) {
     SpriteFader& in = MakeSurface(*tool, {4, 0, 0}, FadeType::In, 1);
     SpriteFader& out = MakeSurface(*tool, {-4, 0, 0}, FadeType::Out, 1);
