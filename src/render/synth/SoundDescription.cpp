@@ -15,27 +15,6 @@ double Sweep::At(double t, double noteLength) const {
     return start * std::pow(end / start, u);
 }
 
-double Envelope::At(double t) const {
-    if (t < 0.0) return 0.0;
-    if (t < attack) return t / attack;
-    t -= attack;
-    if (t < decay) {
-        // Quadratic ease keeps the decay's fall quick at first and soft at the end, close to
-        // how plucked and struck sounds die away.
-        const double u = 1.0 - t / decay;
-        return sustain + (1.0 - sustain) * u * u;
-    }
-    t -= decay;
-    const double level = sustain;
-    if (t < hold) return level;
-    t -= hold;
-    if (t < release) {
-        const double u = 1.0 - t / release;
-        return level * u * u;
-    }
-    return 0.0;
-}
-
 double Voice::End() const {
     double offset = start;
     double interval = repeat.interval;

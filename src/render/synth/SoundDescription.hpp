@@ -27,7 +27,8 @@ struct Sweep {
     bool Constant() const { return start == end; }
 };
 
-/// Attack, decay to `sustain`, hold at `sustain`, release to silence.
+/// Attack (linear), decay to `sustain`, hold at `sustain`, release to silence (decay and release
+/// fall quadratically: quick at first, soft at the end, like plucked and struck sounds).
 struct Envelope {
     double attack = 0.005;
     double decay = 0.0;
@@ -36,8 +37,6 @@ struct Envelope {
     double release = 0.05;
 
     double Length() const { return attack + decay + hold + release; }
-    /// Level 0..1 at `t` seconds after the note starts.
-    double At(double t) const;
 };
 
 /// A sine modulation: vibrato depth in semitones, tremolo depth 0..1 of the level.

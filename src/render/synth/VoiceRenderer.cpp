@@ -68,7 +68,7 @@ Envelope Playable(const Envelope& envelope) {
     return e;
 }
 
-// Envelope::At without its divisions: the same curve, evaluated once per sample.
+// The envelope's level at each sample, with the divisions done once per note.
 class EnvelopeCursor {
   public:
     explicit EnvelopeCursor(const Envelope& e)
