@@ -37,6 +37,13 @@ bool IsReferenceKind(const ValueType& t) {
     }
 }
 
+// "a Button", "an AudioSource".
+std::string WithArticle(const std::string& name) {
+    const bool vowel =
+        !name.empty() && std::string_view("AEIOUaeiou").find(name[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
 std::string Expected(const ValueType& t) {
     switch (t.kind) {
         case ValueKind::Bool:
@@ -62,8 +69,8 @@ std::string Expected(const ValueType& t) {
         case ValueKind::Object:
             return "a path to a GameObject (\"Child\", \"../Sibling\", \"/Top/Child\") or null";
         case ValueKind::Component:
-            return "a path to an object with a " + t.cppName + " (\"Path\" or \"Path#" + t.cppName +
-                   "\") or null";
+            return "a path to an object with " + WithArticle(t.cppName) + " (\"Path\" or \"Path#" +
+                   t.cppName + "\") or null";
         case ValueKind::Sprite:
             return "a sprite file under content/ (\"art/...svg\") or null";
         case ValueKind::Clip:
@@ -729,8 +736,8 @@ class SceneLoader::Job {
             if (!c) return broken(why);
             if (!r.type->assignComponent(r.slot, c)) {
                 const TypeInfo* t = TypeRegistry::Global().Of(*c);
-                return broken("it is a " + (t ? t->name : std::string("component")) + ", not a " +
-                              r.type->cppName);
+                return broken("it is " + WithArticle(t ? t->name : std::string("component")) +
+                              ", not " + WithArticle(r.type->cppName));
             }
             return;
         }
