@@ -17,6 +17,7 @@
 #include "core/SceneCatalog.hpp"
 #include "core/SceneFileError.hpp"
 #include "core/World.hpp"
+#include "autoplay/Autoplayer.hpp"
 #include "level/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
@@ -168,8 +169,13 @@ int App::Run(const CommandLine& cl) {
     } else {
         world.SetSceneBuilder([&scenes](World& w, int index) { scenes.Build(w, index); });
     }
+    // The save service lives for the whole run, whatever scene the run starts in.
+    world.DontDestroyOnLoad(world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
     world.LoadScene(cl.scene);
     world.EndFrame();  // builds the first scene before the first frame
+    std::unique_ptr<Autoplayer> autoplayer = cl.autoplay ? std::make_unique<Autoplayer>(world) : nullptr;
+    // The pointer for a frame: the built-in player's, or the real mouse and fingers.
+    auto framePointer = [&] { return autoplayer ? autoplayer->Next() : pointer.BeginFrame(); };
     Log::Info("carspa: content " + content + ", data " + *dataDir);
 
     DrawList list;
@@ -193,7 +199,7 @@ int App::Run(const CommandLine& cl) {
         for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
             pump.Poll(display.get());
             if (pump.QuitRequested()) break;
-            world.Update(kFixedDt, pointer.BeginFrame());
+            world.Update(kFixedDt, framePointer());
             const bool last = frame == frames;
             const bool periodic = captureStep > 0 && frame % captureStep == 0;
             if ((last && cl.screenshot) || periodic) {
@@ -239,7 +245,7 @@ int App::Run(const CommandLine& cl) {
                                             static_cast<double>(kMaxWindowDt)));
             previous = now;
             world.screenSize = display->PixelSize();  // the window may have been resized
-            world.Update(dt, pointer.BeginFrame());
+            world.Update(dt, framePointer());
             draw();
             const bool last = limit >= 0 && world.time().time >= limit - 1e-9;
             if (last && cl.screenshot) {

@@ -2,6 +2,7 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
 #include "core/CircleCollider2D.hpp"
+#include "core/PointerEvents.hpp"
 #include "core/World.hpp"
 
 namespace carspa {
@@ -14,6 +15,7 @@ void RegisterCoreTypes() {
     r.Add<BoxCollider2D>("BoxCollider2D");
     r.Add<CircleCollider2D>("CircleCollider2D");
     r.Add<Camera>("Camera");
+    r.Add<PointerEvents>("PointerEvents");
 }
 
 }  // namespace carspa

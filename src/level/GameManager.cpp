@@ -14,6 +14,7 @@
 #include "core/World.hpp"
 #include "level/LevelManager.hpp"
 #include "persistence/PrefKeys.hpp"
+#include "persistence/SaveSystem.hpp"
 #include "render/AudioSource.hpp"
 #include "render/Image.hpp"
 #include "render/ParticleSystem.hpp"
@@ -23,6 +24,8 @@ namespace carspa {
 GameManager* GameManager::Instance = nullptr;
 
 namespace {
+constexpr int kLevelCoins = 250;
+
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
@@ -126,6 +129,8 @@ void GameManager::Complete() {
         PrefKeys::Set(prefs, PrefKeys::MetaGarageUnlocked, 1);
     }
     DisableProgressBar();
+    // The level's pay; the reward panels that follow come with the completion rewards.
+    if (SaveSystem::Instance) SaveSystem::Instance->DataFields.coins += kLevelCoins;
     PlayCompleteClip();
 }
 

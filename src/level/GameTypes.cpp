@@ -8,6 +8,7 @@
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
+#include "tools/WashRepairTypes.hpp"
 
 namespace carspa {
 
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterPersistenceTypes();
     RegisterToolTypes();
+    RegisterWashRepairTypes();
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");

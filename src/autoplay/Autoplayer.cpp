@@ -1,0 +1,146 @@
+#include "autoplay/Autoplayer.hpp"
+
+#include <cstdio>
+
+#include "autoplay/Gestures.hpp"
+#include "autoplay/players/ToolPlayers.hpp"
+#include "core/GameObject.hpp"
+#include "core/Log.hpp"
+#include "core/TweenManager.hpp"
+#include "level/GameManager.hpp"
+#include "level/LevelManager.hpp"
+#include "render/Button.hpp"
+
+namespace carspa {
+
+namespace {
+
+constexpr float kStepTimeout = 60.0f;
+
+bool Pressable(const Button* b) {
+    return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
+}
+
+bool CallsMethod(const Button& b, std::string_view prefix) {
+    for (const SceneEventListener& l : b.onClick.listeners)
+        if (l.method.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(World& world) : world_(world) {
+    RegisterToolPlayers(players_);
+    main_ = Main();
+}
+
+Autoplayer::~Autoplayer() = default;
+
+PointerState Autoplayer::Next() {
+    WatchCompletion();
+    if (main_.Next()) return main_.Current();
+    return Idle();
+}
+
+void Autoplayer::WatchCompletion() {
+    GameManager* gm = GameManager::Instance;
+    if (completedAt_ < 0 && gm && gm->Complete_Panel && gm->Complete_Panel->activeInHierarchy()) {
+        completedAt_ = world_.time().time;
+        std::printf("autoplay: level %d complete at %.2f s\n", gm->currentLevel + 1, completedAt_);
+        std::fflush(stdout);
+    }
+    if (completedAt_ >= 0 && quitAfterComplete >= 0 && world_.time().time >= completedAt_ + quitAfterComplete)
+        world_.RequestQuit();
+}
+
+IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
+    for (auto& p : players_)
+        if (p->Handles(step, world_)) return p.get();
+    return nullptr;
+}
+
+PointerScript Autoplayer::TapButton(Button& button) {
+    Vec2 at;
+    if (!Gestures::UiPoint(button.gameObject(), at)) co_return;
+    CARSPA_YIELD_ALL(Gestures::Tap(at));
+}
+
+PointerScript Autoplayer::Main() {
+    for (;;) {
+        LevelManager* level = LevelManager::instance;
+        if (!level || LevelCompleted() || level->toolsDone >= level->StepCount()) {
+            co_yield Idle();
+            continue;
+        }
+        CARSPA_YIELD_ALL(PlayStep(*level, level->toolsDone));
+    }
+}
+
+// One step: wait for its holder to come to rest, then work it through the pointer.
+PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
+    const double begin = world_.time().time;
+    auto stillOn = [&] { return LevelManager::instance == &level && level.toolsDone == step; };
+    auto timedOut = [&] { return world_.time().time - begin > kStepTimeout; };
+
+    const ToolData& data = level.AllTools[step];
+    GameObject* holder = data.ToolButtonHolder;
+    while (stillOn() && (!holder || !holder->activeInHierarchy() || world_.Tweens().IsTweening(holder->transform()))) {
+        if (timedOut()) break;
+        co_yield Idle();
+    }
+
+    std::vector<Button*> buttons;
+    if (holder) holder->GetComponentsInChildren(buttons);
+    Button* toolButton = nullptr;
+    std::vector<Button*> choices;
+    for (Button* b : buttons) {
+        if (!Pressable(b)) continue;
+        if (CallsMethod(*b, "SelectTool")) {
+            if (!toolButton) toolButton = b;
+        } else if (CallsMethod(*b, "Select")) {
+            choices.push_back(b);
+        }
+    }
+
+    if (toolButton && stillOn()) {
+        CARSPA_YIELD_ALL(TapButton(*toolButton));
+        // The tool shows 0.1 s after the press and lands 1.6 s after it.
+        GameObject* tool = data.Tool;
+        while (stillOn() && !timedOut() &&
+               (!tool || !tool->activeInHierarchy() || world_.Tweens().IsTweening(tool->transform())))
+            co_yield Idle();
+        if (IStepPlayer* player = PlayerFor(data)) {
+            Log::Info("autoplay: step " + std::to_string(step + 1) + " with " + std::string(player->Name()));
+            auto script = player->Play(data, level, world_);
+            while (stillOn() && !timedOut() && script.Next()) co_yield script.Current();
+        }
+    } else if (!choices.empty() && stillOn()) {
+        // A decoration step: pick one of the offered choices, as a player would.
+        Button* pick = choices[static_cast<size_t>(choiceSeed_++) % choices.size()];
+        CARSPA_YIELD_ALL(TapButton(*pick));
+    }
+
+    // Steps that end with Next (decorations, or a step the player only looks at).
+    while (stillOn() && !timedOut()) {
+        Button* next = Pressable(level.NextBTN) ? level.NextBTN : (Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
+        if (next && !world_.Tweens().IsTweening(next->transform())) {
+            CARSPA_YIELD_ALL(TapButton(*next));
+            continue;
+        }
+        if (next) {
+            // Popping in, then pulsing for ever: give the pop its half second, then press.
+            CARSPA_YIELD_ALL(Gestures::Rest(40));
+            if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
+            continue;
+        }
+        co_yield Idle();
+    }
+    if (timedOut() && stillOn()) {
+        Log::Error("autoplay: gave up on step " + std::to_string(step + 1) + " after " +
+                   std::to_string(static_cast<int>(kStepTimeout)) + " s");
+        // Leave the step to the player; wait until something changes.
+        while (stillOn()) co_yield Idle();
+    }
+}
+
+}  // namespace carspa
