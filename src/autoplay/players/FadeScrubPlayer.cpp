@@ -35,6 +35,15 @@ SpriteFaderDetection* SensorOf(const GameObject& tool, const BasicDrag& drag) {
     return nullptr;
 }
 
+/// The drag tool of the step (its object or one inside it) that carries a cleaning sensor.
+BasicDrag* ToolOf(const GameObject& tool) {
+    std::vector<BasicDrag*> drags;
+    tool.GetComponentsInChildren(drags, true);
+    for (BasicDrag* d : drags)
+        if (SensorOf(d->gameObject(), *d)) return d;
+    return nullptr;
+}
+
 bool Open(const SpriteFader& f, const BasicDrag& drag) {
     return f.BD == &drag && !f.isFadeComplete && f.gameObject().activeInHierarchy() &&
            f.selfCollider && f.selfCollider->IsLive() && f.gameObject().CompareTag("SpriteFade");
@@ -77,14 +86,13 @@ PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
 }  // namespace
 
 bool FadeScrubPlayer::Handles(const ToolData& step, World&) const {
-    if (!step.Tool) return false;
-    const BasicDrag* drag = step.Tool->GetComponent<BasicDrag>();
-    return drag && SensorOf(*step.Tool, *drag);
+    return step.Tool && ToolOf(*step.Tool);
 }
 
 PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, World& world) {
-    BasicDrag* drag = step.Tool->GetComponent<BasicDrag>();
-    SpriteFaderDetection* sensor = SensorOf(*step.Tool, *drag);
+    BasicDrag* drag = ToolOf(*step.Tool);
+    if (!drag) co_return;
+    SpriteFaderDetection* sensor = SensorOf(drag->gameObject(), *drag);
     Collider2D* sensorShape = sensor ? sensor->GetComponent<Collider2D>() : nullptr;
     if (!drag->colliderSelf || !sensorShape) co_return;
 
