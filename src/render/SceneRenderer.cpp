@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
@@ -12,6 +13,15 @@
 
 namespace carspa {
 
+// Sorting order is clamped to 16 bits (as scene tools do); larger world z sorts first.
+uint64_t SceneRenderer::SortKey(int layer, int order, float depth) {
+    const auto l = static_cast<uint64_t>(std::clamp(layer, 0, 0xffff));
+    const auto o = static_cast<uint64_t>(std::clamp(order, -32768, 32767) + 32768);
+    uint32_t bits = std::bit_cast<uint32_t>(depth == 0 ? 0.0f : depth);  // -0 and +0 tie
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);          // ascending as unsigned
+    return (l << 48) | (o << 32) | static_cast<uint64_t>(~bits);
+}
+
 void SceneRenderer::Collect(GameObject& object) {
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
@@ -21,8 +31,8 @@ void SceneRenderer::Collect(GameObject& object) {
             if (comp.IsDestroyed()) continue;
             if (auto* r = dynamic_cast<WorldRenderer*>(&comp)) {
                 if (r->enabled())
-                    items_.push_back({r->SortingLayerIndex(), r->sortingOrder,
-                                      r->transform().Position().z,
+                    items_.push_back({SortKey(r->SortingLayerIndex(), r->sortingOrder,
+                                              r->transform().Position().z),
                                       static_cast<uint32_t>(items_.size()), r});
             } else if (auto* canvas = dynamic_cast<Canvas*>(&comp)) {
                 if (canvas->enabled() && !UiLayout::RootCanvasOf(object))
@@ -42,10 +52,7 @@ void SceneRenderer::Build(World& world, DrawList& list) {
 
     // std::sort with the tree order as the last key: stable without stable_sort's buffer.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sequence < b.sequence;
+        return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
     });
     const WorldView view = WorldView::Of(world);
     for (const Item& item : items_) item.renderer->Emit(list, view);

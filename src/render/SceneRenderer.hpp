@@ -27,12 +27,11 @@ class SceneRenderer {
 
   private:
     struct Item {
-        int layer;
-        int order;
-        float depth;        ///< world z
+        uint64_t key;       ///< layer, order and depth packed so one compare sorts them
         uint32_t sequence;  ///< tree order
         const WorldRenderer* renderer;
     };
+    static uint64_t SortKey(int layer, int order, float depth);
     void Collect(GameObject& object);
 
     std::vector<Item> items_;

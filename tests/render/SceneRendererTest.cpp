@@ -128,7 +128,9 @@ TEST(SceneRendererTest, SortsByLayerThenOrderThenDepthThenTreeOrder) {
     GameObject* nearer = add(root, s1, "Default", -1);  // tied with s4, earlier, but nearer
     nearer->transform().SetLocalPosition({0, 0, -1});
     add(root, s4, "Default", -1);
-    add(root, s5, "NoSuchLayer", 5);  // sorts as Default
+    const Sprite s7 = MakeSprite(10, 10, 7);
+    add(root, s7, "Default", -1)->transform().SetLocalPosition({0, 0, 2});  // farther still
+    add(root, s5, "NoSuchLayer", 5);                                        // sorts as Default
     add(root, s6, "Background", 100);
     GameObject* hidden = add(root, s6, "Effects", 0);
     hidden->SetActive(false);
@@ -137,7 +139,7 @@ TEST(SceneRendererTest, SortsByLayerThenOrderThenDepthThenTreeOrder) {
     SceneRenderer().Build(world, list);
     std::vector<uint32_t> ids;
     for (const DrawQuad* q : Quads(list)) ids.push_back(q->sprite->id);
-    EXPECT_EQ(ids, (std::vector<uint32_t>{6, 4, 1, 2, 3, 5, 1}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{6, 7, 4, 1, 2, 3, 5, 1}));
 }
 
 TEST(SceneRendererTest, WorldFirstThenCanvasesInOrderParentsBeforeChildren) {
