@@ -1,6 +1,6 @@
 #pragma once
 // The boundary between the audio-source model and the sound device. render/ models
-// call it; the platform implements it on SDL_mixer, tests with a recording fake.
+// call it; the platform implements it on the sound device, tests with a recording fake.
 #include <cstdint>
 #include <memory>
 #include <string>
