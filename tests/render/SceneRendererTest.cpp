@@ -69,6 +69,11 @@ TEST(SceneRendererTest, SpriteCornersFollowTheCameraAtTwoAspects) {
             EXPECT_NEAR(quads[0]->corners[i].x, s.x, 0.01f) << "corner " << i;
             EXPECT_NEAR(quads[0]->corners[i].y, s.y, 0.01f) << "corner " << i;
         }
+        if (c.screen.y == 2340) {
+            // 2340 px over 12.873 units: 181.776 px per unit, centred on (0.5, -1).
+            EXPECT_NEAR(quads[0]->corners[0].x, 540 - 0.5f * 181.776f, 0.02f);
+            EXPECT_NEAR(quads[0]->corners[0].y, 1170 - 3.5f * 181.776f, 0.02f);
+        }
         if (c.screen.y == 1920) {
             // 1920 px over 10 units: 192 px per unit, the origin at the screen's centre.
             EXPECT_NEAR(quads[0]->corners[0].x, 540, 0.01f);

@@ -267,6 +267,21 @@ TEST_F(ButtonTest, HandlerGoesWithTheLastCanvas) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ButtonTest, AnOverlayCanvasShieldsTheButtonUnlessItLetsPressesThrough) {
+    GameObject& overlay = world.CreateObject("Loading");  // before the button's canvas in the tree
+    overlay.AddComponent<Canvas>().sortingOrder = 5;
+    GameObject& fade = world.CreateObject("FadeImg", &overlay);
+    AddRect(fade, {0, 0}, {}, {0, 0}, {1, 1});
+    Image& img = fade.AddComponent<Image>();
+    img.color = Color::Clear();  // invisible, but still a target
+    Gesture({540, 960}, {540, 960});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(car->presses, 0);
+    img.raycastTarget = false;
+    Gesture({540, 960}, {540, 960});
+    EXPECT_EQ(clicks, 1);
+}
+
 // A 400x600 viewport in the middle of a 720x1280 screen with 1500 units of content.
 class ScrollTest : public ::testing::Test {
   protected:
