@@ -134,6 +134,15 @@ class WashFixture : public ::testing::Test {
         return am->SFX_Sources[static_cast<size_t>(source)]->clip();
     }
     double Now() const { return world.time().time; }
+    /// How many times a clip of that name has been started on any source.
+    int Plays(const std::string& clip) const {
+        int n = 0;
+        for (const std::string& line : audio.Calls())
+            if (line.rfind("play ", 0) == 0 &&
+                line.find(" " + clip + " loop=") != std::string::npos)
+                ++n;
+        return n;
+    }
 
     /// Runs after every frame (to catch the frame something happens in).
     std::function<void()> afterFrame;
