@@ -11,13 +11,13 @@
 
 #include "app/ContentChecks.hpp"
 #include "app/SceneList.hpp"
+#include "autoplay/Autoplayer.hpp"
 #include "core/AppLifecycle.hpp"
 #include "core/ContentValidator.hpp"
 #include "core/Log.hpp"
 #include "core/SceneCatalog.hpp"
 #include "core/SceneFileError.hpp"
 #include "core/World.hpp"
-#include "autoplay/Autoplayer.hpp"
 #include "level/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
@@ -72,7 +72,6 @@ int App::Run(const CommandLine& cl) {
         }
     }
     RegisterGameTypes();
-    const SceneList scenes = SceneList::Game();
     // Scenes come from content/scenes/build.json when it exists; scenes without a file yet
     // (and every scene while there is no build list) are built in code by the scene list.
     std::error_code ec;
@@ -86,9 +85,19 @@ int App::Run(const CommandLine& cl) {
             return 1;
         }
     }
-    const bool sceneExists =
-        haveBuildList ? cl.scene < static_cast<int>(sceneNames.size()) : scenes.Has(cl.scene);
-    if (!cl.validate && !sceneExists) {
+    // `scenes` is only read through this after it is built, below.
+    const SceneList* code = nullptr;
+    auto available = [&](int index) {
+        if (code && code->Has(index)) return true;
+        if (!haveBuildList || index < 0 || index >= static_cast<int>(sceneNames.size()))
+            return false;
+        std::error_code e;
+        return std::filesystem::exists(
+            content + "/scenes/" + sceneNames[static_cast<size_t>(index)] + ".json", e);
+    };
+    const SceneList scenes = SceneList::Game(available);
+    code = &scenes;
+    if (!cl.validate && !available(cl.scene)) {
         Fail("--scene: no scene with build index " + std::to_string(cl.scene));
         return 2;
     }
@@ -170,12 +179,18 @@ int App::Run(const CommandLine& cl) {
         world.SetSceneBuilder([&scenes](World& w, int index) { scenes.Build(w, index); });
     }
     // The save service lives for the whole run, whatever scene the run starts in.
-    world.DontDestroyOnLoad(world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
+    world.DontDestroyOnLoad(
+        world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
     world.LoadScene(cl.scene);
     world.EndFrame();  // builds the first scene before the first frame
-    std::unique_ptr<Autoplayer> autoplayer = cl.autoplay ? std::make_unique<Autoplayer>(world) : nullptr;
+    std::unique_ptr<Autoplayer> autoplayer =
+        cl.autoplay ? std::make_unique<Autoplayer>(world) : nullptr;
     // The pointer for a frame: the built-in player's, or the real mouse and fingers.
-    auto framePointer = [&] { return autoplayer ? autoplayer->Next() : pointer.BeginFrame(); };
+    // The real pointer is drained either way, so its queue never backs up under autoplay.
+    auto framePointer = [&] {
+        const PointerState real = pointer.BeginFrame();
+        return autoplayer ? autoplayer->Next() : real;
+    };
     Log::Info("carspa: content " + content + ", data " + *dataDir);
 
     DrawList list;

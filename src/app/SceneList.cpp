@@ -34,15 +34,16 @@ void SceneList::Build(World& world, int index) const {
     scenes_[static_cast<size_t>(index)].builder(world);
 }
 
-SceneList SceneList::Game() {
+SceneList SceneList::Game(std::function<bool(int)> available) {
     SceneList list;
-    // Register the game's scenes here, by build index.
+    // Register the game's scenes built in code here, by build index.
 
     // Until the splash scene exists, scene 0 is the title screen; it moves on to the menu once
-    // one is registered above.
+    // there is one (a file in the build list, or a code scene above).
     if (!list.Has(0)) {
-        const int next = list.Has(1) ? 1 : -1;
-        list.Add(0, "title", [next](World& world) { TitleScreen::Build(world).nextScene = next; });
+        list.Add(0, "title", [available](World& world) {
+            TitleScreen::Build(world).nextScene = available && available(1) ? 1 : -1;
+        });
     }
     return list;
 }

@@ -21,8 +21,9 @@ class SceneList {
     /// Builds scene `index`; an unregistered index is logged and leaves the scene empty.
     void Build(World& world, int index) const;
 
-    /// Every scene the game ships, in build order.
-    static SceneList Game();
+    /// The scenes the game builds in code. `available(i)`: whether build index i exists at all
+    /// (file or code), so the title screen knows whether there is a scene to go on to.
+    static SceneList Game(std::function<bool(int)> available = {});
 
   private:
     struct Entry {
