@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "HeadlessFixture.hpp"
 #include "core/Log.hpp"
+#include "platform/PngCodec.hpp"
 
 namespace carspa::test {
 namespace {
@@ -357,6 +361,44 @@ TEST_F(RendererTest, CaptureWritesAnOpaquePngOfTheFrame) {
     EXPECT_THAT(at(150, 100), NearRgb(0, 0, 0, 0));
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(png);
+}
+
+TEST_F(RendererTest, CapturedPngDecodesBackIntoAnOpaqueSprite) {
+    DrawQuad& q = list_.AddQuad();
+    q.tint = Color::FromBytes(250, 120, 10);
+    SetRect(q, 0, 0, 100, 200);
+    renderer_->Render(list_);
+    const std::string path = (root_ / "shot.png").string();
+    ASSERT_TRUE(display_->CaptureTo(path));
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    std::string error;
+    ASSERT_TRUE(PngCodec::Decode(bytes, w, h, px, error)) << error;
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    EXPECT_EQ(px[static_cast<size_t>(50 * kW + 50)], 0xFFFA780Au);
+    EXPECT_EQ(px[static_cast<size_t>(50 * kW + 150)], 0xFF000000u);
+
+    // Shown again as a pixel sprite, it draws what was captured.
+    Sprite photo;
+    photo.width = static_cast<float>(w);
+    photo.height = static_cast<float>(h);
+    photo.pixels = px.data();
+    list_.Clear();
+    DrawQuad& shown = list_.AddQuad();
+    shown.sprite = &photo;
+    SetRect(shown, 0, 0, kW, kH);
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(50, 50), NearRgb(250, 120, 10, 2));
+
+    const std::vector<uint8_t> junk{'n', 'o', 't', ' ', 'p', 'n', 'g'};
+    EXPECT_FALSE(PngCodec::Decode(junk, w, h, px, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(w, kW) << "a failed decode leaves the outputs alone";
 }
 
 TEST_F(RendererTest, CaptureToAMissingDirectoryFailsCleanly) {
