@@ -1,8 +1,8 @@
 #pragma once
 // The app's pause / resume / quit notifications. The platform turns focus loss, minimising
 // and the OS's "entering background" into Pause, their reverse into Resume, and a close
-// request into Quit; game code (the save file, music) subscribes here and never sees the platform layer.
-// Plain C++ so tests can drive it by calling Notify().
+// request into Quit; game code (the save file, music) subscribes here and never sees the platform
+// layer. Plain C++ so tests can drive it by calling Notify().
 #include <algorithm>
 #include <cassert>
 #include <functional>
