@@ -1,0 +1,351 @@
+#include "autoplay/players/WashRepairPlayers.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "autoplay/Gestures.hpp"
+#include "autoplay/players/PlayerGeometry.hpp"
+#include "core/BoxCollider2D.hpp"
+#include "core/Collider2D.hpp"
+#include "core/GameObject.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+#include "level/LevelManager.hpp"
+#include "level/ToolData.hpp"
+#include "tools/BasicDrag.hpp"
+#include "tools/BranchDetection.hpp"
+#include "tools/BranchesController.hpp"
+#include "tools/BubbleController.hpp"
+#include "tools/FuelController.hpp"
+#include "tools/FuelDetection.hpp"
+#include "tools/LeavesController.hpp"
+#include "tools/LeavesDetection.hpp"
+#include "tools/SideBrushController.hpp"
+#include "tools/SpongeDetection.hpp"
+#include "tools/TirePumpController.hpp"
+#include "tools/TirePumpDetection.hpp"
+#include "tools/WaterPumpDetector.hpp"
+#include "tools/WireDetection.hpp"
+
+namespace carspa {
+namespace {
+
+// A brisk human hand between targets, a short dwell on each so the lagging tool settles on
+// it, and a few tries (off and back on, moving) before a target is given up.
+constexpr float kTravelSpeed = 7.0f;  // world units per second
+constexpr float kDwell = 0.45f;
+constexpr int kTries = 4;
+
+template <class T>
+T* FindInTool(const ToolData& step) {
+    return step.Tool ? step.Tool->GetComponentInChildren<T>(true) : nullptr;
+}
+
+/// The drag tool a sensor belongs to: the one it names, else the nearest one above it.
+BasicDrag* DragOf(const Component& sensor, BasicDrag* named) {
+    if (named) return named;
+    for (GameObject* g = &sensor.gameObject(); g; g = g->Parent())
+        if (BasicDrag* d = g->GetComponent<BasicDrag>()) return d;
+    return nullptr;
+}
+
+Vec2 Centre(const Collider2D& c) {
+    Rect b = c.WorldBounds();
+    return {b.x + b.w / 2, b.y + b.h / 2};
+}
+
+bool Live(const Collider2D* c) {
+    return c && c->IsLive() && c->gameObject().activeInHierarchy();
+}
+
+/// The finger held and moving in a straight line to `to` at the travel speed.
+PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
+    const float stepLength = kTravelSpeed / 60.0f;
+    for (;;) {
+        Vec2 d = to - *finger;
+        float len = d.Length();
+        if (len <= stepLength) break;
+        *finger += d * (stepLength / len);
+        co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
+    }
+    *finger = to;
+    co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
+}
+
+/// Lists the targets still to be touched (live colliders of the right kind).
+using TargetList = std::function<void(std::vector<Collider2D*>&)>;
+
+/// Picks the tool up and takes its sensor to each open target in turn, nearest first, arriving
+/// while moving; a target still open after the dwell is left and approached again. A tool
+/// that disappears under the finger (a pump at work, a nozzle in the filler) ends the press:
+/// the finger lets go and picks the tool up again when it is back. Ends when nothing is open,
+/// or the tool is locked.
+PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, TargetList open) {
+    std::vector<Collider2D*> targets;
+    std::vector<const Collider2D*> skipped;
+    const Collider2D* current = nullptr;
+    int tries = 0;
+    bool pressed = false;
+    Vec2 finger{}, lever{};
+    for (;;) {
+        targets.clear();
+        open(targets);
+        Collider2D* next = nullptr;
+        float best = 0;
+        for (Collider2D* t : targets) {
+            bool skip = false;
+            for (const Collider2D* s : skipped) skip = skip || s == t;
+            float d = Distance(Centre(*t), finger + lever);
+            if (!skip && (!next || d < best)) next = t, best = d;
+        }
+        if (!next) break;
+        if (!pressed) {
+            // Back in view, not gliding home, and still free to move.
+            while (!tool.gameObject().activeInHierarchy() || !tool.colliderSelf ||
+                   !tool.colliderSelf->enabled() || world.Tweens().IsTweening(tool.transform()))
+                co_yield Idle();
+            if (!tool.is_dragable) break;
+            Vec2 at;
+            if (!PlayerGeometry::PressPoint(world, *tool.colliderSelf, at)) break;
+            co_yield Press(at);
+            pressed = true;
+            finger = PlayerGeometry::ToWorld(world, at);
+            // The tool keeps its grab offset, so the sensor rides at a fixed lever from the finger.
+            lever = Centre(sensor) - finger;
+            continue;  // the sensor is on now: look again from where it is
+        }
+        if (next != current) current = next, tries = 0;
+        if (++tries > kTries) {
+            skipped.push_back(next);
+            continue;
+        }
+        if (tries > 1) {
+            // Still open: it was met while the tool rested. Off it, then back on the move.
+            Rect b = next->WorldBounds();
+            Vec2 away = Centre(*next) - lever + Vec2{0, b.h + 0.8f};
+            for (auto s = Glide(world, &finger, away); s.Next();) co_yield s.Current();
+        }
+        for (auto s = Glide(world, &finger, Centre(*next) - lever); s.Next();) {
+            co_yield s.Current();
+            if (!tool.gameObject().activeInHierarchy()) break;
+        }
+        for (double until = world.time().time + kDwell;
+             world.time().time < until && Live(next) && tool.gameObject().activeInHierarchy();)
+            co_yield Hold(PlayerGeometry::ToScreen(world, finger));
+        if (!tool.gameObject().activeInHierarchy()) {
+            // The press ended with the tool; the finger comes up and waits.
+            co_yield Release(PlayerGeometry::ToScreen(world, finger));
+            pressed = false;
+        }
+    }
+    if (pressed) co_yield Release(PlayerGeometry::ToScreen(world, finger));
+}
+
+/// Waits for the step's own work (a refuelling, the last pumping) to finish it.
+PointerScript Wait() {
+    for (;;) co_yield Idle();
+}
+
+/// A step whose sensor behaviour `D` sits inside the step's tool, with the drag tool it rides.
+template <class D>
+class SensorStepPlayer : public IStepPlayer {
+  public:
+    bool Handles(const ToolData& step, World&) const override {
+        return FindInTool<D>(step) != nullptr;
+    }
+    PointerScript Play(const ToolData& step, LevelManager& level, World& world) override {
+        D* detector = FindInTool<D>(step);
+        if (!detector) co_return;
+        BasicDrag* tool = DragOf(*detector, detector->BD);
+        Collider2D* sensor = detector->template GetComponent<Collider2D>();
+        if (!tool || !sensor) co_return;
+        TargetList open = Targets(*detector, level);
+        CARSPA_YIELD_ALL(VisitTargets(world, *tool, *sensor, open));
+        CARSPA_YIELD_ALL(Wait());
+    }
+
+  protected:
+    virtual TargetList Targets(D& detector, LevelManager& level) = 0;
+
+    template <class C>
+    static std::vector<C*> All(LevelManager& level) {
+        std::vector<C*> all;
+        level.gameObject().GetComponentsInChildren(all, true);
+        return all;
+    }
+};
+
+class FoamPlayer : public SensorStepPlayer<SpongeDetection> {
+  public:
+    std::string_view Name() const override { return "foam"; }
+
+  protected:
+    TargetList Targets(SpongeDetection& sponge, LevelManager& level) override {
+        return [&sponge, all = All<BubbleController>(level)](std::vector<Collider2D*>& out) {
+            if (sponge.bubblesCompleted) return;
+            for (BubbleController* b : all) {
+                Collider2D* c = b->template GetComponent<Collider2D>();
+                if (b->canPopUpBubble && Live(c) && b->gameObject().CompareTag("Bubble"))
+                    out.push_back(c);
+            }
+        };
+    }
+};
+
+class RinsePlayer : public SensorStepPlayer<WaterPumpDetector> {
+  public:
+    std::string_view Name() const override { return "rinse"; }
+
+  protected:
+    TargetList Targets(WaterPumpDetector& gun, LevelManager& level) override {
+        return [&gun, all = All<BubbleController>(level)](std::vector<Collider2D*>& out) {
+            if (gun.bubblesCompleted) return;
+            for (BubbleController* b : all) {
+                Collider2D* c = b->template GetComponent<Collider2D>();
+                // Only a raised bubble washes off.
+                if (b->canCleanBubble && Live(c) && b->gameObject().CompareTag("Bubble"))
+                    out.push_back(c);
+            }
+        };
+    }
+};
+
+class FuelPlayer : public SensorStepPlayer<FuelDetection> {
+  public:
+    std::string_view Name() const override { return "refuel"; }
+
+  protected:
+    TargetList Targets(FuelDetection& nozzle, LevelManager& level) override {
+        return [&nozzle, all = All<FuelController>(level)](std::vector<Collider2D*>& out) {
+            if (nozzle.fuelingComplete) return;
+            for (FuelController* f : all) {
+                Collider2D* c = f->template GetComponent<Collider2D>();
+                if (Live(c) && f->gameObject().CompareTag("Fuel")) out.push_back(c);
+            }
+        };
+    }
+};
+
+class PumpPlayer : public SensorStepPlayer<TirePumpDetection> {
+  public:
+    std::string_view Name() const override { return "tyre pump"; }
+
+  protected:
+    TargetList Targets(TirePumpDetection&, LevelManager& level) override {
+        return [all = All<TirePumpController>(level)](std::vector<Collider2D*>& out) {
+            for (TirePumpController* t : all) {
+                Collider2D* c = t->template GetComponent<Collider2D>();
+                if (!t->tyreFixed && Live(c) && t->gameObject().CompareTag("Tyre"))
+                    out.push_back(c);
+            }
+        };
+    }
+};
+
+class BranchPlayer : public SensorStepPlayer<BranchDetection> {
+  public:
+    std::string_view Name() const override { return "branch cutter"; }
+
+  protected:
+    TargetList Targets(BranchDetection& cutter, LevelManager& level) override {
+        return [&cutter, all = All<BranchesController>(level)](std::vector<Collider2D*>& out) {
+            if (cutter.branchesCompleted) return;
+            for (BranchesController* b : all)
+                if (!b->branchDone && Live(b->SelfCollider) && b->gameObject().CompareTag("Branch"))
+                    out.push_back(b->SelfCollider);
+        };
+    }
+};
+
+class LeavesPlayer : public SensorStepPlayer<LeavesDetection> {
+  public:
+    std::string_view Name() const override { return "leaf blower"; }
+
+  protected:
+    TargetList Targets(LeavesDetection& blower, LevelManager& level) override {
+        return [&blower, all = All<LeavesController>(level)](std::vector<Collider2D*>& out) {
+            if (blower.leavesCompleted) return;
+            for (LeavesController* l : all)
+                if (!l->leavesDone && Live(l->SelfCollider) && l->gameObject().CompareTag("Leaves"))
+                    out.push_back(l->SelfCollider);
+        };
+    }
+};
+
+/// The part of a name after its last '_' ("WireEnd_Red" -> "Red"), to pair a wire with its
+/// socket; empty when there is none.
+std::string_view Suffix(const std::string& name) {
+    size_t at = name.rfind('_');
+    return at == std::string::npos ? std::string_view{} : std::string_view(name).substr(at + 1);
+}
+
+/// Takes each loose wire end that can be picked up to its socket: the live "WireEnd" socket of
+/// the same colour suffix, else the nearest one.
+class WirePlayer : public IStepPlayer {
+  public:
+    std::string_view Name() const override { return "wires"; }
+    bool Handles(const ToolData& step, World&) const override {
+        return FindInTool<WireDetection>(step) != nullptr;
+    }
+    PointerScript Play(const ToolData& step, LevelManager& level, World& world) override {
+        std::vector<WireDetection*> wires;
+        step.Tool->GetComponentsInChildren(wires, true);
+        std::vector<Collider2D*> colliders;
+        level.gameObject().GetComponentsInChildren(colliders, true);
+        for (;;) {
+            WireDetection* wire = nullptr;
+            for (WireDetection* w : wires) {
+                BasicDrag* d = DragOf(*w, w->BD_This);
+                if (d && d->is_dragable && d->gameObject().activeInHierarchy() && d->colliderSelf)
+                    wire = w;
+                if (wire) break;
+            }
+            if (!wire) break;
+            BasicDrag& end = *DragOf(*wire, wire->BD_This);
+            Collider2D* socket = nullptr;
+            float best = 0;
+            for (Collider2D* c : colliders) {
+                if (!Live(c) || !c->gameObject().CompareTag("WireEnd")) continue;
+                float d = Distance(Centre(*c), Centre(*end.colliderSelf));
+                bool sameColour = !Suffix(c->gameObject().name()).empty() &&
+                                  Suffix(c->gameObject().name()) == Suffix(end.gameObject().name());
+                if (sameColour) d -= 1000;
+                if (!socket || d < best) socket = c, best = d;
+            }
+            if (!socket) break;
+            Collider2D* target = socket;
+            TargetList open = [&end, target](std::vector<Collider2D*>& out) {
+                if (end.is_dragable && Live(target)) out.push_back(target);
+            };
+            CARSPA_YIELD_ALL(VisitTargets(world, end, *end.colliderSelf, open));
+            co_yield Idle();
+        }
+        CARSPA_YIELD_ALL(Wait());
+    }
+};
+
+/// The side brush runs by itself: the player watches.
+class SideBrushPlayer : public IStepPlayer {
+  public:
+    std::string_view Name() const override { return "side brush"; }
+    bool Handles(const ToolData& step, World&) const override {
+        return FindInTool<SideBrushController>(step) != nullptr;
+    }
+    PointerScript Play(const ToolData&, LevelManager&, World&) override { return Wait(); }
+};
+
+}  // namespace
+
+void RegisterWashRepairPlayers(std::vector<std::unique_ptr<IStepPlayer>>& players) {
+    players.push_back(std::make_unique<FoamPlayer>());
+    players.push_back(std::make_unique<RinsePlayer>());
+    players.push_back(std::make_unique<FuelPlayer>());
+    players.push_back(std::make_unique<PumpPlayer>());
+    players.push_back(std::make_unique<WirePlayer>());
+    players.push_back(std::make_unique<BranchPlayer>());
+    players.push_back(std::make_unique<LeavesPlayer>());
+    players.push_back(std::make_unique<SideBrushPlayer>());
+}
+
+}  // namespace carspa
