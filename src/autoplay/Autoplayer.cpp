@@ -4,6 +4,7 @@
 
 #include "autoplay/Gestures.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
+#include "autoplay/players/WashRepairPlayers.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
@@ -31,6 +32,7 @@ bool CallsMethod(const Button& b, std::string_view prefix) {
 
 Autoplayer::Autoplayer(World& world) : world_(world) {
     RegisterToolPlayers(players_);
+    RegisterWashRepairPlayers(players_);
     main_ = Main();
 }
 
