@@ -1,5 +1,6 @@
 #include "autoplay/players/WashRepairPlayers.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ using TargetList = std::function<void(std::vector<Collider2D*>&)>;
 /// or the tool is locked.
 PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, TargetList open) {
     std::vector<Collider2D*> targets;
+    // Only compared, never followed: a target may be destroyed once it is done.
     std::vector<const Collider2D*> skipped;
     const Collider2D* current = nullptr;
     int tries = 0;
@@ -120,18 +122,25 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
             skipped.push_back(next);
             continue;
         }
+        const Vec2 spot = Centre(*next) - lever;
         if (tries > 1) {
             // Still open: it was met while the tool rested. Off it, then back on the move.
-            Rect b = next->WorldBounds();
-            Vec2 away = Centre(*next) - lever + Vec2{0, b.h + 0.8f};
+            Vec2 away = spot + Vec2{0, next->WorldBounds().h + 0.8f};
             for (auto s = Glide(world, &finger, away); s.Next();) co_yield s.Current();
         }
-        for (auto s = Glide(world, &finger, Centre(*next) - lever); s.Next();) {
+        for (auto s = Glide(world, &finger, spot); s.Next();) {
             co_yield s.Current();
             if (!tool.gameObject().activeInHierarchy()) break;
         }
+        // A finished target may be gone by now (a cut branch's collider is destroyed): look it
+        // up among the open ones again rather than touching it.
+        auto stillOpen = [&] {
+            targets.clear();
+            open(targets);
+            return std::find(targets.begin(), targets.end(), next) != targets.end();
+        };
         for (double until = world.time().time + kDwell;
-             world.time().time < until && Live(next) && tool.gameObject().activeInHierarchy();)
+             world.time().time < until && tool.gameObject().activeInHierarchy() && stillOpen();)
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
         if (!tool.gameObject().activeInHierarchy()) {
             // The press ended with the tool; the finger comes up and waits.
