@@ -201,6 +201,15 @@ int App::Run(const CommandLine& cl) {
         renderer.Render(list);
     };
 
+    auto poll = [&] {
+        pump.Poll(display.get());
+        if (pump.TakeLowMemory()) {
+            renderer.Textures().Trim();
+            renderer.Texts().Trim();
+            Log::Info("low memory: dropped the textures the last frame did not use");
+        }
+    };
+
     int exitCode = 0;
     bool lastFrameCaptured = false;
     const double limit = cl.seconds ? *cl.seconds : -1;
@@ -212,7 +221,7 @@ int App::Run(const CommandLine& cl) {
             cl.captureEvery ? std::max(1LL, std::llround(*cl.captureEvery / kFixedDt)) : 0;
         int captured = 0;
         for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
-            pump.Poll(display.get());
+            poll();
             if (pump.QuitRequested()) break;
             world.Update(kFixedDt, framePointer());
             const bool last = frame == frames;
@@ -240,7 +249,7 @@ int App::Run(const CommandLine& cl) {
         int captured = 0;
         double nextCapture = cl.captureEvery ? *cl.captureEvery : -1;
         while (true) {
-            pump.Poll(display.get());
+            poll();
             if (pump.QuitRequested()) break;
             if (pump.Suspended()) {
                 // Minimised or in the background: no frames, no sound, no busy loop.

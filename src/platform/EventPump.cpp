@@ -47,6 +47,9 @@ bool EventPump::HandleLifecycle(const SDL_Event& event) {
             quit_ = true;
             lifecycle_.Notify(AppEvent::Quit);
             return true;
+        case SDL_APP_LOWMEMORY:
+            lowMemory_ = true;
+            return true;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
             break;

@@ -6,7 +6,7 @@
 // suspended: the frame loop stops stepping and sound stops.
 #include <SDL.h>
 
-#include <atomic>
+#include <utility>
 
 #include "core/AppLifecycle.hpp"
 #include "platform/PointerInput.hpp"
@@ -29,6 +29,8 @@ class EventPump {
     void Poll(const Display* display);
 
     bool QuitRequested() const { return quit_; }
+    /// True once after the OS warned that memory is low (caches should shrink).
+    bool TakeLowMemory() { return std::exchange(lowMemory_, false); }
     bool Suspended() const { return minimised_ || background_; }
     bool Paused() const { return focusLost_ || minimised_ || background_; }
 
@@ -43,6 +45,7 @@ class EventPump {
     SDL_threadID mainThread_;
     bool focusLost_ = false, minimised_ = false, background_ = false;
     bool quit_ = false;
+    bool lowMemory_ = false;
 };
 
 }  // namespace carspa

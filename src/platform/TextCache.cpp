@@ -194,9 +194,16 @@ void TextCache::Draw(const DrawText& text) {
 
 void TextCache::EndFrame() {
     ++frame_;
-    if (runs_.size() <= kSoftLimit) return;
+    if (runs_.size() > kSoftLimit) Evict(kIdleFrames);
+}
+
+void TextCache::Trim() {
+    Evict(2);
+}
+
+void TextCache::Evict(uint64_t idleFrames) {
     for (auto it = runs_.begin(); it != runs_.end();) {
-        if (frame_ - it->second.lastUsed < kIdleFrames) {
+        if (frame_ - it->second.lastUsed < idleFrames) {
             ++it;
             continue;
         }

@@ -25,6 +25,8 @@ class TextCache {
 
     void Draw(const DrawText& text);
     void EndFrame();
+    /// The system is short of memory: drops every run the last drawn frame did not use.
+    void Trim();
 
     static const char* FontFile(FontFace face);
     size_t CachedRuns() const { return runs_.size(); }
@@ -43,6 +45,7 @@ class TextCache {
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(FontFace face, int size, int outline);
+    void Evict(uint64_t idleFrames);
     static uint64_t Key(const DrawText& text, int size, int outline, int wrap);
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
     Run* Find(const DrawText& text, int size, int outline, int wrap);

@@ -190,10 +190,17 @@ SDL_Texture* TextureCache::PixelTexture(const Sprite& sprite) {
 
 void TextureCache::EndFrame() {
     ++frame_;
-    if (bytes_ <= kBudgetBytes) return;
+    if (bytes_ > kBudgetBytes) Evict(kIdleFrames);
+}
+
+void TextureCache::Trim() {
+    Evict(2);
+}
+
+void TextureCache::Evict(uint64_t idleFrames) {
     for (auto& [path, entry] : files_) {
         std::erase_if(entry.rasters, [&](Raster& r) {
-            if (frame_ - r.lastUsed < kIdleFrames) return false;
+            if (frame_ - r.lastUsed < idleFrames) return false;
             Destroy(r.texture);
             return true;
         });
@@ -203,7 +210,7 @@ void TextureCache::EndFrame() {
         return !kv.second.svg && !kv.second.failed && kv.second.rasters.empty();
     });
     for (auto it = pixels_.begin(); it != pixels_.end();) {
-        if (frame_ - it->second.lastUsed < kIdleFrames) {
+        if (frame_ - it->second.lastUsed < idleFrames) {
             ++it;
             continue;
         }

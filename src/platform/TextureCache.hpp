@@ -33,6 +33,8 @@ class TextureCache {
     /// Drops textures unused for a while once the cache is over its byte budget. Call once
     /// per drawn frame.
     void EndFrame();
+    /// The system is short of memory: drops every texture the last drawn frame did not use.
+    void Trim();
 
     /// Raster size used for an SVG of native size `native` drawn at `drawSize`.
     static SDL_Point SvgRasterSize(Vec2 native, Vec2 drawSize);
@@ -66,6 +68,7 @@ class TextureCache {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
+    void Evict(uint64_t idleFrames);
     SDL_Texture* FileTexture(const Sprite& sprite, Vec2 drawSize);
     SDL_Texture* PixelTexture(const Sprite& sprite);
     bool LoadFile(const std::string& path, FileEntry& entry);

@@ -104,6 +104,14 @@ TEST_F(EventPumpTest, FocusMinimiseAndBackgroundPauseOnceAndResumeWhenAllAreBack
     EXPECT_EQ(seen_.back(), AppEvent::Quit);
 }
 
+TEST_F(EventPumpTest, LowMemoryIsReportedOnceAndIsNotAPause) {
+    App(SDL_APP_LOWMEMORY);
+    pump_->Poll(nullptr);
+    EXPECT_TRUE(pump_->TakeLowMemory());
+    EXPECT_FALSE(pump_->TakeLowMemory());
+    EXPECT_TRUE(seen_.empty());
+}
+
 TEST_F(EventPumpTest, PointerHeldWhenFocusIsLostIsReleased) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;

@@ -292,6 +292,30 @@ TEST_F(RendererTest, SvgIsRasterisedPerSizeBucketNotPerFrame) {
     EXPECT_EQ(renderer_->Textures().Rasterisations(), 2);
 }
 
+TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {
+    WriteArt("red.svg", SolidSvg("#ff0000"));
+    WriteArt("white.svg", SolidSvg("#ffffff"));
+    const Sprite red = FileSprite("red.svg"), white = FileSprite("white.svg");
+    auto draw = [&](const Sprite& s) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &s;
+        SetRect(q, 0, 0, 100, 100);
+        renderer_->Render(list_);
+    };
+    draw(red);
+    draw(white);
+    const size_t both = renderer_->Textures().TextureBytes();
+    renderer_->Textures().Trim();
+    EXPECT_LT(renderer_->Textures().TextureBytes(), both);
+    EXPECT_GT(renderer_->Textures().TextureBytes(), 0u) << "the texture in use must stay";
+    draw(white);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), 2) << "the kept texture was dropped";
+    draw(red);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), 3);
+    EXPECT_THAT(Pixel(50, 50), NearRgb(255, 0, 0, 3));
+}
+
 TEST(SvgRasterSize, RoundsUpToQuarterOctavesAndKeepsTheAspect) {
     struct Case {
         Vec2 native, draw;
