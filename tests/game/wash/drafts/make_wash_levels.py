@@ -1,12 +1,13 @@
-# Adds the wash and repair steps to the level prefabs of cars 3 and 4 (levels 3 and 4 keep their
-# decoration steps, which come after the new ones).
+# Adds the wash and repair steps to the level prefabs of cars 1, 3 and 4 (each keeps its own steps,
+# and its decoration steps stay last).
 #
 #   python3 make_wash_levels.py SRC DST [--taps-through-fade]
 #
-# SRC is a content root (a built one has the fonts); DST gets a copy of it with the two levels
-# extended, or, when DST is SRC, the two level files are rewritten in place. Car 3: refuelling,
-# two flat tyres, three wires in the engine view, five branches. Car 4: foam (25 bubbles),
-# rinse, two leaf piles, scraping (two patches), the side brush and polishing.
+# SRC is a content root (a built one has the fonts); DST gets a copy of it with the levels
+# extended, or, when DST is SRC, the level files are rewritten in place.
+#   car 1: foam (25 bubbles) and rinse first, polishing last;
+#   car 3: refuelling, two flat tyres, three wires in the engine view, five branches;
+#   car 4: foam and rinse, two leaf piles, scraping (two patches), the side brush, polishing.
 # --taps-through-fade lets presses through the engine-view fade image, for autoplay runs made
 # before the autoplayer waits for that fade.
 import json, shutil, os, sys
@@ -43,23 +44,36 @@ def drag_tool(name, sprite, size, sensor, sensor_at=(0, 0), drag=0.3, extra_fiel
     return {'name': name, 'active': False, 'position': [10, -2.88, 0], 'components': comps, 'children': [
         {'name': 'Sensor', 'active': False, 'position': list(sensor_at), 'components': [sensor] + list(sensor_components)}] + list(children)}
 
-def level(n, steps, tools, car_children, extra_root, lm_fields):
+def level(n, steps, tools, car_children, extra_root, lm_fields, after=()):
+    """Puts `steps` before the level's own steps and `after` behind them (decorations stay last).
+    Existing tool buttons are renumbered to their steps' new places."""
     path = f'{DST}/prefabs/levels/level{n}.json'
     d = json.load(open(path))
     o = d['object']
     L = '/' + o['name']
     lm = o['components'][0]['fields']
-    deco = lm['AllTools']
-    for s, h in steps: s['ToolButtonHolder'] = 'UI/Holders/' + h[0]
-    lm['AllTools'] = [s for s, _ in steps] + deco
-    lm.update(lm_fields)
+    own = [s for s in lm['AllTools'] if s.get('Tool')]
+    deco = [s for s in lm['AllTools'] if not s.get('Tool')]
+    for s, h in list(steps) + list(after): s['ToolButtonHolder'] = 'UI/Holders/' + h[0]
+    lm['AllTools'] = [s for s, _ in steps] + own + [s for s, _ in after] + deco
+    for k, v in lm_fields.items():
+        if k == 'BDTools' and 'BDTools' in lm:
+            lm[k] = [a if a is not None else b for a, b in zip(v, lm[k] + [None] * 5)]
+        else:
+            lm[k] = v
     car = next(c for c in o['children'] if c.get('prefab', '').startswith('cars/'))
     car.setdefault('children', []).extend(car_children)
     ui = next(c for c in o['children'] if c.get('name') == 'UI')
     holders = ui['children'][0]['children']
+    def renumber(node):
+        for ev_ in node.get('overrides', {}).get('#Button.onClick', []):
+            if ev_.get('method') == 'SelectTool': ev_['arg'] += len(steps)
+        for ch in node.get('children', []): renumber(ch)
+    for h in holders: renumber(h)
     for i, (_, h) in enumerate(steps):
         holders.insert(1 + i, holder(L, h[0], h[1], h[2], i))
-    # Decorations move down the list: renumber nothing (they call SelectSticker etc., not SelectTool).
+    for i, (_, h) in enumerate(after):
+        holders.insert(1 + len(steps) + len(own) + i, holder(L, h[0], h[1], h[2], len(steps) + len(own) + i))
     o['children'][o['children'].index(ui):o['children'].index(ui)] = tools + extra_root
     json.dump(d, open(path, 'w'), indent=1)
     return L
@@ -134,16 +148,66 @@ steps3 = [
 level(3, steps3, [nozzle, pump, cutter], [filler] + tyre_slots + branches, [engine],
       {'totalFlatTyres': 2, 'BDTools': [None, None, None, None, 'Pump'], 'EngineObjs': ['Engine']})
 
-# ---------------------------------------------------------------- car 4: wash, leaves, scrape, brush, polish
+# ---------------------------------------------------------------- foam, rinse and polish (any car)
+def foam_rinse(L, sponge_name='Sponge', hint_name='SpongeHint'):
+    """Car children, tools and the two steps of foaming 25 bubbles on and rinsing them off."""
+    bubbles = []
+    for i in range(25):
+        row, col = divmod(i, 5)
+        x = -2.2 + 1.0 * col + (0.25 if row % 2 else 0)
+        y = 1.05 - 0.38 * row
+        bubbles.append({'name': f'Bubble_{i+1}', 'tag': 'Bubble', 'position': [round(x, 2), round(y, 2)], 'components': [circle(0.28),
+            {'type': 'BubbleController', 'fields': {'Bubble': 'Foam'}}],
+            'children': [{'name': 'Foam', 'scale': 0.15, 'components': [sr(f'art/fx/foam_bubble_{i%3+1}.svg', order=14)]}]})
+    suds = ps(sprite='art/fx/foam_puff.svg', loop=True, burstCount=5, emissionRate=16, startSpeed=1.2, startLifetime=0.7, startSize=0.35,
+              randomness=0.4, gravityModifier=-0.03, endSizeScale=1.7)
+    sponge = drag_tool(sponge_name, 'art/tools/sponge.svg', (1.5, 1.1), circle(0.45), drag=0.3, extra_components=[audio('scrub')],
+        extra_fields={'audioSource': '#AudioSource'},
+        sensor_components=[{'type': 'SpongeDetection', 'fields': {'BD': '..', 'particle': '../Suds', 'Indicator': f'{L}/{hint_name}',
+            'OnComplete': ev(L + '#LevelManager', 'ToolDone')}}, {'type': 'ShakeObjOnCollide'}],
+        children=[{'name': 'Suds', 'components': [suds]}])
+    gun = drag_tool('WaterGun', 'art/tools/water_gun.svg', (2.0, 1.3), circle(0.4), (-1.0, 0.35), drag=0.3, extra_components=[audio('water_spray')],
+        extra_fields={'audioSource': '#AudioSource'},
+        sensor_components=[{'type': 'WaterPumpDetector', 'fields': {'BD': '..', 'Water': '../Jet', 'particleOnDone': '../Splash',
+            'OnComplete': ev(L + '#LevelManager', 'ToolDone')}}, {'type': 'ShakeObjOnCollide'}],
+        children=[{'name': 'Jet', 'active': False, 'position': [-0.7, 0.25], 'components': [sr('art/tools/water_jet.svg', 'Tools', -1),
+                      ps(sprite='art/fx/water_drop.svg', playOnAwake=True, loop=True, emissionRate=45, startSpeed=3.5, startLifetime=0.6,
+                         startSize=0.16, angle=200, spread=25, gravityModifier=0.5, randomness=0.4, endSizeScale=0.6)]},
+                  {'name': 'Splash', 'components': [ps(sprite='art/fx/sparkle.svg', loop=False, duration=0.5, burstCount=30, emissionRate=0,
+                      startSpeed=3, startLifetime=0.8, startSize=0.3, endSizeScale=0.2)]}])
+    steps = [({'Tool': sponge_name, 'Indicator': hint_name}, (sponge_name + 'Holder', 'art/ui/icon_sponge.svg', 'Foam it up!')),
+             ({'Tool': 'WaterGun'}, ('GunHolder', 'art/ui/icon_water_gun.svg', 'Rinse the foam!'))]
+    return bubbles, [sponge, {'name': hint_name, 'active': False}, gun], steps
+
+def polishing(L, shine_sprite):
+    shine = {'name': 'Shine', 'tag': 'SpriteFade', 'components': [sr(shine_sprite, order=13), box(5.2, 2.0),
+        {'type': 'SpriteFader', 'fields': {'BD': L + '/PolishStep/Polisher', 'fadeType': 'In', 'spriteRenderer': '.', 'fadeSpeed': 0.3,
+            'Indicator': 'Hint', 'OnComplete': [{'target': L + '/PolishStep#LusterController', 'method': 'Done'},
+                                                {'target': L + '#LevelManager', 'method': 'ToolDone'}]}}], 'children': [hint()]}
+    polish = {'name': 'PolishStep', 'active': False, 'components': [
+        {'type': 'LusterController', 'fields': {'TOOL': 'Polisher', 'TargetToolPOS': 'Work', 'MultiProgressObj': 'ShineBar', 'particleOnDone': 'Sparkle'}}],
+        'children': [
+            {'name': 'Polisher', 'active': False, 'position': [10, -2.88, 0], 'components': [sr('art/tools/polisher.svg', 'Tools', 0), box(1.5, 1.5, False),
+                {'type': 'BasicDrag', 'fields': {'DragSpeed': 0.3, 'Detector': 'Sensor', 'audioSource': '#AudioSource'}}, audio('polish')],
+             'children': [{'name': 'Sensor', 'active': False, 'components': [circle(0.5),
+                 {'type': 'SpriteFaderDetection', 'fields': {'BD': '..', 'particle': '../Glints'}}]},
+                 {'name': 'Glints', 'components': [ps(sprite='art/fx/shine_sparkle.svg', loop=True, emissionRate=10, startSpeed=1, startLifetime=0.6, startSize=0.3)]}]},
+            {'name': 'Work', 'position': [1.2, 0.6]},
+            {'name': 'ShineBar', 'active': False, 'components': [{'type': 'MultiFadeProgressBar', 'fields': {'AllFadeScripts': ['../../Car/Shine']}}]},
+            {'name': 'Sparkle', 'position': [0, 0.6], 'components': [ps(sprite='art/fx/sparkle_gold.svg', loop=False, duration=0.6, burstCount=36, emissionRate=0, startSpeed=3.5)]}]}
+    step = ({'Tool': 'PolishStep', 'overrideToolTarget': True, 'targetPOS': [0, 0, 0]}, ('PolishHolder', 'art/ui/icon_polisher.svg', 'Make it shine!'))
+    return [shine], [polish], step
+
+# ---------------------------------------------------------------- car 1: foam and rinse first, polishing last
+L = '/Level1'
+bubbles, wash_tools, wash_steps = foam_rinse(L, 'FoamSponge', 'FoamHint')
+shine, polish_tools, polish_step = polishing(L, 'art/cars/car1_shine.svg')
+level(1, wash_steps, wash_tools + polish_tools, bubbles + shine, [], {}, after=[polish_step])
+
+# ---------------------------------------------------------------- car 4: wash, leaves, scrape, side brush, polish
 L = '/Level4'
-bubbles = []
-for i in range(25):
-    row, col = divmod(i, 5)
-    x = -2.2 + 1.0 * col + (0.25 if row % 2 else 0)
-    y = 1.05 - 0.38 * row
-    bubbles.append({'name': f'Bubble_{i+1}', 'tag': 'Bubble', 'position': [round(x, 2), round(y, 2)], 'components': [circle(0.28),
-        {'type': 'BubbleController', 'fields': {'Bubble': 'Foam'}}],
-        'children': [{'name': 'Foam', 'scale': 0.15, 'components': [sr(f'art/fx/foam_bubble_{i%3+1}.svg', order=14)]}]})
+bubbles, wash_tools, wash_steps = foam_rinse(L)
+shine, polish_tools, polish_step = polishing(L, 'art/cars/car4_shine.svg')
 piles = []
 for i, x in enumerate((-1.6, 1.5)):
     piles.append({'name': f'Leaves_{i+1}', 'tag': 'Leaves', 'position': [x, 0.95], 'components': [circle(0.5),
@@ -162,35 +226,13 @@ for i, (x, y) in enumerate([(-0.9, -0.25), (1.0, -0.15)]):
             'children': [hint()]}]})
 side_dirt = [{'name': f'SideDirt_{i+1}', 'position': [x, -0.45], 'components': [sr('art/dirt/dirt_4.svg', order=6)]}
              for i, x in enumerate((-1.8, -0.4, 1.0, 2.1))]
-shine = {'name': 'Shine', 'tag': 'SpriteFade', 'components': [sr('art/cars/car4_shine.svg', order=13), box(5.2, 2.0),
-    {'type': 'SpriteFader', 'fields': {'BD': L + '/PolishStep/Polisher', 'fadeType': 'In', 'spriteRenderer': '.', 'fadeSpeed': 0.3,
-        'Indicator': 'Hint', 'OnComplete': [{'target': L + '/PolishStep#LusterController', 'method': 'Done'},
-                                            {'target': L + '#LevelManager', 'method': 'ToolDone'}]}}], 'children': [hint()]}
-foam_puffs = ps(sprite='art/fx/foam_puff.svg', loop=True, burstCount=5, emissionRate=16, startSpeed=1.2, startLifetime=0.7, startSize=0.35,
-                randomness=0.4, gravityModifier=-0.03, endSizeScale=1.7)
-sponge = drag_tool('Sponge', 'art/tools/sponge.svg', (1.5, 1.1), circle(0.45), drag=0.3, extra_components=[audio('scrub')],
-    extra_fields={'audioSource': '#AudioSource'},
-    sensor_components=[{'type': 'SpongeDetection', 'fields': {'BD': '..', 'particle': '../Suds', 'Indicator': L + '/SpongeHint',
-        'OnComplete': ev(L + '#LevelManager', 'ToolDone')}}, {'type': 'ShakeObjOnCollide'}],
-    children=[{'name': 'Suds', 'components': [foam_puffs]}])
-gun = drag_tool('WaterGun', 'art/tools/water_gun.svg', (2.0, 1.3), circle(0.4), (-1.0, 0.35), drag=0.3, extra_components=[audio('water_spray')],
-    extra_fields={'audioSource': '#AudioSource'},
-    sensor_components=[{'type': 'WaterPumpDetector', 'fields': {'BD': '..', 'Water': '../Jet', 'particleOnDone': '../Splash',
-        'OnComplete': ev(L + '#LevelManager', 'ToolDone')}}, {'type': 'ShakeObjOnCollide'}],
-    children=[{'name': 'Jet', 'active': False, 'position': [-0.7, 0.25], 'components': [sr('art/tools/water_jet.svg', 'Tools', -1),
-                  ps(sprite='art/fx/water_drop.svg', playOnAwake=True, loop=True, emissionRate=45, startSpeed=3.5, startLifetime=0.6, startSize=0.16,
-                     angle=200, spread=25, gravityModifier=0.5, randomness=0.4, endSizeScale=0.6)]},
-              {'name': 'Splash', 'components': [ps(sprite='art/fx/sparkle.svg', loop=False, duration=0.5, burstCount=30, emissionRate=0, startSpeed=3,
-                     startLifetime=0.8, startSize=0.3, endSizeScale=0.2)]}])
 blower = drag_tool('Blower', 'art/tools/leaf_blower.svg', (2.1, 1.3), circle(0.45), (-1.0, 0.2), drag=0.3,
-    extra_components=[audio('leaves_blow')],
-    extra_fields={'audioSource': '#AudioSource', 'particle': 'Air'},
+    extra_components=[audio('leaves_blow')], extra_fields={'audioSource': '#AudioSource', 'particle': 'Air'},
     sensor_components=[{'type': 'LeavesDetection', 'fields': {'BD': '..', 'OnComplete': ev(L + '#LevelManager', 'ToolDone')}}],
     children=[{'name': 'Air', 'position': [-1.1, 0.2], 'components': [ps(sprite='art/fx/air_puff.svg', loop=True, emissionRate=14, startSpeed=3,
         startLifetime=0.5, startSize=0.3, angle=180, spread=30, endSizeScale=1.8)]}])
 scraper = drag_tool('Scraper', 'art/tools/scraper.svg', (1.5, 1.1), circle(0.3), (-0.5, -0.2), drag=0.3,
-    extra_components=[audio('scrape')],
-    extra_fields={'audioSource': '#AudioSource'},
+    extra_components=[audio('scrape')], extra_fields={'audioSource': '#AudioSource'},
     sensor_components=[{'type': 'SpriteFaderDetection', 'fields': {'BD': '..', 'particle': '../Flakes'}},
                        {'type': 'CutterDetection', 'fields': {'BD': '..'}}],
     children=[{'name': 'Flakes', 'position': [-0.5, -0.2], 'components': [ps(sprite='art/fx/dust_puff.svg', loop=True, emissionRate=12, startSpeed=1.5,
@@ -205,27 +247,15 @@ side = {'name': 'SideBrushStep', 'active': False, 'components': [
         'children': [{'name': 'Spray', 'active': False, 'components': [ps(sprite='art/fx/water_drop.svg', playOnAwake=True, loop=True, emissionRate=40,
             startSpeed=2.5, startLifetime=0.5, startSize=0.14, spread=120, gravityModifier=0.4)]}]},
         {'name': 'Done', 'position': [0, 0.5], 'components': [ps(sprite='art/fx/sparkle.svg', loop=False, duration=0.5, burstCount=24, emissionRate=0)]}]}
-polish = {'name': 'PolishStep', 'active': False, 'components': [
-    {'type': 'LusterController', 'fields': {'TOOL': 'Polisher', 'TargetToolPOS': 'Work', 'MultiProgressObj': 'ShineBar', 'particleOnDone': 'Sparkle'}}],
-    'children': [
-        {'name': 'Polisher', 'active': False, 'position': [10, -2.88, 0], 'components': [sr('art/tools/polisher.svg', 'Tools', 0), box(1.5, 1.5, False),
-            {'type': 'BasicDrag', 'fields': {'DragSpeed': 0.3, 'Detector': 'Sensor', 'audioSource': '#AudioSource'}}, audio('polish')],
-         'children': [{'name': 'Sensor', 'active': False, 'components': [circle(0.5),
-             {'type': 'SpriteFaderDetection', 'fields': {'BD': '..', 'particle': '../Glints'}}]},
-             {'name': 'Glints', 'components': [ps(sprite='art/fx/shine_sparkle.svg', loop=True, emissionRate=10, startSpeed=1, startLifetime=0.6, startSize=0.3)]}]},
-        {'name': 'Work', 'position': [1.2, 0.6]},
-        {'name': 'ShineBar', 'active': False, 'components': [{'type': 'MultiFadeProgressBar', 'fields': {'AllFadeScripts': ['../../Car/Shine']}}]},
-        {'name': 'Sparkle', 'position': [0, 0.6], 'components': [ps(sprite='art/fx/sparkle_gold.svg', loop=False, duration=0.6, burstCount=36, emissionRate=0, startSpeed=3.5)]}]}
-steps4 = [
-    ({'Tool': 'Sponge', 'Indicator': 'SpongeHint'}, ('SpongeHolder', 'art/ui/icon_sponge.svg', 'Foam it up!')),
-    ({'Tool': 'WaterGun'}, ('GunHolder', 'art/ui/icon_water_gun.svg', 'Rinse the foam!')),
+steps4 = wash_steps + [
     ({'Tool': 'Blower'}, ('BlowerHolder', 'art/ui/icon_leaf_blower.svg', 'Blow the leaves away!')),
     ({'Tool': 'Scraper'}, ('ScraperHolder', 'art/ui/icon_scraper.svg', 'Scrape the old paint!')),
     ({'Tool': 'SideBrushStep', 'overrideToolTarget': True, 'targetPOS': [0, 0, 0]}, ('BrushHolder', 'art/ui/icon_side_brush.svg', 'Side brush!')),
-    ({'Tool': 'PolishStep', 'overrideToolTarget': True, 'targetPOS': [0, 0, 0]}, ('PolishHolder', 'art/ui/icon_polisher.svg', 'Make it shine!')),
+    polish_step,
 ]
-level(4, steps4, [sponge, {'name': 'SpongeHint', 'active': False}, gun, blower, scraper, side, polish], bubbles + piles + scraps + side_dirt + [shine], [],
+level(4, steps4, wash_tools + [blower, scraper, side] + polish_tools, bubbles + piles + scraps + side_dirt + shine, [],
       {'totalMuds': 2, 'BDTools': [None, None, None, 'Scraper', None]})
+
 if TAPS_THROUGH_FADE:
     g = json.load(open(f'{DST}/scenes/gameplay.json'))
     for o in g['objects']:
@@ -235,4 +265,4 @@ if TAPS_THROUGH_FADE:
                     for c in ch['components']:
                         if c['type'] == 'Image': c['fields']['raycastTarget'] = False
     json.dump(g, open(f'{DST}/scenes/gameplay.json', 'w'), indent=1)
-print('levels 3 and 4 written to', DST)
+print('levels 1, 3 and 4 written to', DST)
