@@ -11,6 +11,7 @@
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
 #include "render/Button.hpp"
+#include "render/Image.hpp"
 
 namespace carspa {
 
@@ -86,7 +87,10 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
 
     const ToolData& data = level.AllTools[step];
     GameObject* holder = data.ToolButtonHolder;
-    while (stillOn() && (!holder || !holder->activeInHierarchy() || world_.Tweens().IsTweening(holder->transform()))) {
+    // A fade to or from the engine view covers the screen and takes every tap: wait it out too.
+    auto fading = [&] { return level.FadeImg && level.FadeImg->gameObject().activeInHierarchy(); };
+    while (stillOn() && (!holder || !holder->activeInHierarchy() || world_.Tweens().IsTweening(holder->transform()) ||
+                         fading())) {
         if (timedOut()) break;
         co_yield Idle();
     }
