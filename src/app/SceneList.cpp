@@ -34,17 +34,31 @@ void SceneList::Build(World& world, int index) const {
     scenes_[static_cast<size_t>(index)].builder(world);
 }
 
+namespace {
+// The levels of content/prefabs/levels/ that the gameplay scene lists.
+constexpr int kCarsInGameplayScene = 4;
+}  // namespace
+
 SceneList SceneList::Game(std::function<bool(int)> available) {
     SceneList list;
     // Register the game's scenes built in code here, by build index.
 
     // Until the splash scene exists, scene 0 is the title screen; it moves on to the menu once
-    // there is one (a file in the build list, or a code scene above).
-    if (!list.Has(0)) {
-        list.Add(0, "title", [available](World& world) {
-            TitleScreen::Build(world).nextScene = available && available(1) ? 1 : -1;
-        });
-    }
+    // there is one (a file in the build list, or a code scene above). Until the menu exists,
+    // the title stands in for it too (Home and the end of a level come back to it) and leads
+    // into the gameplay scene with the newest unlocked car.
+    const bool haveMenu = list.Has(1) || (available && available(1));
+    auto title = [haveMenu, available](World& world) {
+        TitleScreen& t = TitleScreen::Build(world);
+        if (haveMenu) {
+            t.nextScene = 1;
+        } else if (available && available(2)) {
+            t.nextScene = 2;
+            t.carsInGame = kCarsInGameplayScene;
+        }
+    };
+    if (!list.Has(0)) list.Add(0, "title", title);
+    if (!haveMenu) list.Add(1, "title (menu to come)", title);
     return list;
 }
 

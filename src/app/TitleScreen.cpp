@@ -1,10 +1,12 @@
 #include "app/TitleScreen.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
+#include "persistence/PrefKeys.hpp"
 #include "render/Canvas.hpp"
 #include "render/Image.hpp"
 #include "render/RectTransform.hpp"
@@ -138,6 +140,11 @@ void TitleScreen::Update() {
     if (elapsed_ >= duration && !loading_) {
         if (nextScene >= 0) {
             loading_ = true;
+            if (carsInGame > 0) {
+                IPrefs& prefs = world().prefs();
+                const int newest = PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) - 1;
+                PrefKeys::Set(prefs, PrefKeys::SelectedCar, std::clamp(newest, 0, carsInGame - 1));
+            }
             world().LoadScene(nextScene);
         } else {
             elapsed_ = 0;

@@ -18,6 +18,10 @@ class TitleScreen : public Behaviour {
   public:
     float duration = 5.0f;  ///< seconds to fill the bar
     int nextScene = -1;     ///< build index to load when full; -1 loops
+    /// While there is no menu to choose a car, the title leads straight into the gameplay
+    /// scene with the newest car unlocked (stored as "SelectedCar", as the menu would).
+    /// Cars are numbered 1..`carsInGame`; once every car is done the last one plays again.
+    int carsInGame = 0;
 
     /// Builds the title screen's object tree at the top of the world's current scene.
     static TitleScreen& Build(World& world);
