@@ -77,29 +77,17 @@ Routine LevelManager::CarDrive(Vec3 target, bool rotate) {
     }
 }
 
-void LevelManager::MoveUpRamp() {
+// The car rides a ramp up or down: both move together over 1 s, linearly.
+void LevelManager::MoveWithRamp(Vec3 carTarget, GameObject* ramp, Vec3 rampTarget) {
     TweenManager& tw = world().Tweens();
-    if (CAR) tw.LocalMove(CAR->transform(), CarUpPOS, 1.0f).SetEase(Ease::Linear);
-    if (RAMP) tw.LocalMove(RAMP->transform(), RAMPUpPOS, 1.0f).SetEase(Ease::Linear);
+    if (CAR) tw.LocalMove(CAR->transform(), carTarget, 1.0f).SetEase(Ease::Linear);
+    if (ramp) tw.LocalMove(ramp->transform(), rampTarget, 1.0f).SetEase(Ease::Linear);
 }
 
-void LevelManager::MoveDownRamp() {
-    TweenManager& tw = world().Tweens();
-    if (CAR) tw.LocalMove(CAR->transform(), CarDownPOS, 1.0f).SetEase(Ease::Linear);
-    if (RAMP) tw.LocalMove(RAMP->transform(), RAMPDownPOS, 1.0f).SetEase(Ease::Linear);
-}
-
-void LevelManager::MoveUpRamp2() {
-    TweenManager& tw = world().Tweens();
-    if (CAR) tw.LocalMove(CAR->transform(), CarUpPOS, 1.0f).SetEase(Ease::Linear);
-    if (RAMP2) tw.LocalMove(RAMP2->transform(), RAMPUpPOS2, 1.0f).SetEase(Ease::Linear);
-}
-
-void LevelManager::MoveDownRamp2() {
-    TweenManager& tw = world().Tweens();
-    if (CAR) tw.LocalMove(CAR->transform(), CarDownPOS, 1.0f).SetEase(Ease::Linear);
-    if (RAMP2) tw.LocalMove(RAMP2->transform(), RAMPDownPOS2, 1.0f).SetEase(Ease::Linear);
-}
+void LevelManager::MoveUpRamp() { MoveWithRamp(CarUpPOS, RAMP, RAMPUpPOS); }
+void LevelManager::MoveDownRamp() { MoveWithRamp(CarDownPOS, RAMP, RAMPDownPOS); }
+void LevelManager::MoveUpRamp2() { MoveWithRamp(CarUpPOS, RAMP2, RAMPUpPOS2); }
+void LevelManager::MoveDownRamp2() { MoveWithRamp(CarDownPOS, RAMP2, RAMPDownPOS2); }
 
 void LevelManager::ResetTools() {
     for (ToolData& step : AllTools) {
@@ -192,13 +180,7 @@ void LevelManager::ToolDone() {
             Invoke("StepAdvanceNow", 1.5f);
         }
     }
-    if (AudioManager::instance && !AudioManager::instance->SFX_Sources.empty() && AudioManager::instance->SFX_Sources[0])
-        AudioManager::instance->SFX_Sources[0]->SetClip(nullptr);
-    if (GameManager::Instance) {
-        GameManager::Instance->DisableProgressBar();
-        GameManager::Instance->ShowBurstParticles();
-    }
-    UpdateLevelBar();
+    CelebrateStep();
 }
 
 // 1.5 s after ToolDone, when the retired tool has hopped off. Reads toolsDone and currentTool
@@ -213,6 +195,18 @@ void LevelManager::StepAdvance() {
     MoveOutToolButtonHolder(toolsDone - 1, 0);
     IntroduceToolButtonHolder(toolsDone);
     if (AllTools[toolsDone].isEngineStep) FadeThrough(true, false);
+}
+
+// What every finished step gets at once: its tool sound cut, the progress bar gone, a burst
+// with its haptic pulse, and the view bar moved on.
+void LevelManager::CelebrateStep() {
+    AudioManager* am = AudioManager::instance;
+    if (am && !am->SFX_Sources.empty() && am->SFX_Sources[0]) am->SFX_Sources[0]->SetClip(nullptr);
+    if (GameManager::Instance) {
+        GameManager::Instance->DisableProgressBar();
+        GameManager::Instance->ShowBurstParticles();
+    }
+    UpdateLevelBar();
 }
 
 void LevelManager::FadeThrough(bool toEngine, bool finishStep) {
@@ -261,13 +255,7 @@ void LevelManager::GoForward() {
         MoveOutToolButtonHolder(StepCount() - 1, 0);
         StartCoroutine(CompletionSequence());
     }
-    if (AudioManager::instance && !AudioManager::instance->SFX_Sources.empty() && AudioManager::instance->SFX_Sources[0])
-        AudioManager::instance->SFX_Sources[0]->SetClip(nullptr);
-    if (GameManager::Instance) {
-        GameManager::Instance->DisableProgressBar();
-        GameManager::Instance->ShowBurstParticles();
-    }
-    UpdateLevelBar();
+    CelebrateStep();
     HideNextBtn();
 }
 

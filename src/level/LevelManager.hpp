@@ -106,6 +106,8 @@ private:
     Routine SelectToolSequence(int index);
     Routine CompletionSequence();
     void StepAdvance();
+    void CelebrateStep();
+    void MoveWithRamp(Vec3 carTarget, GameObject* ramp, Vec3 rampTarget);
     void FadeThrough(bool toEngine, bool finishStep);
     void PopIn(Button& button);
     void PopOut(Button& button);
