@@ -2,30 +2,24 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
-#include "core/Log.hpp"
-#include "level/GameManager.hpp"
 #include "render/ParticleSystem.hpp"
 #include "tools/BasicDrag.hpp"
 #include "tools/BubbleController.hpp"
+#include "tools/BubbleTally.hpp"
 
 namespace carspa {
 
 namespace {
-constexpr const char* kBubbleTag = "Bubble";
-constexpr int kBubblesSpared = 2;
 constexpr float kFinishDelay = 1.5f;
 }  // namespace
 
 void WaterPumpDetector::Awake() {
-    if (totalBubbles <= kBubblesSpared)
-        Log::Error("WaterPumpDetector on '" + gameObject().Path() + "': totalBubbles is " +
-                   std::to_string(totalBubbles) +
-                   ", it must be more than 2; the rinse finishes at the first contact");
+    BubbleTally::CheckTotal(*this, "WaterPumpDetector", totalBubbles,
+                            "the rinse finishes at the first contact");
 }
 
 void WaterPumpDetector::OnTriggerEnter2D(Collider2D& other) {
-    if (!BD || !BD->isDragging || !other.gameObject().CompareTag(kBubbleTag) || bubblesCompleted)
-        return;
+    if (!BubbleTally::Counts(BD, other, bubblesCompleted)) return;
     BubbleController* bubble = other.gameObject().GetComponent<BubbleController>();
     if (bubble && bubble->canCleanBubble) {
         bubble->CleanBubble();
@@ -35,14 +29,7 @@ void WaterPumpDetector::OnTriggerEnter2D(Collider2D& other) {
         if (Water) Water->SetActive(true);
         waterShown = true;
     }
-    const int needed = totalBubbles - kBubblesSpared;
-    const float progress =
-        needed > 0 ? static_cast<float>(bubblesDone) / static_cast<float>(needed) : 1.0f;
-    temp1 = static_cast<float>(bubblesDone);
-    temp2 = static_cast<float>(needed);
-    temp3 = progress;
-    if (GameManager::Instance) GameManager::Instance->UpdateProgressBar(progress, true);
-    if (bubblesDone >= needed && !bubblesCompleted) {
+    if (BubbleTally::Report(bubblesDone, totalBubbles, temp1, temp2, temp3) && !bubblesCompleted) {
         bubblesCompleted = true;
         Invoke("Complete", kFinishDelay);
     }
