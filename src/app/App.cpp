@@ -163,6 +163,7 @@ int App::Run(const CommandLine& cl) {
     AssetLibrary assets(content);
     World world;
     world.SetPrefs(&prefs);
+    world.SetDevice(&system);
     if (cl.seed) world.random().Seed(*cl.seed);
     world.screenSize = display->PixelSize();
     SceneCatalog catalog(world, content, &assets);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Clock.hpp"
+#include "core/Device.hpp"
 #include "core/GameObject.hpp"
 #include "core/Math.hpp"
 #include "core/Prefs.hpp"
@@ -105,6 +106,9 @@ public:
     IPrefs& prefs() { return *prefs_; }
     /// Not owned; null restores the built-in in-memory store.
     void SetPrefs(IPrefs* prefs) { prefs_ = prefs ? prefs : &memoryPrefs_; }
+    /// Memory size, web pages, quitting. Not owned; null restores the built-in FakeDevice.
+    IDevice& device() { return *device_; }
+    void SetDevice(IDevice* device) { device_ = device ? device : &fakeDevice_; }
     TweenManager& Tweens() { return *tweens_; }
     ContactSystem& Contacts() { return *contacts_; }
     PointerRouter& Pointer() { return *pointerRouter_; }
@@ -142,6 +146,8 @@ private:
     Clock clock_;
     MemoryPrefs memoryPrefs_;
     IPrefs* prefs_ = &memoryPrefs_;
+    FakeDevice fakeDevice_;
+    IDevice* device_ = &fakeDevice_;
 
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;

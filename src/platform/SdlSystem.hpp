@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "core/Device.hpp"
+
 namespace carspa {
 
-class SdlSystem {
+class SdlSystem final : public IDevice {
   public:
     /// `dataDirFlag` is --data-dir; without it SDL's per-user pref path ("CarSpa"/"CarSpa").
     /// The directory is created. Returns nullopt with `error` set when it cannot be.
@@ -16,16 +18,17 @@ class SdlSystem {
     explicit SdlSystem(bool headless) : headless_(headless) {}
 
     /// Device memory in MB (SDL_GetSystemRAM), unless overridden for tests and checks.
-    int SystemRamMB() const;
+    int SystemRamMB() const override;
     void SetSystemRamOverride(std::optional<int> mb) { ramOverride_ = mb; }
 
     /// Opens an http(s) page in the browser. Other schemes are refused (the URLs come from
     /// scene content, and a file: or custom scheme there should never launch programs).
     /// A headless run logs the URL instead. Returns whether it was handed on.
-    bool OpenURL(const std::string& url);
+    bool OpenURL(const std::string& url) override;
     static bool IsWebUrl(const std::string& url);
 
     void RequestQuit() { quitRequested_ = true; }
+    void Quit() override { RequestQuit(); }
     bool QuitRequested() const { return quitRequested_; }
 
   private:

@@ -16,9 +16,12 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};    ///< 0..1 from the lower-left corner
     uint32_t id = 0;           ///< stable handle for texture caches, unique per loaded sprite
     /// Runtime-made pixels (screenshots, paint masks): non-null means "not a file".
+    /// `width` x `height` values of 0xAARRGGBB, row 0 at the top, rows packed.
     const std::uint32_t* pixels = nullptr;
-    std::uint32_t pixelsRevision = 0;  ///< bumped when `pixels` change, so caches re-upload
-    Rect dirty{};                      ///< region changed since the last upload (pixels)
+    /// Bumped when `pixels` change, so caches re-upload. A cache that missed a revision
+    /// uploads the whole image.
+    std::uint32_t pixelsRevision = 0;
+    Rect dirty{};  ///< pixels changed by the latest revision (x, y from the top-left)
 };
 
 }  // namespace carspa
