@@ -23,29 +23,16 @@ void BasicDrag::OnEnable() {
     if (particle) particle->Stop();
     if (Detector) Detector->SetActive(false);
     if (audioSource) audioSource->Stop();
-    // A glide back that something else killed (a step taking the tool away) never re-enables
-    // the collider by itself; the tool would stay untouchable for the rest of the level.
-    if (returning_ && !glide_.IsActive()) {
-        returning_ = false;
-        if (colliderSelf) colliderSelf->SetEnabled(true);
-    }
+    DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
 }
 
 void BasicDrag::Update() {
-    if (returning_ && !glide_.IsActive()) {
-        returning_ = false;
-        if (colliderSelf) colliderSelf->SetEnabled(true);
-    }
+    DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
 }
 
 void BasicDrag::OnMouseDown() {
-    if (is_dragable) {
-        old_position = transform().LocalPosition();
-        old_scale = transform().LocalScale();
-        Vec3 pointer;
-        if (DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer))
-            offset = transform().Position() - pointer;
-    }
+    if (is_dragable)
+        DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
     if (particle) particle->Play();
     if (audioSource) audioSource->Play();
     if (Detector) Detector->SetActive(true);
@@ -57,23 +44,13 @@ void BasicDrag::OnMouseDrag() {
     if (!is_dragable) return;
     Vec3 pointer;
     if (!DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer)) return;
-    Vec3 target = pointer + offset;
-    Vec3 position = transform().Position();
-    isDragging = DragFollow::StillMoving(position, target);
-    float t = DragFollow::FollowFraction(DragSpeed, world().time().deltaTime);
-    transform().SetPosition(position + (target - position) * t);
+    isDragging = DragFollow::Follow(world(), transform(), pointer + offset, DragSpeed);
 }
 
 void BasicDrag::OnMouseUp() {
-    if (is_allowed_to_return) {
-        if (colliderSelf) colliderSelf->SetEnabled(false);
-        glide_ = world().Tweens().LocalMove(transform(), old_position, returnTime);
-        returning_ = true;
-        glide_.OnComplete([this] {
-            returning_ = false;
-            if (colliderSelf) colliderSelf->SetEnabled(true);
-        });
-    }
+    if (is_allowed_to_return)
+        glide_ = DragFollow::GlideBack(world(), transform(), old_position, returnTime, colliderSelf,
+                                       returning_);
     isDragging = false;
     if (animator) animator->Play("idle");
     if (particle) particle->Stop();
@@ -91,16 +68,11 @@ void BasicDrag::ShiftGraphic(Vec3 to) {
 }
 
 void BasicDrag::AdjustCollider() {
-    if (!colliderSelf || !spriteRenderer || !spriteRenderer->sprite) return;
-    Rect bounds = spriteRenderer->LocalBounds();
-    colliderSelf->size = Vec2{bounds.w, bounds.h};
-    colliderSelf->offset = Vec2{0, 0};
+    DragFollow::FitCollider(colliderSelf, spriteRenderer);
 }
 
 void BasicDrag::ResetCollider() {
-    if (!colliderSelf) return;
-    colliderSelf->size = Vec2{0, 0};
-    colliderSelf->offset = Vec2{0, 0};
+    DragFollow::ShrinkCollider(colliderSelf);
 }
 
 void BasicDrag::reflect(TypeBuilder<BasicDrag>& t) {

@@ -2,7 +2,6 @@
 
 #include "core/BoxCollider2D.hpp"
 #include "core/GameObject.hpp"
-#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "tools/DragFollow.hpp"
@@ -15,26 +14,15 @@ void BasicDragBounds::Awake() {
 }
 
 void BasicDragBounds::OnEnable() {
-    RestoreColliderIfGlideCut();
+    DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
 }
 void BasicDragBounds::Update() {
-    RestoreColliderIfGlideCut();
-}
-
-void BasicDragBounds::RestoreColliderIfGlideCut() {
-    if (returning_ && !glide_.IsActive()) {
-        returning_ = false;
-        if (colliderSelf) colliderSelf->SetEnabled(true);
-    }
+    DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
 }
 
 void BasicDragBounds::OnMouseDown() {
     if (!is_dragable) return;
-    old_position = transform().LocalPosition();
-    old_scale = transform().LocalScale();
-    Vec3 pointer;
-    if (DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer))
-        offset = transform().Position() - pointer;
+    DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
     ActionDownEvent.Raise();
 }
 
@@ -51,35 +39,23 @@ void BasicDragBounds::OnMouseDrag() {
         target.y = bottomBound;
     else if (target.y > topBound)
         target.y = topBound;
-    Vec3 position = transform().Position();
-    float t = DragFollow::FollowFraction(DragSpeed, world().time().deltaTime);
-    transform().SetPosition(position + (target - position) * t);
+    DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();
 }
 
 void BasicDragBounds::OnMouseUp() {
     ActionUpEvent.Raise();
     if (!is_allowed_to_return) return;
-    if (colliderSelf) colliderSelf->SetEnabled(false);
-    glide_ = world().Tweens().LocalMove(transform(), old_position, returnTime);
-    returning_ = true;
-    glide_.OnComplete([this] {
-        returning_ = false;
-        if (colliderSelf) colliderSelf->SetEnabled(true);
-    });
+    glide_ = DragFollow::GlideBack(world(), transform(), old_position, returnTime, colliderSelf,
+                                   returning_);
 }
 
 void BasicDragBounds::AdjustCollider() {
-    if (!colliderSelf || !spriteRenderer || !spriteRenderer->sprite) return;
-    Rect bounds = spriteRenderer->LocalBounds();
-    colliderSelf->size = Vec2{bounds.w, bounds.h};
-    colliderSelf->offset = Vec2{0, 0};
+    DragFollow::FitCollider(colliderSelf, spriteRenderer);
 }
 
 void BasicDragBounds::ResetCollider() {
-    if (!colliderSelf) return;
-    colliderSelf->size = Vec2{0, 0};
-    colliderSelf->offset = Vec2{0, 0};
+    DragFollow::ShrinkCollider(colliderSelf);
 }
 
 void BasicDragBounds::reflect(TypeBuilder<BasicDragBounds>& t) {

@@ -46,7 +46,6 @@ class BasicDragBounds : public Behaviour {
     static void reflect(TypeBuilder<BasicDragBounds>& t);
 
   private:
-    void RestoreColliderIfGlideCut();
     Tween glide_;
     bool returning_ = false;
 };

@@ -1,11 +1,15 @@
 #pragma once
-// The arithmetic every finger-following tool shares (drag tools, paint tools): where the
-// pointer is in the world, how far a held tool closes on its target in one frame, and when
-// it still counts as moving.
+// What every finger-following tool shares (drag tools, paint tools): where the pointer is in
+// the world, how far a held tool closes on its target in one frame, when it still counts as
+// moving, and the press, the follow, the glide back and the collider fitting of a drag tool.
 #include "core/Math.hpp"
+#include "core/Tween.hpp"
 
 namespace carspa {
 
+class BoxCollider2D;
+class SpriteRenderer;
+class Transform;
 class World;
 
 namespace DragFollow {
@@ -30,6 +34,32 @@ inline bool StillMoving(Vec3 position, Vec3 target) {
     Vec3 d = target - position;
     return d.x * d.x + d.y * d.y + d.z * d.z >= kRestDistanceSq;
 }
+
+/// A press on a draggable tool: records the local position and scale to glide back to and,
+/// when the scene has a camera, the grab `offset` (world position minus the pointer's world
+/// point at camera distance `depth`).
+void Grab(const World& world, const Transform& node, float depth, Vec3& oldPosition, Vec3& oldScale,
+          Vec3& offset);
+
+/// One drag update: moves `node` the `FollowFraction` of the way to `target` (world). Returns
+/// whether it was still moving before the step.
+bool Follow(const World& world, Transform& node, Vec3 target, float dragSpeed);
+
+/// The release: glides `node` back to the local position `to` in `seconds` with `collider`
+/// off. `returning` is true until the glide ends, which turns `collider` (read then) back on.
+/// Both references must outlive the glide (they are the tool's own members).
+Tween GlideBack(World& world, Transform& node, Vec3 to, float seconds,
+                BoxCollider2D* const& collider, bool& returning);
+
+/// A glide back that something else killed (a step taking the tool away) never re-enables
+/// the collider by itself; the tool would stay untouchable for the rest of the level. Call
+/// when the tool is enabled and every frame: it ends such a cut glide.
+void RestoreIfGlideCut(const Tween& glide, bool& returning, BoxCollider2D* collider);
+
+/// The collider to the shown sprite's size, centred (nothing without both or a sprite).
+void FitCollider(BoxCollider2D* collider, const SpriteRenderer* sprite);
+/// The collider to nothing, so the tool can no longer be hit.
+void ShrinkCollider(BoxCollider2D* collider);
 
 }  // namespace DragFollow
 }  // namespace carspa
