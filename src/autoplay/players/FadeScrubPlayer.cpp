@@ -17,9 +17,11 @@
 namespace carspa {
 namespace {
 
-// A brisk but human hand: about a screen width per second between patches, and small circles
+using PlayerGeometry::Centre;
+using PlayerGeometry::Glide;
+
+// A brisk but human hand (PlayerGeometry's travel speed between patches), and small circles
 // of a quarter second while rubbing.
-constexpr float kTravelSpeed = 7.0f;  // world units per second
 constexpr float kCirclePeriod = 0.25f;
 // A surface that has not started fading this long after the sensor reached it was met by a
 // resting tool; step off and come back.
@@ -49,11 +51,6 @@ bool Open(const SpriteFader& f, const BasicDrag& drag) {
            f.selfCollider && f.selfCollider->IsLive() && f.gameObject().CompareTag("SpriteFade");
 }
 
-Vec2 Centre(const Collider2D& c) {
-    Rect b = c.WorldBounds();
-    return {b.x + b.w / 2, b.y + b.h / 2};
-}
-
 SpriteFader* NearestOpen(const std::vector<SpriteFader*>& all, const BasicDrag& drag, Vec2 from,
                          const std::vector<const SpriteFader*>& skipped) {
     SpriteFader* best = nullptr;
@@ -67,20 +64,6 @@ SpriteFader* NearestOpen(const std::vector<SpriteFader*>& all, const BasicDrag& 
         if (!best || d < bestDist) best = f, bestDist = d;
     }
     return best;
-}
-
-/// Moves the held finger in a straight line to `to` at the travel speed.
-PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
-    const float stepLength = kTravelSpeed / 60.0f;
-    for (;;) {
-        Vec2 d = to - *finger;
-        float len = d.Length();
-        if (len <= stepLength) break;
-        *finger += d * (stepLength / len);
-        co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
-    }
-    *finger = to;
-    co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
 }
 
 }  // namespace

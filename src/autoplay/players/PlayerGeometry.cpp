@@ -38,4 +38,22 @@ bool PressPoint(World& world, const Collider2D& target, Vec2& screen) {
     return false;
 }
 
+Vec2 Centre(const Collider2D& c) {
+    Rect b = c.WorldBounds();
+    return {b.x + b.w / 2, b.y + b.h / 2};
+}
+
+PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
+    const float stepLength = kTravelSpeed / 60.0f;
+    for (;;) {
+        Vec2 d = to - *finger;
+        float len = d.Length();
+        if (len <= stepLength) break;
+        *finger += d * (stepLength / len);
+        co_yield Hold(ToScreen(world, *finger));
+    }
+    *finger = to;
+    co_yield Hold(ToScreen(world, *finger));
+}
+
 }  // namespace carspa::PlayerGeometry

@@ -1,6 +1,7 @@
 #pragma once
-// Where a step player should put the finger: screen points of world places, and a point on
-// a collider that a press would really land on.
+// Where a step player should put the finger: screen points of world places, a point on a
+// collider that a press would really land on, and the held finger's move between places.
+#include "autoplay/PointerScript.hpp"
 #include "core/Math.hpp"
 
 namespace carspa {
@@ -17,6 +18,14 @@ Vec2 ToWorld(World& world, Vec2 screen);
 /// A screen point where a press lands on `target` (the centre if nothing covers it, else
 /// the first uncovered point of a grid over its bounds). False when no point hits it.
 bool PressPoint(World& world, const Collider2D& target, Vec2& screen);
+/// The centre of the collider's world bounds.
+Vec2 Centre(const Collider2D& c);
+
+/// A brisk human hand between targets: about a screen width per second (world units).
+inline constexpr float kTravelSpeed = 7.0f;
+/// The finger held and moving in a straight line from `*finger` to `to` at the travel speed,
+/// one frame of 1/60 s a step; `*finger` follows and ends on `to`.
+PointerScript Glide(World& world, Vec2* finger, Vec2 to);
 
 }  // namespace PlayerGeometry
 }  // namespace carspa

@@ -32,9 +32,12 @@
 namespace carspa {
 namespace {
 
-// A brisk human hand between targets, a short dwell on each so the lagging tool settles on
-// it, and a few tries (off and back on, moving) before a target is given up.
-constexpr float kTravelSpeed = 7.0f;  // world units per second
+using PlayerGeometry::Centre;
+using PlayerGeometry::Glide;
+
+// A brisk human hand between targets (PlayerGeometry's travel speed), a short dwell on each so
+// the lagging tool settles on it, and a few tries (off and back on, moving) before a target is
+// given up.
 constexpr float kDwell = 0.45f;
 constexpr int kTries = 4;
 
@@ -51,27 +54,8 @@ BasicDrag* DragOf(const Component& sensor, BasicDrag* named) {
     return nullptr;
 }
 
-Vec2 Centre(const Collider2D& c) {
-    Rect b = c.WorldBounds();
-    return {b.x + b.w / 2, b.y + b.h / 2};
-}
-
 bool Live(const Collider2D* c) {
     return c && c->IsLive() && c->gameObject().activeInHierarchy();
-}
-
-/// The finger held and moving in a straight line to `to` at the travel speed.
-PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
-    const float stepLength = kTravelSpeed / 60.0f;
-    for (;;) {
-        Vec2 d = to - *finger;
-        float len = d.Length();
-        if (len <= stepLength) break;
-        *finger += d * (stepLength / len);
-        co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
-    }
-    *finger = to;
-    co_yield Hold(PlayerGeometry::ToScreen(world, *finger));
 }
 
 /// Lists the targets still to be touched (live colliders of the right kind).
