@@ -4,13 +4,11 @@
 // operator new so every allocation anywhere in the frame is counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "HeapCounter.hpp"
 #include "core/Behaviour.hpp"
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
@@ -19,62 +17,6 @@
 #include "core/GameObject.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// The replacements pair malloc with free themselves; GCC cannot see that once they inline.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return ::operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return ::operator new(n, t);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return ::operator new(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace carspa {
 namespace {
@@ -188,20 +130,20 @@ Scene BuildLevel(World& world) {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_CoreFrame(benchmark::State& state) {
-    long long atStart = gAllocations.load(std::memory_order_relaxed);
+    long long atStart = HeapCounter::Count();
     World world;
     Scene scene = BuildLevel(world);
     // Shows the counter works: building the level allocates plenty.
-    long long setupAllocations = gAllocations.load(std::memory_order_relaxed) - atStart;
+    long long setupAllocations = HeapCounter::Count() - atStart;
     // Warm up past a full cycle of every tween, so each buffer has reached its size.
     for (int i = 0; i < 600; ++i) world.Step(kFrame);
 
     long long allocations = 0;
     long long frames = 0;
     for (auto _ : state) {
-        long long before = gAllocations.load(std::memory_order_relaxed);
+        long long before = HeapCounter::Count();
         world.Step(kFrame);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += HeapCounter::Count() - before;
         ++frames;
     }
     state.counters["objects"] = scene.objects;
@@ -253,9 +195,9 @@ void BM_ContactStep(benchmark::State& state) {
     // The timing includes moving a third of the colliders (a few hundred nanoseconds).
     for (auto _ : state) {
         move();
-        long long before = gAllocations.load(std::memory_order_relaxed);
+        long long before = HeapCounter::Count();
         world.Contacts().Step(0.02f);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += HeapCounter::Count() - before;
         ++steps;
     }
     state.counters["contacts"] = static_cast<double>(world.Contacts().ContactCount());

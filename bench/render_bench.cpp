@@ -4,12 +4,10 @@
 // this binary's own operator new). A second case adds the frame's particle simulation.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "HeapCounter.hpp"
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
@@ -20,23 +18,6 @@
 #include "render/SceneRenderer.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/Text.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using namespace carspa;
@@ -112,12 +93,12 @@ void BM_BuildDrawList(benchmark::State& state) {
     SceneRenderer renderer;
     renderer.Build(scene.world, list);
     renderer.Build(scene.world, list);
-    const long before = gAllocations.load();
+    const long long before = HeapCounter::Count();
     for (auto _ : state) {
         renderer.Build(scene.world, list);
         benchmark::DoNotOptimize(list.Items().data());
     }
-    const long allocations = gAllocations.load() - before;
+    const long long allocations = HeapCounter::Count() - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["draw_items"] = static_cast<double>(list.Items().size());
@@ -133,13 +114,13 @@ void BM_SimulateParticlesAndBuild(benchmark::State& state) {
         for (ParticleSystem* ps : scene.emitters) ps->Simulate(1.0f / 60);
         renderer.Build(scene.world, list);
     }
-    const long before = gAllocations.load();
+    const long long before = HeapCounter::Count();
     for (auto _ : state) {
         for (ParticleSystem* ps : scene.emitters) ps->Simulate(1.0f / 60);
         renderer.Build(scene.world, list);
         benchmark::DoNotOptimize(list.Items().data());
     }
-    const long allocations = gAllocations.load() - before;
+    const long long allocations = HeapCounter::Count() - before;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["particles"] = scene.Particles();

@@ -5,12 +5,10 @@
 // replaces the global operator new so every allocation in the frame is counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "HeapCounter.hpp"
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
@@ -24,40 +22,6 @@
 #include "tools/SpriteFader.hpp"
 #include "tools/SpriteFaderDetection.hpp"
 #include "tools/ToolTypes.hpp"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return ::operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return ::operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace carspa {
 namespace {
@@ -132,9 +96,9 @@ void BM_ScrubFrame(benchmark::State& state) {
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         PointerState p = nextPointer();
-        long long before = gAllocations.load(std::memory_order_relaxed);
+        long long before = HeapCounter::Count();
         world.Step(kFrame, p);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += HeapCounter::Count() - before;
         ++frames;
     }
     if (!drag.holdingTool) state.SkipWithError("the tool was never picked up");

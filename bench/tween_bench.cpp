@@ -3,32 +3,12 @@
 // allocations a warm frame makes (counted by this binary's own operator new).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "HeapCounter.hpp"
 #include "core/GameObject.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// GCC sees malloc behind our operator new and takes free() for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using namespace carspa;
@@ -74,9 +54,9 @@ void BM_TweenPhase300(benchmark::State& state) {
     Scene scene(300);
     TweenManager& tw = scene.world.Tweens();
     for (int i = 0; i < 120; ++i) tw.Update(kFrame);  // warm
-    const long before = gAllocations.load();
+    const long long before = HeapCounter::Count();
     for (auto _ : state) tw.Update(kFrame);
-    const long allocations = gAllocations.load() - before;
+    const long long allocations = HeapCounter::Count() - before;
     state.counters["tweens"] = tw.ActiveCount();
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -97,10 +77,10 @@ void BM_TweenShakeChurn(benchmark::State& state) {
         tw.Update(kFrame);
     };
     for (int i = 0; i < 200; ++i) frame();  // warm
-    const long before = gAllocations.load();
+    const long long before = HeapCounter::Count();
     for (auto _ : state) frame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(HeapCounter::Count() - before) /
+                                         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweenShakeChurn);
 
