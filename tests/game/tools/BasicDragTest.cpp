@@ -21,10 +21,7 @@ TEST_F(BasicDragTest, DragSpeedIsAClampedFractionOfTheGapPerFrame) {
         BasicDrag* dragPtr = nullptr;
         {
             // Rebuild the fixture's scene in this case's world.
-            fresh.screenSize = world.screenSize;
-            GameObject& cam = fresh.CreateObject("Main Camera");
-            cam.transform().SetLocalPosition({0, 0, -10});
-            cam.AddComponent<Camera>().orthographicSize = 6;
+            SceneParts::GameCamera(fresh);
             GameObject& tool = fresh.CreateObject("Tool");
             tool.AddComponent<BoxCollider2D>();
             dragPtr = &tool.AddComponent<BasicDrag>();

@@ -7,6 +7,7 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
 #include "core/World.hpp"
+#include "game/SceneParts.hpp"
 #include "level/GameManager.hpp"
 #include "level/GameTypes.hpp"
 #include "level/LevelManager.hpp"
@@ -36,10 +37,7 @@ class CountedStepsTest : public ::testing::Test {
     void SetUp() override {
         RegisterGameTypes();
         RegisterToolPlayers(players);
-        world.screenSize = {1080, 1920};
-        GameObject& cam = world.CreateObject("Main Camera");
-        cam.transform().SetLocalPosition({0, 0, -10});
-        cam.AddComponent<Camera>().orthographicSize = 6;
+        test::SceneParts::GameCamera(world);
 
         GameObject& gmObject = world.CreateStaged("GameManager");
         gm = &gmObject.AddComponent<GameManager>();

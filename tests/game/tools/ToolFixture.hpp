@@ -7,6 +7,7 @@
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
+#include "game/SceneParts.hpp"
 #include "tools/BasicDrag.hpp"
 #include "tools/SpriteFader.hpp"
 #include "tools/SpriteFaderDetection.hpp"
@@ -20,11 +21,7 @@ class ToolFixture : public ::testing::Test {
   protected:
     ToolFixture() {
         RegisterToolTypes();
-        world.screenSize = {1080, 1920};
-        GameObject& cam = world.CreateObject("Main Camera");
-        cam.transform().SetLocalPosition({0, 0, -10});
-        camera = &cam.AddComponent<Camera>();
-        camera->orthographicSize = 6;
+        camera = &SceneParts::GameCamera(world);
     }
 
     Vec2 ScreenOf(Vec3 worldPoint) const { return camera->WorldToScreenPoint(worldPoint).xy(); }
@@ -46,15 +43,8 @@ class ToolFixture : public ::testing::Test {
 
     /// A tool at `at` with a 1x1 body and a trigger sensor child that cleans surfaces.
     BasicDrag& MakeTool(Vec3 at, Vec2 sensor = {0.6f, 0.6f}) {
-        GameObject& tool = world.CreateObject("Tool");
-        tool.transform().SetLocalPosition(at);
-        tool.AddComponent<BoxCollider2D>().size = {1, 1};
-        GameObject& det = tool.CreateChild("Detector");
-        auto& trigger = det.AddComponent<BoxCollider2D>();
-        trigger.size = sensor;
-        trigger.isTrigger = true;
-        BasicDrag& drag = tool.AddComponent<BasicDrag>();
-        drag.Detector = &det;
+        BasicDrag& drag = SceneParts::HandTool(world, "Tool", at, sensor);
+        GameObject& det = *drag.Detector;
         detection = &det.AddComponent<SpriteFaderDetection>();
         detection->BD = &drag;
         det.SetActive(false);

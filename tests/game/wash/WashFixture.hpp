@@ -15,6 +15,7 @@
 #include "core/CircleCollider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
+#include "game/SceneParts.hpp"
 #include "level/GameManager.hpp"
 #include "level/GameTypes.hpp"
 #include "level/LevelManager.hpp"
@@ -42,11 +43,7 @@ class WashFixture : public ::testing::Test {
         RegisterGameTypes();
         RegisterWashRepairTypes();
         AudioOutput::SetBackend(&audio);
-        world.screenSize = {1080, 1920};
-        GameObject& cam = world.CreateObject("Main Camera");
-        cam.transform().SetLocalPosition({0, 0, -10});
-        camera = &cam.AddComponent<Camera>();
-        camera->orthographicSize = 6;
+        camera = &test::SceneParts::GameCamera(world);
 
         GameObject& sound = world.CreateObject("Audio");
         am = &sound.AddComponent<AudioManager>();
@@ -102,17 +99,9 @@ class WashFixture : public ::testing::Test {
 
     /// A hand tool at `at` with a 1x1 body and a trigger sensor child, active only while held.
     BasicDrag& MakeTool(const char* name, Vec3 at, Vec2 sensor = {0.3f, 0.3f}) {
-        GameObject& tool = world.CreateObject(name);
-        tool.transform().SetLocalPosition(at);
-        tool.AddComponent<BoxCollider2D>().size = {1, 1};
-        GameObject& det = tool.CreateChild("Detector");
-        auto& trigger = det.AddComponent<BoxCollider2D>();
-        trigger.size = sensor;
-        trigger.isTrigger = true;
-        BasicDrag& drag = tool.AddComponent<BasicDrag>();
-        drag.Detector = &det;
+        BasicDrag& drag = test::SceneParts::HandTool(world, name, at, sensor);
         drag.DragSpeed = 0.5f;
-        det.SetActive(false);
+        drag.Detector->SetActive(false);
         return drag;
     }
     static GameObject& SensorOf(BasicDrag& tool) { return *tool.Detector; }
