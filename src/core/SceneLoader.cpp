@@ -589,7 +589,7 @@ class SceneLoader::Job {
     };
     struct PendingEvent {
         SceneEventListener* listener;
-        Json spec;
+        Json written;  // the listener as the file wrote it
         GameObject* holder;
         std::string path, field, note;
     };
@@ -683,11 +683,11 @@ class SceneLoader::Job {
     }
 
     // "Path#Type[n]" to a component of `target`; null with `why`.
-    Component* ComponentOn(GameObject& target, std::string_view spec, std::string& why) const {
+    Component* ComponentOn(GameObject& target, std::string_view typeText, std::string& why) const {
         std::string type;
         size_t index = 0;
-        if (!ParseTypeIndex(spec, type, index)) {
-            why = "expected a component type after '#', got '" + std::string(spec) + "'";
+        if (!ParseTypeIndex(typeText, type, index)) {
+            why = "expected a component type after '#', got '" + std::string(typeText) + "'";
             return nullptr;
         }
         const TypeInfo* info = TypeRegistry::Global().Find(type);
@@ -696,7 +696,7 @@ class SceneLoader::Job {
             return nullptr;
         }
         Component* c = NthOfType(target, *info, index);
-        if (!c) why = "'" + target.Path() + "' has no " + std::string(spec);
+        if (!c) why = "'" + target.Path() + "' has no " + std::string(typeText);
         return c;
     }
 
@@ -750,7 +750,7 @@ class SceneLoader::Job {
 
     void ResolveListener(const PendingEvent& e) {
         SceneEventListener& l = *e.listener;
-        const Json& s = e.spec;
+        const Json& s = e.written;
         if (!s.is_object() || !s.contains("target") || !s["target"].is_string() ||
             !s.contains("method") || !s["method"].is_string()) {
             Fail(e.path, e.field,
