@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "core/BehaviourMessage.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 
@@ -216,24 +217,19 @@ void ContactSystem::TellExit(const Pair& p) {
 void ContactSystem::Tell(GameObject& object, Kind kind, Collider2D& other) {
     if (quiet_) return;
     // Behaviours added by a handler meanwhile hear from the next step on.
-    size_t n = object.ComponentCount();
-    for (size_t i = 0; i < n && i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsDestroyed()) continue;
-        auto* b = dynamic_cast<Behaviour*>(&c);
-        if (!b || !b->awoken()) continue;
+    BehaviourMessage::Send(object, [kind, &other](Behaviour& b) {
         switch (kind) {
             case Kind::Enter:
-                b->OnTriggerEnter2D(other);
+                b.OnTriggerEnter2D(other);
                 break;
             case Kind::Stay:
-                b->OnTriggerStay2D(other);
+                b.OnTriggerStay2D(other);
                 break;
             case Kind::Exit:
-                b->OnTriggerExit2D(other);
+                b.OnTriggerExit2D(other);
                 break;
         }
-    }
+    });
 }
 
 ContactSystem::Pair* ContactSystem::FindPair(uint64_t key) {

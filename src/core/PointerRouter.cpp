@@ -1,6 +1,7 @@
 #include "core/PointerRouter.hpp"
 
 #include "core/Behaviour.hpp"
+#include "core/BehaviourMessage.hpp"
 #include "core/Camera.hpp"
 #include "core/Collider2D.hpp"
 #include "core/ContactSystem.hpp"
@@ -124,24 +125,19 @@ void PointerRouter::Release(Vec2 screen) {
 
 void PointerRouter::Send(GameObject& object, Message message) {
     // Behaviours a handler adds meanwhile hear from the next message on.
-    size_t n = object.ComponentCount();
-    for (size_t i = 0; i < n && i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsDestroyed()) continue;
-        auto* b = dynamic_cast<Behaviour*>(&c);
-        if (!b || !b->awoken()) continue;
+    BehaviourMessage::Send(object, [message](Behaviour& b) {
         switch (message) {
             case Message::Down:
-                b->OnMouseDown();
+                b.OnMouseDown();
                 break;
             case Message::Drag:
-                b->OnMouseDrag();
+                b.OnMouseDrag();
                 break;
             case Message::Up:
-                b->OnMouseUp();
+                b.OnMouseUp();
                 break;
         }
-    }
+    });
 }
 
 void PointerRouter::OnDestroyed(const void* target) {
