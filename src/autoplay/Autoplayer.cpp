@@ -129,17 +129,13 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     // Steps that end with Next (decorations, or a step the player only looks at).
     while (stillOn() && !timedOut()) {
         Button* next = Pressable(level.NextBTN) ? level.NextBTN : (Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
-        if (next && !world_.Tweens().IsTweening(next->transform())) {
-            CARSPA_YIELD_ALL(TapButton(*next));
+        if (!next) {
+            co_yield Idle();
             continue;
         }
-        if (next) {
-            // Popping in, then pulsing for ever: give the pop its half second, then press.
-            CARSPA_YIELD_ALL(Gestures::Rest(40));
-            if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
-            continue;
-        }
-        co_yield Idle();
+        // It pops in, then pulses for ever: give the pop its half second, then press.
+        CARSPA_YIELD_ALL(Gestures::Rest(40));
+        if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {
         Log::Error("autoplay: gave up on step " + std::to_string(step + 1) + " after " +

@@ -61,7 +61,6 @@ public:
     bool IsInvoking(std::string_view method) const;
 
     bool awoken() const { return awoken_; }
-    bool started() const { return started_; }
 
     static void reflect(TypeBuilder<Behaviour>& t) { t.Field("enabled", &Behaviour::enabled_); }
 

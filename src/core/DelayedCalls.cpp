@@ -26,10 +26,6 @@ bool DelayedCalls::Has(const Behaviour& owner, std::string_view method) const {
     return false;
 }
 
-size_t DelayedCalls::Count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
-}
-
 void DelayedCalls::Run(double now) {
     constexpr double kSlack = 1e-5;
     dueScratch_.clear();
@@ -41,7 +37,6 @@ void DelayedCalls::Run(double now) {
         const Entry& y = entries_[b];
         return x.due != y.due ? x.due < y.due : x.order < y.order;
     });
-    ++running_;
     for (size_t idx : dueScratch_) {
         // Copy: the call may schedule more (and grow the vector).
         Entry e = entries_[idx];
@@ -57,7 +52,6 @@ void DelayedCalls::Run(double now) {
             Log::Error("Delayed call " + e.method->name + " on '" + e.owner->gameObject().Path() + "' failed: " + ex.what());
         }
     }
-    --running_;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
                    entries_.end());
 }

@@ -15,7 +15,6 @@ public:
     bool Has(const Behaviour& owner, std::string_view method) const;
     /// Runs every call due by `now`, earliest first (ties in scheduling order).
     void Run(double now);
-    size_t Count() const;
 
 private:
     struct Entry {
@@ -29,7 +28,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<size_t> dueScratch_;
     uint64_t nextOrder_ = 0;
-    int running_ = 0;
 };
 
 }  // namespace carspa

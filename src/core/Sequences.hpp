@@ -20,7 +20,6 @@ public:
     void Tick(const Time& time);
     /// Resumes the sequences waiting for the end of the frame.
     void TickEndOfFrame(const Time& time);
-    size_t Count() const { return entries_.size() - dead_; }
 
 private:
     struct Entry {

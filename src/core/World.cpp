@@ -102,7 +102,6 @@ void World::Update(float dt, const PointerState& pointer) {
         contacts_->Step(time_.fixedDeltaTime);
     }
 
-    ++walkDepth_;
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
@@ -115,19 +114,16 @@ void World::Update(float dt, const PointerState& pointer) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
-    --walkDepth_;
 
     sequences_->Tick(time_);
     calls_->Run(time_.time);
     tweens_->Update(time_.deltaTime);
 
-    ++walkDepth_;
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
-    --walkDepth_;
 }
 
 void World::EndFrame() {

@@ -131,8 +131,6 @@ public:
     void RegisterBehaviour(Behaviour& b);
     void UnregisterBehaviour(Behaviour& b);
     void NotifyDestroyed(const void* target);
-    /// Deliver a hook while the tree is walked: structural changes wait until it is safe.
-    bool Walking() const { return walkDepth_ > 0; }
 
 private:
     void RunDestroys(bool all);
@@ -171,7 +169,6 @@ private:
     SceneBuilder sceneBuilder_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
-    int walkDepth_ = 0;
     bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
 };

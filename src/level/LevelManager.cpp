@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "ads/Statics.hpp"
-#include "audio/AudioManager.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
@@ -12,7 +11,6 @@
 #include "level/GameManager.hpp"
 #include "level/LevelCounters.hpp"
 #include "persistence/PrefKeys.hpp"
-#include "render/AudioSource.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/SpriteRenderer.hpp"
@@ -200,9 +198,8 @@ void LevelManager::StepAdvance() {
 // What every finished step gets at once: its tool sound cut, the progress bar gone, a burst
 // with its haptic pulse, and the view bar moved on.
 void LevelManager::CelebrateStep() {
-    AudioManager* am = AudioManager::instance;
-    if (am && !am->SFX_Sources.empty() && am->SFX_Sources[0]) am->SFX_Sources[0]->SetClip(nullptr);
     if (GameManager::Instance) {
+        GameManager::Instance->DisablePlay();
         GameManager::Instance->DisableProgressBar();
         GameManager::Instance->ShowBurstParticles();
     }
