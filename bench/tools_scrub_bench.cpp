@@ -17,10 +17,10 @@
 #include "render/AudioSource.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "tools/BasicDrag.hpp"
-#include "tools/MultiFadeProgressBar.hpp"
-#include "tools/SpriteFader.hpp"
-#include "tools/SpriteFaderDetection.hpp"
+#include "tools/drag/BasicDrag.hpp"
+#include "tools/fade/MultiFadeProgressBar.hpp"
+#include "tools/fade/SpriteFader.hpp"
+#include "tools/fade/SpriteFaderDetection.hpp"
 #include "tools/ToolTypes.hpp"
 
 namespace carspa {

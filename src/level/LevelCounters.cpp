@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/BasicDrag.hpp"
+#include "tools/drag/BasicDrag.hpp"
 
 namespace carspa {
 

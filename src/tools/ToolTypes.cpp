@@ -1,13 +1,13 @@
 #include "tools/ToolTypes.hpp"
 
 #include "core/Reflection.hpp"
-#include "tools/BasicDrag.hpp"
-#include "tools/BasicDragBounds.hpp"
-#include "tools/BasicDragCollisionDetector.hpp"
-#include "tools/MultiFadeProgressBar.hpp"
-#include "tools/SpriteFadeOnMouseDown.hpp"
-#include "tools/SpriteFader.hpp"
-#include "tools/SpriteFaderDetection.hpp"
+#include "tools/drag/BasicDrag.hpp"
+#include "tools/drag/BasicDragBounds.hpp"
+#include "tools/drag/BasicDragCollisionDetector.hpp"
+#include "tools/fade/MultiFadeProgressBar.hpp"
+#include "tools/fade/SpriteFadeOnMouseDown.hpp"
+#include "tools/fade/SpriteFader.hpp"
+#include "tools/fade/SpriteFaderDetection.hpp"
 
 namespace carspa {
 

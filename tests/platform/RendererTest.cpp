@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "HeadlessFixture.hpp"
+#include "support/HeadlessFixture.hpp"
 #include "core/Log.hpp"
 #include "platform/PngCodec.hpp"
 

@@ -10,9 +10,9 @@
 #include "core/World.hpp"
 #include "level/LevelManager.hpp"
 #include "level/ToolData.hpp"
-#include "tools/BasicDrag.hpp"
-#include "tools/SpriteFader.hpp"
-#include "tools/SpriteFaderDetection.hpp"
+#include "tools/drag/BasicDrag.hpp"
+#include "tools/fade/SpriteFader.hpp"
+#include "tools/fade/SpriteFaderDetection.hpp"
 
 namespace carspa {
 namespace {

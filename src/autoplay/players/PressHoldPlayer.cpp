@@ -5,7 +5,7 @@
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 #include "level/ToolData.hpp"
-#include "tools/SpriteFadeOnMouseDown.hpp"
+#include "tools/fade/SpriteFadeOnMouseDown.hpp"
 
 namespace carspa {
 namespace {

@@ -1,0 +1,80 @@
+#include "tools/fade/SpriteFader.hpp"
+
+#include "core/Collider2D.hpp"
+#include "core/GameObject.hpp"
+#include "core/Log.hpp"
+#include "core/World.hpp"
+#include "level/GameManager.hpp"
+#include "render/SpriteRenderer.hpp"
+#include "tools/drag/BasicDrag.hpp"
+
+namespace carspa {
+
+void SpriteFader::Awake() {
+    canStartFading = false;
+    isFadeComplete = false;
+    SetAlpha(fadeType == FadeType::Out ? 1.0f : 0.0f);
+    if (Indicator) Indicator->SetActive(false);
+    selfCollider = GetComponent<Collider2D>();
+    if (!BD)
+        Log::Error("SpriteFader on '" + gameObject().Path() +
+                   "': BD (the cleaning tool) is not set");
+}
+
+void SpriteFader::SetAlpha(float alpha) {
+    currentAlpha = alpha;
+    if (spriteRenderer) spriteRenderer->color = Color{1, 1, 1, alpha};
+}
+
+void SpriteFader::Update() {
+    // The hint shows which patches the tool in hand cleans: it appears once, when that tool
+    // first comes out, and goes when the patch is done (or after 30 % with changeIndicatorState).
+    if (!hintOffered_ && !isFadeComplete && BD && BD->gameObject().activeInHierarchy()) {
+        hintOffered_ = true;
+        if (Indicator) Indicator->SetActive(true);
+    }
+    if (isFadeComplete || !canStartFading || !BD || !BD->isDragging) return;
+    float step = fadeSpeed * world().time().deltaTime;
+    if (fadeType == FadeType::Out) {
+        SetAlpha(Clamp01(currentAlpha - step));
+        if (currentAlpha <= 0) OnFadeComplete();
+        if (changeIndicatorState && currentAlpha < 0.7f && Indicator) Indicator->SetActive(false);
+    } else {
+        SetAlpha(Clamp01(currentAlpha + step));
+        if (changeIndicatorState && currentAlpha > 0.3f && Indicator) Indicator->SetActive(false);
+        if (currentAlpha >= 1) OnFadeComplete();
+    }
+}
+
+void SpriteFader::OnFadeComplete() {
+    if (isFadeComplete) return;
+    canStartFading = false;
+    isFadeComplete = true;
+    OnComplete.Invoke();
+    if (Indicator) Indicator->SetActive(false);
+    if (selfCollider) {
+        world().Destroy(*selfCollider);
+        selfCollider = nullptr;
+    }
+    if (GameManager::Instance) GameManager::Instance->PlayRewardClip();
+}
+
+void SpriteFader::reflect(TypeBuilder<SpriteFader>& t) {
+    t.Base<Behaviour>()
+        .Field("BD", &SpriteFader::BD)
+        .Required()
+        .Field("fadeType", &SpriteFader::fadeType)
+        .Field("spriteRenderer", &SpriteFader::spriteRenderer)
+        .Required()
+        .Field("fadeSpeed", &SpriteFader::fadeSpeed)
+        .Field("currentAlpha", &SpriteFader::currentAlpha)
+        .Field("canStartFading", &SpriteFader::canStartFading)
+        .Field("isFadeComplete", &SpriteFader::isFadeComplete)
+        .Field("Indicator", &SpriteFader::Indicator)
+        .Required()
+        .Field("OnComplete", &SpriteFader::OnComplete)
+        .Field("changeIndicatorState", &SpriteFader::changeIndicatorState)
+        .Field("selfCollider", &SpriteFader::selfCollider);
+}
+
+}  // namespace carspa

@@ -1,0 +1,43 @@
+#include "tools/fade/SpriteFaderDetection.hpp"
+
+#include "core/Collider2D.hpp"
+#include "core/GameObject.hpp"
+#include "render/Animator.hpp"
+#include "render/AudioSource.hpp"
+#include "render/ParticleSystem.hpp"
+#include "tools/drag/BasicDrag.hpp"
+#include "tools/fade/SpriteFader.hpp"
+
+namespace carspa {
+namespace {
+constexpr const char* kSurfaceTag = "SpriteFade";
+}
+
+void SpriteFaderDetection::OnTriggerEnter2D(Collider2D& other) {
+    if (!other.gameObject().CompareTag(kSurfaceTag) || !BD || !BD->isDragging) return;
+    if (SpriteFader* fader = other.gameObject().GetComponent<SpriteFader>()) {
+        fader->canStartFading = true;
+        if (audioSource) audioSource->Play();
+    }
+    if (BD->animator) BD->animator->Play("move");
+    if (particle) particle->Play();
+}
+
+void SpriteFaderDetection::OnTriggerExit2D(Collider2D& other) {
+    if (!other.gameObject().CompareTag(kSurfaceTag)) return;
+    if (SpriteFader* fader = other.gameObject().GetComponent<SpriteFader>()) {
+        fader->canStartFading = false;
+        if (audioSource) audioSource->Pause();
+    }
+    if (particle) particle->Stop();
+}
+
+void SpriteFaderDetection::reflect(TypeBuilder<SpriteFaderDetection>& t) {
+    t.Base<Behaviour>()
+        .Field("BD", &SpriteFaderDetection::BD)
+        .Required()
+        .Field("audioSource", &SpriteFaderDetection::audioSource)
+        .Field("particle", &SpriteFaderDetection::particle);
+}
+
+}  // namespace carspa

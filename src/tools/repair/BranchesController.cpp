@@ -1,0 +1,42 @@
+#include "tools/repair/BranchesController.hpp"
+
+#include "core/Collider2D.hpp"
+#include "core/GameObject.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+
+namespace carspa {
+
+namespace {
+const Vec3 kFallenPOS{-2.5f, -10.0f, 0.0f};
+constexpr float kJumpPower = 2.0f;
+constexpr float kFallTime = 2.0f;
+}  // namespace
+
+void BranchesController::Awake() {
+    branchDone = false;
+    SelfCollider = GetComponent<Collider2D>();
+}
+
+void BranchesController::RemoveBranch() {
+    if (branchDone) return;
+    branchDone = true;
+    if (Indicator) Indicator->SetActive(false);
+    if (Branch)
+        world().Tweens().LocalJump(Branch->transform(), kFallenPOS, kJumpPower, 1, kFallTime);
+    if (SelfCollider) {
+        world().Destroy(*SelfCollider);
+        SelfCollider = nullptr;
+    }
+}
+
+void BranchesController::reflect(TypeBuilder<BranchesController>& t) {
+    t.Base<Behaviour>()
+        .Field("Branch", &BranchesController::Branch)
+        .Field("Indicator", &BranchesController::Indicator)
+        .Field("branchDone", &BranchesController::branchDone)
+        .Field("SelfCollider", &BranchesController::SelfCollider)
+        .Method("RemoveBranch", &BranchesController::RemoveBranch);
+}
+
+}  // namespace carspa

@@ -1,0 +1,129 @@
+// The whole program headless: scene 0 runs, frames are captured on the game clock.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "support/HeadlessFixture.hpp"
+#include "app/App.hpp"
+#include "app/ContentChecks.hpp"
+
+namespace carspa::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+CommandLine Headless(const fs::path& dir) {
+    CommandLine cl;
+    cl.headless = true;
+    cl.content = BuiltContent().string();
+    cl.dataDir = (dir / "data").string();
+    cl.size = std::pair{108, 192};
+    return cl;
+}
+
+// Distinct colours in the image: a blank frame has one or two.
+size_t Colours(const std::string& path, int& w, int& h) {
+    SDL_Surface* png = IMG_Load(path.c_str());
+    if (!png) return 0;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGB888, 0);
+    w = rgb->w;
+    h = rgb->h;
+    std::set<Uint32> colours;
+    for (int y = 0; y < rgb->h; ++y)
+        for (int x = 0; x < rgb->w; ++x)
+            colours.insert(static_cast<const Uint32*>(rgb->pixels)[y * rgb->pitch / 4 + x] &
+                           0xffffff);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(png);
+    return colours.size();
+}
+
+TEST(App, HeadlessRunWritesTheLastFrameAndPeriodicCaptures) {
+    const fs::path dir = ScratchDir("app");
+    CommandLine cl = Headless(dir);
+    cl.seconds = 1.0;
+    cl.screenshot = (dir / "last.png").string();
+    cl.captureEvery = 0.25;
+    cl.captureDir = (dir / "caps").string();
+    ASSERT_EQ(App::Run(cl), 0);
+
+    int w = 0, h = 0;
+    EXPECT_GT(Colours(*cl.screenshot, w, h), 20u) << "the title screen looks blank";
+    EXPECT_EQ(w, 108);
+    EXPECT_EQ(h, 192);
+    std::set<std::string> caps;
+    for (const auto& e : fs::directory_iterator(cl.captureDir))
+        caps.insert(e.path().filename().string());
+    EXPECT_EQ(caps, (std::set<std::string>{"capture_00001.png", "capture_00002.png",
+                                           "capture_00003.png", "capture_00004.png"}));
+    EXPECT_TRUE(fs::is_directory(dir / "data"));
+    fs::remove_all(dir);
+}
+
+TEST(App, PrefsFromTheCommandLineAreStoredBeforeStart) {
+    const fs::path dir = ScratchDir("app");
+    CommandLine cl = Headless(dir);
+    cl.seconds = 0;
+    cl.prefs = {{"SelectedCar", 2}};
+    ASSERT_EQ(App::Run(cl), 0);
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
+    fs::remove_all(dir);
+}
+
+TEST(App, BadPlacesAreReportedWithExitCodeTwo) {
+    const fs::path dir = ScratchDir("app");
+    CommandLine cl = Headless(dir);
+    cl.seconds = 0;
+    cl.content = (dir / "no-content").string();
+    EXPECT_EQ(App::Run(cl), 2);
+    cl = Headless(dir);
+    cl.scene = 42;
+    EXPECT_EQ(App::Run(cl), 2);
+    std::ofstream(dir / "plain-file") << "x";
+    cl = Headless(dir);
+    cl.dataDir = (dir / "plain-file" / "data").string();
+    EXPECT_EQ(App::Run(cl), 2);
+    fs::remove_all(dir);
+}
+
+TEST(ContentChecks, ReportsEachBrokenFileByName) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(TTF_Init(), 0);
+    const fs::path dir = ScratchDir("validate");
+    fs::create_directories(dir / "art");
+    fs::create_directories(dir / "scenes");
+    fs::create_directory_symlink(fs::absolute(BuiltContent() / "fonts"), dir / "fonts");
+    std::ofstream(dir / "art" / "ok.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect "
+           "width=\"10\" height=\"10\" fill=\"#f00\"/></svg>";
+    std::ofstream(dir / "art" / "label.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                "width=\"10\" height=\"10\"><text>hi</text></svg>";
+    std::ofstream(dir / "art" / "broken.png") << "not a png";
+    std::ofstream(dir / "scenes" / "menu.json") << "{\"objects\": [";
+    std::ofstream(dir / "scenes" / "good.json") << "{\"objects\": []}";
+
+    const auto problems = ContentChecks::Collect(dir.string());
+    auto mentions = [&](const std::string& s) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(s) != std::string::npos; });
+    };
+    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_TRUE(mentions("label.svg"));
+    EXPECT_TRUE(mentions("broken.png"));
+    EXPECT_TRUE(mentions("menu.json"));
+    EXPECT_FALSE(mentions("ok.svg"));
+
+    // The shipped content itself is clean.
+    EXPECT_EQ(ContentChecks::Collect(BuiltContent().string()), ContentChecks::Problems{});
+    fs::remove_all(dir);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace carspa::test
