@@ -3,8 +3,12 @@
 #include "audio/AudioManager.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
+#include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "menu/DetectReward.hpp"
+#include "menu/SpinRewardInfo.hpp"
+#include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -23,6 +27,10 @@ void RegisterGameTypes() {
     r.Add<GameManager>("GameManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
+    r.Add<CoinCounter>("CoinCounter");
+    r.Add<SpinWheelManager>("SpinWheelManager");
+    r.Add<SpinRewardInfo>("SpinRewardInfo");
+    r.Add<DetectReward>("DetectReward");
 }
 
 }  // namespace carspa

@@ -5,6 +5,7 @@
 //
 // The member initialisers are a new player's starting state (see docs/save-data.md); a
 // scene may override them on the SaveSystem object, and the file overrides both.
+#include <climits>
 #include <vector>
 
 #include "core/Reflection.hpp"
@@ -30,6 +31,13 @@ struct SaveDataFields {
     GarageSaveData garageSaveData;
 
     bool operator==(const SaveDataFields&) const = default;
+
+    /// Adds `amount` (negative to spend) to `coins`, saturating at 0 and at INT_MAX, so a
+    /// long-lived balance can neither wrap round nor go below zero.
+    void AddCoins(int amount) {
+        long long sum = static_cast<long long>(coins) + amount;
+        coins = static_cast<int>(sum < 0 ? 0 : (sum > INT_MAX ? INT_MAX : sum));
+    }
 
     // The flag arrays are not listed: the reflection registry has no std::vector<bool>
     // support yet, so their scene defaults are the initialisers above.
