@@ -14,6 +14,8 @@ struct EnumTraits<GA_EventType> {
 };
 
 /// The placement's text as analytics receives it ("None").
-inline const char* GA_EventTypeName(GA_EventType e) { return EnumTraits<GA_EventType>::names[static_cast<size_t>(e)]; }
+inline const char* GA_EventTypeName(GA_EventType e) {
+    return EnumTraits<GA_EventType>::names[static_cast<size_t>(e)];
+}
 
 }  // namespace carspa

@@ -5,7 +5,8 @@
 namespace carspa {
 
 void ClaimToolGameplay::reflect(RecordBuilder<ClaimToolGameplay>& r) {
-    r.Field("ToolsIndex", &ClaimToolGameplay::ToolsIndex).Field("ToolsSprite", &ClaimToolGameplay::ToolsSprite);
+    r.Field("ToolsIndex", &ClaimToolGameplay::ToolsIndex)
+        .Field("ToolsSprite", &ClaimToolGameplay::ToolsSprite);
 }
 
 }  // namespace carspa

@@ -7,7 +7,7 @@ namespace carspa {
 struct Sprite;
 
 struct ClaimToolGameplay {
-    int ToolsIndex = 0;                  ///< index into the save file's Tools flags
+    int ToolsIndex = 0;                   ///< index into the save file's Tools flags
     const Sprite* ToolsSprite = nullptr;  ///< its picture on the panel
 
     static void reflect(RecordBuilder<ClaimToolGameplay>& r);

@@ -14,9 +14,13 @@
 namespace carspa {
 
 namespace {
-int Balance() { return SaveSystem::Instance ? SaveSystem::Instance->DataFields.coins : 0; }
+int Balance() {
+    return SaveSystem::Instance ? SaveSystem::Instance->DataFields.coins : 0;
+}
 
-Vec2 CentreOnScreen(const UiFrame& f) { return f.toScreen.Apply({f.rect.x + f.rect.w * 0.5f, f.rect.y + f.rect.h * 0.5f}); }
+Vec2 CentreOnScreen(const UiFrame& f) {
+    return f.toScreen.Apply({f.rect.x + f.rect.w * 0.5f, f.rect.y + f.rect.h * 0.5f});
+}
 }  // namespace
 
 void CoinCounter::Start() {
@@ -25,7 +29,8 @@ void CoinCounter::Start() {
 }
 
 bool CoinCounter::OnScreen() const {
-    return std::any_of(showWith.begin(), showWith.end(), [](const GameObject* g) { return g && g->activeInHierarchy(); });
+    return std::any_of(showWith.begin(), showWith.end(),
+                       [](const GameObject* g) { return g && g->activeInHierarchy(); });
 }
 
 void CoinCounter::Update() {

@@ -14,14 +14,14 @@ class Text;
 
 class CoinCounter : public Behaviour {
   public:
-    GameObject* body = nullptr;                ///< the counter's visuals
+    GameObject* body = nullptr;  ///< the counter's visuals
     Text* amountText = nullptr;
-    GameObject* icon = nullptr;                ///< where the coins land; it bumps on each
-    std::vector<GameObject*> showWith;         ///< panels the counter appears over
-    std::vector<GameObject*> origins;          ///< where coins fly from, first active one wins
-    std::vector<GameObject*> flyingCoins;      ///< inactive coin pictures, children of this object
-    float flightTime = 0.7f;                   ///< seconds per coin
-    float stagger = 0.07f;                     ///< seconds between coins
+    GameObject* icon = nullptr;            ///< where the coins land; it bumps on each
+    std::vector<GameObject*> showWith;     ///< panels the counter appears over
+    std::vector<GameObject*> origins;      ///< where coins fly from, first active one wins
+    std::vector<GameObject*> flyingCoins;  ///< inactive coin pictures, children of this object
+    float flightTime = 0.7f;               ///< seconds per coin
+    float stagger = 0.07f;                 ///< seconds between coins
 
     /// The number on screen (the balance, or where the count-up has reached).
     int Shown() const { return shown_; }

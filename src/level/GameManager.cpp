@@ -36,11 +36,14 @@ constexpr float kFillDelay = 1.5f, kFillTime = 3.0f;
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
-float BarValue(float progress, bool isZeroToOne) { return isZeroToOne ? progress : std::fabs(progress - 1.0f); }
+float BarValue(float progress, bool isZeroToOne) {
+    return isZeroToOne ? progress : std::fabs(progress - 1.0f);
+}
 
 Tween FillTo(TweenManager& tw, Image* img, float v, float duration) {
     return tw.FloatTo(
-        img, [img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, v, duration);
+        img, [img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, v,
+        duration);
 }
 }  // namespace
 
@@ -49,14 +52,17 @@ void GameManager::Awake() {
     ResetLevels();
     // Every entry but the last gets a name the ad placements look up.
     for (size_t i = 0; i + 1 < adsObjectsForNameChange.size(); ++i)
-        if (adsObjectsForNameChange[i]) adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
+        if (adsObjectsForNameChange[i])
+            adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
 }
 
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::Start() { StartCoroutine(StartSequence()); }
+void GameManager::Start() {
+    StartCoroutine(StartSequence());
+}
 
 Routine GameManager::StartSequence() {
     if (AudioManager::instance) AudioManager::instance->ChangeMusic();
@@ -73,21 +79,26 @@ void GameManager::ResetLevels() {
 
 void GameManager::StartLevel() {
     currentLevel = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
-    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllLevels.size()) || !AllLevels[currentLevel]) {
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllLevels.size()) ||
+        !AllLevels[currentLevel]) {
         // The menu only stores valid indexes, but a hand-edited store or a --pref must not
         // leave the player on an empty scene.
-        Log::Error("SelectedCar " + std::to_string(currentLevel) + " is not a level of this scene (" +
-                   std::to_string(AllLevels.size()) + " levels); playing the first car");
+        Log::Error("SelectedCar " + std::to_string(currentLevel) +
+                   " is not a level of this scene (" + std::to_string(AllLevels.size()) +
+                   " levels); playing the first car");
         currentLevel = 0;
         if (AllLevels.empty() || !AllLevels[0]) return;
     }
     AllLevels[currentLevel]->gameObject().SetActive(true);
-    if (ViewBg && currentLevel < static_cast<int>(ViewBgSprites.size())) ViewBg->sprite = ViewBgSprites[currentLevel];
+    if (ViewBg && currentLevel < static_cast<int>(ViewBgSprites.size()))
+        ViewBg->sprite = ViewBgSprites[currentLevel];
     if (ViewFiller && currentLevel < static_cast<int>(ViewFillerSprites.size()))
         ViewFiller->sprite = ViewFillerSprites[currentLevel];
 }
 
-void GameManager::Home() { StartCoroutine(HomeSequence()); }
+void GameManager::Home() {
+    StartCoroutine(HomeSequence());
+}
 
 Routine GameManager::HomeSequence() {
     co_await WaitForSeconds{0.1f};
@@ -95,7 +106,9 @@ Routine GameManager::HomeSequence() {
     LoadScene();
 }
 
-void GameManager::GotoMenu() { StartCoroutine(GotoMenuSequence()); }
+void GameManager::GotoMenu() {
+    StartCoroutine(GotoMenuSequence());
+}
 
 Routine GameManager::GotoMenuSequence() {
     SetActive(LoadingCanvas, true);
@@ -103,7 +116,9 @@ Routine GameManager::GotoMenuSequence() {
     StartCoroutine(HomeSequence());
 }
 
-void GameManager::Restart() { StartCoroutine(RestartSequence()); }
+void GameManager::Restart() {
+    StartCoroutine(RestartSequence());
+}
 
 Routine GameManager::RestartSequence() {
     VibrateIt();
@@ -113,7 +128,9 @@ Routine GameManager::RestartSequence() {
     LoadScene();
 }
 
-void GameManager::LoadScene() { world().LoadScene(index); }
+void GameManager::LoadScene() {
+    world().LoadScene(index);
+}
 
 void GameManager::Complete() {
     SetActive(Complete_Panel, true);
@@ -128,7 +145,8 @@ void GameManager::Complete() {
         }
     } catch (const std::exception&) {
     }
-    if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n) PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, n + 1);
+    if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n)
+        PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, n + 1);
     if (currentLevel == 0) PrefKeys::Set(prefs, PrefKeys::ComingFromGameplay, 1);
     if (currentLevel == 1) {
         if (PrefKeys::Get(prefs, PrefKeys::ShowFirstMetaGaragePopUp) == 0)
@@ -148,7 +166,9 @@ void GameManager::OpenClaimTool() {
     const ClaimToolGameplay* offer = ChooseToolOffer();
     if (!offer) {
         // Nothing valid to offer: the player still gets the rest of the chain.
-        Log::Error("claim-tool panel: All_ToolsSprites has no entry with a valid ToolsIndex; skipping the offer");
+        Log::Error(
+            "claim-tool panel: All_ToolsSprites has no entry with a valid ToolsIndex; skipping the "
+            "offer");
         randomTool = -1;
         SetActive(ClaimTool_Panel, false);
         ClaimRandomTool();
@@ -164,7 +184,8 @@ void GameManager::OpenClaimTool() {
 // A tool the player does not own, drawn at random; the first entry when every tool is owned.
 // Entries whose ToolsIndex is not a tool of the save file are logged and never offered.
 const ClaimToolGameplay* GameManager::ChooseToolOffer() {
-    const std::vector<bool>* owned = SaveSystem::Instance ? &SaveSystem::Instance->DataFields.Tools : nullptr;
+    const std::vector<bool>* owned =
+        SaveSystem::Instance ? &SaveSystem::Instance->DataFields.Tools : nullptr;
     const int toolCount = owned ? static_cast<int>(owned->size()) : 0;
     const ClaimToolGameplay* firstValid = nullptr;
     std::vector<int> candidates;
@@ -172,8 +193,9 @@ const ClaimToolGameplay* GameManager::ChooseToolOffer() {
         const int tool = All_ToolsSprites[i].ToolsIndex;
         Log::Info("Tool Index => " + std::to_string(tool));
         if (tool < 0 || tool >= toolCount) {
-            Log::Error("All_ToolsSprites[" + std::to_string(i) + "].ToolsIndex " + std::to_string(tool) +
-                       " is not a tool (0.." + std::to_string(toolCount - 1) + "); skipped");
+            Log::Error("All_ToolsSprites[" + std::to_string(i) + "].ToolsIndex " +
+                       std::to_string(tool) + " is not a tool (0.." +
+                       std::to_string(toolCount - 1) + "); skipped");
             continue;
         }
         if (!firstValid) firstValid = &All_ToolsSprites[i];
@@ -182,7 +204,8 @@ const ClaimToolGameplay* GameManager::ChooseToolOffer() {
     if (candidates.empty()) return firstValid;
     try {
         for (int p : candidates) Log::Info("INDEXES => " + std::to_string(p));
-        const int position = candidates[static_cast<size_t>(world().random().Range(0, static_cast<int>(candidates.size())))];
+        const int position = candidates[static_cast<size_t>(
+            world().random().Range(0, static_cast<int>(candidates.size())))];
         Log::Info("NNNN => " + std::to_string(position));
         return &All_ToolsSprites[static_cast<size_t>(position)];
     } catch (const std::exception&) {
@@ -242,8 +265,10 @@ void GameManager::ShowFiller(int i, float fill) {
 // Shows filler `i` empty and fills it once the coins have started to drop in.
 Tween GameManager::FillCashFiller(int i) {
     ShowFiller(i, 0);
-    if (i >= static_cast<int>(CashFillers.size()) || !CashFillers[static_cast<size_t>(i)]) return {};
-    return RenderTweens::FillAmount(*CashFillers[static_cast<size_t>(i)], 1, kFillTime).SetDelay(kFillDelay);
+    if (i >= static_cast<int>(CashFillers.size()) || !CashFillers[static_cast<size_t>(i)])
+        return {};
+    return RenderTweens::FillAmount(*CashFillers[static_cast<size_t>(i)], 1, kFillTime)
+        .SetDelay(kFillDelay);
 }
 
 void GameManager::OpenTipJarPanel() {
@@ -343,7 +368,8 @@ void GameManager::DiscardTipJar() {
 
 void GameManager::UpdateProgressBar(float progress, bool isZeroToOne) {
     SetActive(ProgressBar, true);
-    if (ProgressFiller) FillTo(world().Tweens(), ProgressFiller, BarValue(progress, isZeroToOne), 0.5f);
+    if (ProgressFiller)
+        FillTo(world().Tweens(), ProgressFiller, BarValue(progress, isZeroToOne), 0.5f);
 }
 
 void GameManager::DisableProgressBar() {
@@ -365,12 +391,15 @@ void GameManager::DisableViewBar() {
     if (ViewFiller) ViewFiller->fillAmount = 0;
 }
 
-void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) { PlayClipWithSource(clip, loop, timeDur, 0); }
+void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) {
+    PlayClipWithSource(clip, loop, timeDur, 0);
+}
 void GameManager::PlayClip2ndSource(const AudioClip* clip, bool loop, float timeDur) {
     PlayClipWithSource(clip, loop, timeDur, 1);
 }
 
-void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex) {
+void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur,
+                                     int sourceIndex) {
     AudioManager* am = AudioManager::instance;
     if (!am || sourceIndex < 0 || sourceIndex >= static_cast<int>(am->SFX_Sources.size()) ||
         !am->SFX_Sources[sourceIndex])
@@ -381,30 +410,43 @@ void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float tim
 
 // The wait clears whatever clip the source holds when it ends, so a later clip started on the
 // same source before then is cut off at that moment.
-Routine GameManager::ClipSequence(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
+Routine GameManager::ClipSequence(int sourceIndex, const AudioClip* clip, bool loop,
+                                  float timeDur) {
     AudioSource* source = AudioManager::instance->SFX_Sources[sourceIndex];
     source->SetClip(clip);
     source->Play();
     float wait = timeDur > 0 ? timeDur : (clip ? clip->Length() : 0.0f);
     co_await WaitForSeconds{wait};
-    if (!loop && AudioManager::instance && sourceIndex < static_cast<int>(AudioManager::instance->SFX_Sources.size())) {
+    if (!loop && AudioManager::instance &&
+        sourceIndex < static_cast<int>(AudioManager::instance->SFX_Sources.size())) {
         if (AudioSource* s = AudioManager::instance->SFX_Sources[sourceIndex]) s->SetClip(nullptr);
     }
 }
 
-void GameManager::PlayCommonBtnClip() { PlayClip(commonBtnClip, false, -1); }
-void GameManager::PlayNextBtnClip() { PlayClip(nextBtnClip, false, -1); }
-void GameManager::PlayGridBtnClip() { PlayClip(gridBtnClip, false, -1); }
-void GameManager::SpinSound() { PlayClip2ndSource(spinWheelClip, false, -1); }
+void GameManager::PlayCommonBtnClip() {
+    PlayClip(commonBtnClip, false, -1);
+}
+void GameManager::PlayNextBtnClip() {
+    PlayClip(nextBtnClip, false, -1);
+}
+void GameManager::PlayGridBtnClip() {
+    PlayClip(gridBtnClip, false, -1);
+}
+void GameManager::SpinSound() {
+    PlayClip2ndSource(spinWheelClip, false, -1);
+}
 
 void GameManager::PlayRewardClip() {
     if (rewardClips.empty()) return;
-    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))], false, -1);
+    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))],
+                      false, -1);
 }
 
 void GameManager::PlayCompleteClip() {
     if (completeClips.empty()) return;
-    PlayClipWithSource(completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1, 2);
+    PlayClipWithSource(
+        completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1,
+        2);
 }
 
 void GameManager::DisablePlay() {
@@ -419,7 +461,9 @@ void GameManager::VibrateIt() {
     Invoke("ResetVibrate", 2.0f);
 }
 
-void GameManager::ResetVibrate() { canVibrate = true; }
+void GameManager::ResetVibrate() {
+    canVibrate = true;
+}
 
 void GameManager::Show() {
     if (!canShowParticles || !touchParticles) return;
@@ -451,7 +495,8 @@ Routine GameManager::BurstSequence() {
         burstParticles->Play();
     }
     if (burstAudio && !burstClips.empty()) {
-        burstAudio->SetClip(burstClips[world().random().Range(0, static_cast<int>(burstClips.size()))]);
+        burstAudio->SetClip(
+            burstClips[world().random().Range(0, static_cast<int>(burstClips.size()))]);
         burstAudio->Play();
     }
     if (VibrationManager::instance) VibrationManager::instance->SingleVibration();

@@ -23,7 +23,7 @@ struct AudioClip;
 struct Sprite;
 
 class GameManager : public Behaviour {
-public:
+  public:
     static GameManager* Instance;
 
     std::vector<LevelManager*> AllLevels;
@@ -115,7 +115,7 @@ public:
     void OnDestroy() override;
     static void reflect(TypeBuilder<GameManager>& t);
 
-private:
+  private:
     Routine StartSequence();
     Routine HomeSequence();
     Routine GotoMenuSequence();

@@ -30,7 +30,9 @@ void ShowButton(Button* b, bool shown) {
 }
 }  // namespace
 
-bool SpinWheelManager::InMenuScene() const { return world().ActiveSceneIndex() == kMenuScene; }
+bool SpinWheelManager::InMenuScene() const {
+    return world().ActiveSceneIndex() == kMenuScene;
+}
 
 void SpinWheelManager::Awake() {
     // The prize picture breathes around the size it was given in the scene; remembering that
@@ -70,13 +72,18 @@ void SpinWheelManager::SpinWheel() {
         Transform& tip = tipOfWheel->transform();
         world().Tweens().Kill(tip);
         tip.SetLocalEulerAngles({0, 0, -kPointerWobble});
-        world().Tweens().LocalRotateZ(tip, kPointerWobble, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+        world()
+            .Tweens()
+            .LocalRotateZ(tip, kPointerWobble, 0.5f)
+            .SetEase(Ease::InOutQuad)
+            .SetLoops(-1, LoopType::Yoyo);
     }
     Statics::GA_RewardedPlacment(GA_EventTypeName(eventType));
     if (!InMenuScene() && GameManager::Instance) GameManager::Instance->SpinSound();
     if (!(speed > 0)) {
         // A wheel that cannot turn would leave the panel waiting for ever.
-        Log::Error("spin wheel: speed " + std::to_string(speed) + " is not above 0; stopping at once");
+        Log::Error("spin wheel: speed " + std::to_string(speed) +
+                   " is not above 0; stopping at once");
         RotationComplete();
     }
 }
@@ -98,7 +105,9 @@ void SpinWheelManager::RotationComplete() {
     }
 }
 
-void SpinWheelManager::GiveReward() { StartCoroutine(PrizeSequence()); }
+void SpinWheelManager::GiveReward() {
+    StartCoroutine(PrizeSequence());
+}
 
 Routine SpinWheelManager::PrizeSequence() {
     co_await WaitForSeconds{kPrizeDelay};
@@ -118,16 +127,19 @@ Routine SpinWheelManager::PrizeSequence() {
         if (rewardToGiveIndex >= 0 && rewardToGiveIndex < static_cast<int>(RewardSprites.size()))
             RewardIcon->sprite = RewardSprites[static_cast<size_t>(rewardToGiveIndex)];
         else
-            Log::Error("spin wheel: RewardIndex " + std::to_string(rewardToGiveIndex) + " has no picture (" +
-                       std::to_string(RewardSprites.size()) + " RewardSprites)");
+            Log::Error("spin wheel: RewardIndex " + std::to_string(rewardToGiveIndex) +
+                       " has no picture (" + std::to_string(RewardSprites.size()) +
+                       " RewardSprites)");
     }
-    std::vector<bool>* tools = SaveSystem::Instance ? &SaveSystem::Instance->DataFields.Tools : nullptr;
+    std::vector<bool>* tools =
+        SaveSystem::Instance ? &SaveSystem::Instance->DataFields.Tools : nullptr;
     const int tool = rewardToGiveNumber - 1;
     if (tools && tool >= 0 && tool < static_cast<int>(tools->size()))
         (*tools)[static_cast<size_t>(tool)] = true;
     else
-        Log::Error("spin wheel: RewardNumber " + std::to_string(rewardToGiveNumber) + " is not a tool (1.." +
-                   std::to_string(tools ? tools->size() : 0) + "); nothing granted");
+        Log::Error("spin wheel: RewardNumber " + std::to_string(rewardToGiveNumber) +
+                   " is not a tool (1.." + std::to_string(tools ? tools->size() : 0) +
+                   "); nothing granted");
     if (!InMenuScene() && GameManager::Instance) GameManager::Instance->PlayRewardClip();
 }
 

@@ -26,13 +26,13 @@ class SpinWheelManager : public Behaviour {
     float TargetZMax = 2000;                   ///< degrees
     float speed = 1;                           ///< degrees per second at full speed; must be > 0
     Button* rotateButton = nullptr;
-    Button* noThanksButton = nullptr;          ///< the leave control
+    Button* noThanksButton = nullptr;  ///< the leave control
     bool isRotating = false;
-    float newAngleZ = 0;                       ///< degrees turned so far in this spin
-    int rewardToGiveIndex = 0;                 ///< picture of the segment last entered
-    int rewardToGiveNumber = 1;                ///< tool number + 1 of that segment
+    float newAngleZ = 0;         ///< degrees turned so far in this spin
+    int rewardToGiveIndex = 0;   ///< picture of the segment last entered
+    int rewardToGiveNumber = 1;  ///< tool number + 1 of that segment
     GameObject* RewardPanel = nullptr;
-    GameObject* ADIcon = nullptr;              ///< shown once the first spin has been used
+    GameObject* ADIcon = nullptr;  ///< shown once the first spin has been used
     Image* RewardIcon = nullptr;
     std::vector<const Sprite*> RewardSprites;  ///< prize pictures by rewardToGiveIndex
     GameObject* AdIcon = nullptr;              ///< a video badge; always hidden
