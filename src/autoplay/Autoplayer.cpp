@@ -19,19 +19,9 @@ namespace {
 
 constexpr float kStepTimeout = 60.0f;
 
-bool Pressable(const Button* b) {
-    return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
-}
-
-bool CallsMethod(const Button& b, std::string_view prefix) {
-    for (const SceneEventListener& l : b.onClick.listeners)
-        if (l.method.rfind(prefix, 0) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
-Autoplayer::Autoplayer(World& world) : world_(world) {
+Autoplayer::Autoplayer(World& world) : world_(world), rewards_(world) {
     RegisterToolPlayers(players_);
     RegisterWashRepairPlayers(players_);
     main_ = Main();
@@ -52,8 +42,18 @@ void Autoplayer::WatchCompletion() {
         std::printf("autoplay: level %d complete at %.2f s\n", gm->currentLevel + 1, completedAt_);
         std::fflush(stdout);
     }
-    if (completedAt_ >= 0 && quitAfterComplete >= 0 && world_.time().time >= completedAt_ + quitAfterComplete)
+    if (completedAt_ < 0) return;
+    const double now = world_.time().time;
+    const bool leaving = !gm || (gm->LoadingCanvas && gm->LoadingCanvas->activeInHierarchy()) ||
+                         world_.SceneLoadPending();
+    if (leftAt_ < 0 && leaving) leftAt_ = now;
+    if (leftAt_ >= 0 && now >= leftAt_ + quitAfterLeaving) world_.RequestQuit();
+    if (leftAt_ < 0 && now > completedAt_ + rewardChainTimeout) {
+        std::printf("autoplay: gave up on the reward panels after %.0f s\n",
+                    static_cast<double>(rewardChainTimeout));
+        std::fflush(stdout);
         world_.RequestQuit();
+    }
 }
 
 IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
@@ -71,7 +71,11 @@ PointerScript Autoplayer::TapButton(Button& button) {
 PointerScript Autoplayer::Main() {
     for (;;) {
         LevelManager* level = LevelManager::instance;
-        if (!level || LevelCompleted() || level->toolsDone >= level->StepCount()) {
+        if (LevelCompleted()) {
+            CARSPA_YIELD_ALL(rewards_.Play());
+            for (;;) co_yield Idle();
+        }
+        if (!level || level->toolsDone >= level->StepCount()) {
             co_yield Idle();
             continue;
         }
@@ -89,8 +93,8 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     GameObject* holder = data.ToolButtonHolder;
     // A fade to or from the engine view covers the screen and takes every tap: wait it out too.
     auto fading = [&] { return level.FadeImg && level.FadeImg->gameObject().activeInHierarchy(); };
-    while (stillOn() && (!holder || !holder->activeInHierarchy() || world_.Tweens().IsTweening(holder->transform()) ||
-                         fading())) {
+    while (stillOn() && (!holder || !holder->activeInHierarchy() ||
+                         world_.Tweens().IsTweening(holder->transform()) || fading())) {
         if (timedOut()) break;
         co_yield Idle();
     }
@@ -100,10 +104,10 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     Button* toolButton = nullptr;
     std::vector<Button*> choices;
     for (Button* b : buttons) {
-        if (!Pressable(b)) continue;
-        if (CallsMethod(*b, "SelectTool")) {
+        if (!Gestures::Pressable(b)) continue;
+        if (Gestures::CallsMethod(*b, "SelectTool")) {
             if (!toolButton) toolButton = b;
-        } else if (CallsMethod(*b, "Select")) {
+        } else if (Gestures::CallsMethod(*b, "Select")) {
             choices.push_back(b);
         }
     }
@@ -112,11 +116,13 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
         CARSPA_YIELD_ALL(TapButton(*toolButton));
         // The tool shows 0.1 s after the press and lands 1.6 s after it.
         GameObject* tool = data.Tool;
-        while (stillOn() && !timedOut() &&
-               (!tool || !tool->activeInHierarchy() || world_.Tweens().IsTweening(tool->transform())))
+        while (
+            stillOn() && !timedOut() &&
+            (!tool || !tool->activeInHierarchy() || world_.Tweens().IsTweening(tool->transform())))
             co_yield Idle();
         if (IStepPlayer* player = PlayerFor(data)) {
-            Log::Info("autoplay: step " + std::to_string(step + 1) + " with " + std::string(player->Name()));
+            Log::Info("autoplay: step " + std::to_string(step + 1) + " with " +
+                      std::string(player->Name()));
             auto script = player->Play(data, level, world_);
             while (stillOn() && !timedOut() && script.Next()) co_yield script.Current();
         }
@@ -128,14 +134,16 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
 
     // Steps that end with Next (decorations, or a step the player only looks at).
     while (stillOn() && !timedOut()) {
-        Button* next = Pressable(level.NextBTN) ? level.NextBTN : (Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
+        Button* next = Gestures::Pressable(level.NextBTN)
+                           ? level.NextBTN
+                           : (Gestures::Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
         if (!next) {
             co_yield Idle();
             continue;
         }
         // It pops in, then pulses for ever: give the pop its half second, then press.
         CARSPA_YIELD_ALL(Gestures::Rest(40));
-        if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
+        if (stillOn() && Gestures::Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {
         Log::Error("autoplay: gave up on step " + std::to_string(step + 1) + " after " +
