@@ -120,7 +120,7 @@ TitleScreen& TitleScreen::Build(World& world) {
     GameObject& play = root.CreateChild("Play");
     Layout(play, {300, 110}, {0, -480});
     AddImage(play, &title.play_).raycastTarget = true;
-    play.AddComponent<Button>().onClick.AddListener([&title] { title.Play(); });
+    play.AddComponent<Button>().onClick.AddListener(title, [&title] { title.Play(); });
     GameObject& label = play.CreateChild("Label");
     Layout(label, {300, 100}, {0, 4});
     AddText(label, "Play", FontFace::Title, 60, 4);

@@ -26,7 +26,7 @@ void Splash::OnEnable() {
         LoadNext();
         return;
     }
-    LoadingBar::Run(*Filler, Car, SplashTime).OnComplete([this] {
+    LoadingBar::Run(*Filler, Car, SplashTime).OnComplete(*this, [this] {
         if (canloadScene) LoadNext();
     });
 }
