@@ -82,7 +82,7 @@ void CoinCounter::Fly(int from) {
             tw.LocalMove(t, end, flightTime)
                 .SetEase(Ease::InQuad)
                 .SetDelay(stagger * static_cast<float>(flown))
-                .OnComplete([coin, this] {
+                .OnComplete(*this, [coin, this] {
                     coin->SetActive(false);
                     if (icon) {
                         Transform& it = icon->transform();

@@ -222,7 +222,7 @@ void GameManager::AnimateCloud() {
     tw.Kill(cloud);
     cloud.SetLocalScale(Vec3{0, 0, 0});
     cloud.SetLocalEulerAngles({0, 0, -5});
-    tw.Scale(cloud, 0.8f, 1.0f).SetEase(Ease::OutBack).OnComplete([&tw, &cloud] {
+    tw.Scale(cloud, 0.8f, 1.0f).SetEase(Ease::OutBack).OnComplete(*this, [&tw, &cloud] {
         tw.LocalRotateZ(cloud, 5, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
         tw.Scale(cloud, 0.9f, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
     });
@@ -315,7 +315,7 @@ void GameManager::OpenTipJarPanel() {
         GameObject* noThanks = NoThanksBtnTipJar;
         Tween fill = FillCashFiller(2);
         if (fill.IsActive()) {
-            fill.OnComplete([claim, noThanks] {
+            fill.OnComplete(*this, [claim, noThanks] {
                 SetActive(claim, true);
                 SetActive(noThanks, true);
             });
@@ -545,7 +545,6 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Field("TipJarCanvas", &GameManager::TipJarCanvas)
         .Field("TipJarParticles", &GameManager::TipJarParticles)
         .Field("CashFillers", &GameManager::CashFillers)
-        .MinLength(3)
         .Field("TipRewardCanvas", &GameManager::TipRewardCanvas)
         .Field("TipRewardIcon", &GameManager::TipRewardIcon)
         .Field("ClaimYourTipsTxt", &GameManager::ClaimYourTipsTxt)

@@ -6,6 +6,8 @@
 #include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "level/LoadingManager.hpp"
+#include "level/Splash.hpp"
 #include "menu/DetectReward.hpp"
 #include "menu/SpinRewardInfo.hpp"
 #include "menu/SpinWheelManager.hpp"
@@ -25,6 +27,8 @@ void RegisterGameTypes() {
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
+    r.Add<Splash>("Splash");
+    r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
     r.Add<CoinCounter>("CoinCounter");

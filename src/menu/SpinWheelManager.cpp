@@ -120,7 +120,7 @@ Routine SpinWheelManager::PrizeSequence() {
         tw.Kill(icon);
         icon.SetLocalScale(Vec3{0, 0, 0});
         icon.SetLocalEulerAngles({0, 0, -5});
-        tw.Scale(icon, s, 1.0f).SetEase(Ease::OutBack).OnComplete([&tw, &icon, s] {
+        tw.Scale(icon, s, 1.0f).SetEase(Ease::OutBack).OnComplete(*this, [&tw, &icon, s] {
             tw.LocalRotateZ(icon, 5, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
             tw.Scale(icon, s.x - 0.1f, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
         });
