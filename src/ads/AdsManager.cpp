@@ -8,6 +8,7 @@
 #include "ads/Statics.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
+#include "core/World.hpp"
 #include "persistence/PrefKeys.hpp"
 
 namespace carspa {
@@ -37,12 +38,6 @@ IMediationSdk& Sdk() {
 
 }  // namespace
 
-bool AdsManager::Rewarded::Run() const {
-    if (!*this || owner_->IsDestroyed()) return false;
-    method_();
-    return true;
-}
-
 bool AdsManager::MaxAdStopped() const {
     return PrefKeys::Get(world().prefs(), PrefKeys::MaxAdStop) == 1;
 }
@@ -55,24 +50,17 @@ void AdsManager::Awake() {
     instance = this;
     isInstance_ = true;
     world().DontDestroyOnLoad(gameObject());
-    world().AddDestroyListener(this);
     // After AdsIds has stored the device class.
     Invoke("LoadAds", kStartDelay);
 }
 
 void AdsManager::OnDestroy() {
     if (!isInstance_) return;
-    world().RemoveDestroyListener(this);
     if (IMediationSdk* sdk = AdServices::Get().mediation) {
         sdk->SetInitializationListener(nullptr);
         sdk->SetRewardedListener(nullptr);
     }
     if (instance == this) instance = nullptr;
-}
-
-void AdsManager::OnDestroyed(const void* target) {
-    // The requester went: its reward must never run.
-    if (target == _rewarded.Owner()) _rewarded.Reset();
 }
 
 void AdsManager::LoadAds() {
@@ -149,9 +137,8 @@ bool AdsManager::VideoShowing() const {
 void AdsManager::GiveReward() {
     // Cleared before it runs: a repeated or late notice pays nothing, and a reward method
     // that asks for another video is not wiped out afterwards.
-    const Rewarded reward = std::move(_rewarded);
-    _rewarded.Reset();
-    Guarded("The reward", [&] { reward.Run(); });
+    const Rewarded reward = std::exchange(_rewarded, {});
+    Guarded("The reward", [&] { reward(); });
 }
 
 void AdsManager::FailCallback() {

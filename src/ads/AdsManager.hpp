@@ -11,35 +11,16 @@
 
 #include "ads/MediationSdk.hpp"
 #include "core/Behaviour.hpp"
-#include "core/World.hpp"
+#include "core/OwnedCallback.hpp"
 
 namespace carspa {
 
 class AdsManager : public Behaviour,
                    public IMaxInitializationListener,
-                   public IMaxRewardedListener,
-                   public IDestroyListener {
+                   public IMaxRewardedListener {
   public:
-    /// A caller's reward method and the component it belongs to. Running it does nothing once
-    /// that component is destroyed (or about to be).
-    class Rewarded {
-      public:
-        Rewarded() = default;
-        Rewarded(const Component& owner, std::function<void()> method)
-            : owner_(&owner), method_(std::move(method)) {}
-        explicit operator bool() const { return owner_ && method_; }
-        const Component* Owner() const { return owner_; }
-        void Reset() {
-            owner_ = nullptr;
-            method_ = nullptr;
-        }
-        /// Runs the method if its owner is still there; false when there was nothing to run.
-        bool Run() const;
-
-      private:
-        const Component* owner_ = nullptr;
-        std::function<void()> method_;
-    };
+    /// A caller's reward method, owned by the caller: it never runs once that component is gone.
+    using Rewarded = OwnedCallback<void()>;
 
     /// The service; set by the first one created, null after it goes.
     static AdsManager* instance;
@@ -83,7 +64,6 @@ class AdsManager : public Behaviour,
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const MaxReward& reward,
                                          const MaxAdInfo& info) override;
     void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const MaxAdInfo& info) override;
-    void OnDestroyed(const void* target) override;
 
     static void reflect(TypeBuilder<AdsManager>& t) {
         t.Base<Behaviour>()

@@ -9,7 +9,8 @@ namespace carspa {
 
 void RewardedVideoAdCaller::Awake() {
     thisButton = gameObject().GetComponent<Button>();
-    if (thisButton) thisButton->onClick.AddListener([this] { WatchRewardedVideoAndGiveReward(); });
+    if (thisButton)
+        thisButton->onClick.AddListener(*this, [this] { WatchRewardedVideoAndGiveReward(); });
 }
 
 void RewardedVideoAdCaller::WatchRewardedVideoAndGiveReward() {

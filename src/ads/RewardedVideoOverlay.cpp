@@ -134,7 +134,7 @@ void RewardedVideoOverlay::Build() {
     closeImage_->raycastTarget = true;
     close_ = &close.AddComponent<Button>();
     close_->targetGraphic = closeImage_;
-    close_->onClick.AddListener([this] { Close(); });
+    close_->onClick.AddListener(*this, [this] { Close(); });
 
     // How far the video has played, along the bottom.
     GameObject& bar = root.CreateChild("Progress");

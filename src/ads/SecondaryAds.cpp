@@ -7,6 +7,7 @@
 #include "ads/AttributionSdk.hpp"
 #include "ads/SecondAnalyticsSdk.hpp"
 #include "core/Log.hpp"
+#include "core/OwnedCallback.hpp"
 #include "core/World.hpp"
 #include "persistence/PrefKeys.hpp"
 
@@ -26,14 +27,6 @@ void Guarded(const char* what, F&& f) {
     }
 }
 
-// Runs `f` on the wrapper if it is still there.
-template <class F>
-auto WhileAlive(const std::shared_ptr<SecondaryAds*>& self, F f) {
-    return [weak = std::weak_ptr<SecondaryAds*>(self), f](auto&&... args) {
-        if (auto s = weak.lock()) f(**s, std::forward<decltype(args)>(args)...);
-    };
-}
-
 }  // namespace
 
 bool SecondaryAds::AdsStopped() const {
@@ -49,12 +42,12 @@ void SecondaryAds::Start() {
     Guarded("Starting the second ad network", [&] {
         ISecondNetworkSdk* sdk = AdServices::Get().secondNetwork;
         if (!sdk) throw std::runtime_error("no second network SDK");
-        sdk->Initialize(WhileAlive(self_, [](SecondaryAds& s) { s.RequesRewardAd(); }));
+        // SDK answers belong to the wrapper: one that arrives after it went does nothing.
+        sdk->Initialize(OwnedCallback<void()>(*this, [this] { RequesRewardAd(); }));
     });
 }
 
 void SecondaryAds::OnDestroy() {
-    self_.reset();
     if (_instance != this) return;
     _instance = nullptr;
     if (rewardedAd) rewardedAd->Destroy();
@@ -73,31 +66,31 @@ void SecondaryAds::RequesRewardAd() {
         if (!sdk) throw std::runtime_error("no second network SDK");
         sdk->LoadRewardedAd(
             isTestIdOn ? test_rewardID : rewardID,
-            WhileAlive(self_, [](SecondaryAds& s, std::shared_ptr<IRewardedAd> ad,
-                                 std::optional<AdError> error) {
-                if (error || !ad) {
-                    Log::Error("Rewarded ad failed to load an ad with error : " +
-                               (error ? error->ToString() : std::string("no ad")));
-                    return;
-                }
-                Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo());
-                rewardedAd = ad;
-                s.RegisterEventHandlers(*ad);
-            }));
+            OwnedCallback<void(std::shared_ptr<IRewardedAd>, std::optional<AdError>)>(
+                *this, [this](std::shared_ptr<IRewardedAd> ad, std::optional<AdError> error) {
+                    if (error || !ad) {
+                        Log::Error("Rewarded ad failed to load an ad with error : " +
+                                   (error ? error->ToString() : std::string("no ad")));
+                        return;
+                    }
+                    Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo());
+                    rewardedAd = ad;
+                    RegisterEventHandlers(*ad);
+                }));
     });
 }
 
 void SecondaryAds::RegisterEventHandlers(IRewardedAd& ad) {
-    ad.SetOnAdPaid(WhileAlive(self_, [](SecondaryAds& s, const AdValue& value) {
+    ad.SetOnAdPaid(OwnedCallback<void(const AdValue&)>(*this, [this](const AdValue& value) {
         char line[160];
         std::snprintf(line, sizeof(line), "Rewarded ad paid %lld %s.", value.Value,
                       value.CurrencyCode.c_str());
         Log::Info(line);
-        s.paidEvent(value);
+        paidEvent(value);
     }));
-    ad.SetOnAdFullScreenContentClosed(WhileAlive(self_, [](SecondaryAds& s) {
-        s.showing_ = false;
-        s.DelayRequest();
+    ad.SetOnAdFullScreenContentClosed(OwnedCallback<void()>(*this, [this] {
+        showing_ = false;
+        DelayRequest();
     }));
 }
 
@@ -106,8 +99,8 @@ void SecondaryAds::ShowRewardAd() {
         if (AdsStopped()) return;
         if (rewardedAd && rewardedAd->CanShowAd()) {
             showing_ = true;
-            rewardedAd->Show(
-                WhileAlive(self_, [](SecondaryAds& s, const AdReward&) { s.OnReward(); }));
+            rewardedAd->Show(OwnedCallback<void(const AdReward&)>(
+                *this, [this](const AdReward&) { OnReward(); }));
             // A show the network refused leaves the ad unshown: nothing is on screen.
             if (rewardedAd->CanShowAd()) showing_ = false;
         } else {

@@ -51,8 +51,6 @@ class SecondaryAds : public Behaviour {
     bool AdsStopped() const;
     void RegisterEventHandlers(IRewardedAd& ad);
     void OnReward();
-    /// SDK answers hold this weakly: one that arrives after the wrapper went does nothing.
-    std::shared_ptr<SecondaryAds*> self_ = std::make_shared<SecondaryAds*>(this);
     bool showing_ = false;
 };
 

@@ -192,7 +192,7 @@ TEST_F(RewardedVideoTest, RewardForADestroyedRequesterRunsNothing) {
     Run(1);
     world->Destroy(offer.gameObject());  // its scene goes while the video plays
     Run(0.1f);
-    EXPECT_FALSE(AdsManager::instance->_rewarded);
+    EXPECT_FALSE(AdsManager::instance->_rewarded.Live());
     WatchToEnd();
     Run(0.1f);  // the reward notice arrives and finds nothing to run
     CloseVideo();
