@@ -3,6 +3,7 @@
 #include "ads/AdServices.hpp"
 #include "ads/AnalyticsSdk.hpp"
 #include "ads/AttributionSdk.hpp"
+#include "ads/SdkCall.hpp"
 #include "ads/SecondAnalyticsSdk.hpp"
 #include "ads/SecondaryAds.hpp"
 #include "ads/Statics.hpp"
@@ -17,18 +18,6 @@ AdsManager* AdsManager::instance = nullptr;
 std::string AdsManager::RewardedAdUnitId;
 
 namespace {
-
-// Every call into an SDK goes through here: a failure is logged and otherwise ignored.
-template <class F>
-void Guarded(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " failed");
-    }
-}
 
 IMediationSdk& Sdk() {
     IMediationSdk* sdk = AdServices::Get().mediation;
@@ -66,7 +55,7 @@ void AdsManager::OnDestroy() {
 void AdsManager::LoadAds() {
     if (MaxAdStopped()) return;
     RewardedAdUnitId = RewardedAdUnitId_Android;
-    Guarded("Starting the mediation SDK", [&] {
+    SdkCall("Starting the mediation SDK", [&] {
         IMediationSdk& sdk = Sdk();
         sdk.SetInitializationListener(this);
         sdk.SetSdkKey(maxSdkKey);
@@ -78,12 +67,12 @@ void AdsManager::OnSdkInitializedEvent() {
     Log::Info("MAX SDK Initialized");
     isMaxInitialized = true;
     InitializeRewardedAds();
-    Guarded("Subscribing to impression revenue",
+    SdkCall("Subscribing to impression revenue",
             [] { AnalyticsService::Get().SubscribeMaxImpressions(); });
 }
 
 void AdsManager::InitializeRewardedAds() {
-    Guarded("Setting up rewarded videos", [&] {
+    SdkCall("Setting up rewarded videos", [&] {
         if (MaxAdStopped() || !Sdk().IsInitialized()) return;
         Sdk().SetRewardedListener(this);
         LoadRewardedAd();
@@ -93,7 +82,7 @@ void AdsManager::InitializeRewardedAds() {
 void AdsManager::LoadRewardedAd() {
     if (MaxAdStopped()) return;
     Log::Info("Rewarded loading start=>");
-    Guarded("Loading a rewarded video", [&] {
+    SdkCall("Loading a rewarded video", [&] {
         Sdk().SetMuted(PrefKeys::Get(world().prefs(), PrefKeys::Audio) == 0);
         Sdk().LoadRewardedAd(RewardedAdUnitId);
     });
@@ -112,7 +101,7 @@ void AdsManager::RequestVideo() {
 }
 
 void AdsManager::ShowRewardedAd() {
-    Guarded("Showing a rewarded video", [&] {
+    SdkCall("Showing a rewarded video", [&] {
         if (MaxAdStopped()) return;
         IMediationSdk* sdk = AdServices::Get().mediation;
         if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId) && isMaxInitialized &&
@@ -138,7 +127,7 @@ void AdsManager::GiveReward() {
     // Cleared before it runs: a repeated or late notice pays nothing, and a reward method
     // that asks for another video is not wiped out afterwards.
     const Rewarded reward = std::exchange(_rewarded, {});
-    Guarded("The reward", [&] { reward(); });
+    SdkCall("The reward", [&] { reward(); });
 }
 
 void AdsManager::FailCallback() {
@@ -183,7 +172,7 @@ void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const MaxRe
 }
 
 void AdsManager::OnRewardedAdRevenuePaidEvent(const std::string&, const MaxAdInfo& info) {
-    Guarded("The revenue report", [&] {
+    SdkCall("The revenue report", [&] {
         const AdServices& s = AdServices::Get();
         if (s.secondAnalytics)
             s.secondAnalytics->LogEvent("ad_impression", {{"ad_platform", std::string("AppLovin")},

@@ -5,6 +5,7 @@
 #include "ads/AdServices.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/AttributionSdk.hpp"
+#include "ads/SdkCall.hpp"
 #include "ads/SecondAnalyticsSdk.hpp"
 #include "core/Log.hpp"
 #include "core/OwnedCallback.hpp"
@@ -16,19 +17,6 @@ namespace carspa {
 std::shared_ptr<IRewardedAd> SecondaryAds::rewardedAd;
 SecondaryAds* SecondaryAds::_instance = nullptr;
 
-namespace {
-
-template <class F>
-void Guarded(const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " failed: " + e.what());
-    }
-}
-
-}  // namespace
-
 bool SecondaryAds::AdsStopped() const {
     return PrefKeys::Get(world().prefs(), PrefKeys::AdsStop) == 1;
 }
@@ -39,7 +27,7 @@ void SecondaryAds::Awake() {
 
 void SecondaryAds::Start() {
     if (AdsStopped()) return;
-    Guarded("Starting the second ad network", [&] {
+    SdkCall("Starting the second ad network", [&] {
         ISecondNetworkSdk* sdk = AdServices::Get().secondNetwork;
         if (!sdk) throw std::runtime_error("no second network SDK");
         // SDK answers belong to the wrapper: one that arrives after it went does nothing.
@@ -55,7 +43,7 @@ void SecondaryAds::OnDestroy() {
 }
 
 void SecondaryAds::RequesRewardAd() {
-    Guarded("Loading a second-network video", [&] {
+    SdkCall("Loading a second-network video", [&] {
         if (AdsStopped()) return;
         if (rewardedAd) {
             rewardedAd->Destroy();
@@ -95,7 +83,7 @@ void SecondaryAds::RegisterEventHandlers(IRewardedAd& ad) {
 }
 
 void SecondaryAds::ShowRewardAd() {
-    Guarded("Showing a second-network video", [&] {
+    SdkCall("Showing a second-network video", [&] {
         if (AdsStopped()) return;
         if (rewardedAd && rewardedAd->CanShowAd()) {
             showing_ = true;
@@ -120,7 +108,7 @@ void SecondaryAds::DelayRequest() {
 }
 
 void SecondaryAds::paidEvent(const AdValue& adValue) {
-    Guarded("The second-network revenue report", [&] {
+    SdkCall("The second-network revenue report", [&] {
         // Micro-units to units in single precision, as the network's own sample does.
         const double revenue = static_cast<double>(static_cast<float>(adValue.Value) / 1000000.0f);
         const AdServices& s = AdServices::Get();

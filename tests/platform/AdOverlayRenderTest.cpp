@@ -31,13 +31,7 @@ class AdOverlayRenderTest : public ::testing::Test {
         if (const char* dir = std::getenv("CARSPA_SHOTS"))
             display_->CaptureTo(std::string(dir) + "/" + shot + ".png");
     }
-    Rgb Pixel(int x, int y) const {
-        Uint32 p = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(display_->Renderer(), &r, SDL_PIXELFORMAT_RGB888, &p, 4);
-        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                static_cast<int>(p & 0xff)};
-    }
+    Rgb Pixel(int x, int y) const { return ReadPixel(display_->Renderer(), x, y); }
 
     World world_;
     std::unique_ptr<SdlContext> sdl_;
