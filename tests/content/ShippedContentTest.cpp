@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/ContentValidator.hpp"
+#include "game/GameTypes.hpp"
 #include "level/ContactTags.hpp"
-#include "level/GameTypes.hpp"
 
 namespace carspa {
 namespace {

@@ -1,4 +1,4 @@
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 
 #include "audio/AudioManager.hpp"
 #include "audio/VibrationManager.hpp"
@@ -8,7 +8,6 @@
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
-#include "tools/WashRepairTypes.hpp"
 
 namespace carspa {
 
@@ -17,7 +16,6 @@ void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterPersistenceTypes();
     RegisterToolTypes();
-    RegisterWashRepairTypes();
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
