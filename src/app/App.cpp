@@ -19,7 +19,7 @@
 #include "core/SceneCatalog.hpp"
 #include "core/SceneFileError.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
 #include "platform/Display.hpp"
@@ -171,6 +171,7 @@ int App::Run(const CommandLine& cl) {
     world.SetPrefs(&prefs);
     world.SetDevice(&system);
     if (cl.seed) world.random().Seed(*cl.seed);
+    world.SetSceneCount(haveBuildList ? static_cast<int>(sceneNames.size()) : scenes.Count());
     world.screenSize = display->PixelSize();
     SceneCatalog catalog(world, content, &assets);
     if (haveBuildList) {

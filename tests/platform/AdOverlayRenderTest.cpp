@@ -5,7 +5,7 @@
 #include "ads/RewardedVideoOverlay.hpp"
 #include "ads/SimulatedAdNetwork.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "render/DrawList.hpp"
 #include "render/SceneRenderer.hpp"
 #include "support/HeadlessFixture.hpp"

@@ -15,7 +15,7 @@
 #include "ads/SimulatedMediationSdk.hpp"
 #include "ads/SimulatedSecondNetworkSdk.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "render/AudioOutput.hpp"
 #include "render/Button.hpp"

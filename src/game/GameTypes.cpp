@@ -1,4 +1,4 @@
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 
 #include "ads/AdsTypes.hpp"
 #include "audio/AudioManager.hpp"
@@ -6,10 +6,11 @@
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "level/LoadingManager.hpp"
+#include "level/Splash.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
-#include "tools/WashRepairTypes.hpp"
 
 namespace carspa {
 
@@ -18,11 +19,12 @@ void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterPersistenceTypes();
     RegisterToolTypes();
-    RegisterWashRepairTypes();
     RegisterAdsTypes();
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
+    r.Add<Splash>("Splash");
+    r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
 }
