@@ -5,6 +5,8 @@
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "level/LoadingManager.hpp"
+#include "level/Splash.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -21,6 +23,8 @@ void RegisterGameTypes() {
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
+    r.Add<Splash>("Splash");
+    r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
 }
