@@ -20,7 +20,7 @@
 #include "core/SceneCatalog.hpp"
 #include "core/SceneFileError.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
 #include "platform/Display.hpp"

@@ -1,4 +1,4 @@
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 
 #include "audio/AudioManager.hpp"
 #include "audio/VibrationManager.hpp"
@@ -10,7 +10,6 @@
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
-#include "tools/WashRepairTypes.hpp"
 
 namespace carspa {
 
@@ -19,7 +18,6 @@ void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterPersistenceTypes();
     RegisterToolTypes();
-    RegisterWashRepairTypes();
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
