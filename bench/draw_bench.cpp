@@ -18,7 +18,7 @@
 #include "core/Prefs.hpp"
 #include "core/SceneCatalog.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "platform/Display.hpp"
 #include "platform/SdlContext.hpp"
