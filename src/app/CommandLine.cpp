@@ -53,7 +53,9 @@ const char* CommandLine::Usage() {
            "  --pref KEY=VALUE       set a preference-store integer before start (repeatable)\n"
            "  --memory-mb N          the device's memory in MB, for the ad sources' choice\n"
            "  --ads KEY=VALUE[,...]  the simulated ad networks: fill (0..1), latency (s),\n"
-           "                         fail (first N loads fail), region (eea or other)\n";
+           "                         fail (first N loads fail), region (eea or other)\n"
+           "  --frame-stats          on exit print frame times and the slowest frames\n"
+           "  --fps N                headless frames per second (default 60)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -84,6 +86,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.autoplay = true;
         } else if (a == "--validate") {
             cl.validate = true;
+        } else if (a == "--frame-stats") {
+            cl.frameStats = true;
+        } else if (a == "--fps") {
+            if (!value(a, v, "frames per second")) return std::nullopt;
+            int n = 0;
+            if (!ParseInt(v, n) || n < 1 || n > 1000) return bad(a, v, "a whole number 1..1000");
+            cl.fps = n;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--seconds") {
