@@ -26,7 +26,8 @@ class Autoplayer {
     PointerState Next();
     bool LevelCompleted() const { return completedAt_ >= 0; }
 
-    /// Seconds of game time after the way back to the menu starts before the app is asked to quit.
+    /// Seconds of game time after the way back to the menu starts before the app is asked to
+    /// quit; below 0, never.
     float quitAfterLeaving = 0.5f;
     /// Seconds after the complete panel within which the reward panels must lead back.
     float rewardChainTimeout = 120.0f;
@@ -35,6 +36,7 @@ class Autoplayer {
     PointerScript Main();
     PointerScript PlayStep(LevelManager& level, int step);
     PointerScript TapButton(Button& button);
+    PointerScript WatchVideo();
     IStepPlayer* PlayerFor(const ToolData& step);
     void WatchCompletion();
 
@@ -42,6 +44,7 @@ class Autoplayer {
     std::vector<std::unique_ptr<IStepPlayer>> players_;
     RewardChainPlayer rewards_;
     PointerScript main_;
+    PointerScript video_;  ///< while a rewarded video is on screen
     double completedAt_ = -1;
     double leftAt_ = -1;
     int choiceSeed_ = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "ads/RewardedVideoRequest.hpp"
 #include "ads/Statics.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/Haptics.hpp"
@@ -328,8 +329,9 @@ void GameManager::OpenTipJarPanel() {
 }
 
 void GameManager::ClaimTipJar() {
-    // The reward arrives later, if at all, through GiveTipReward.
-    Log::Error("tip jar: no rewarded-video service yet");
+    // The tips come through GiveTipReward if the video is watched to its end; otherwise the
+    // full jar simply stays on screen with its buttons.
+    RequestRewardedVideo(*this, &GameManager::GiveTipReward);
 }
 
 void GameManager::GiveTipReward() {

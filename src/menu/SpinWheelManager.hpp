@@ -8,7 +8,7 @@
 // the tool is owned.
 #include <vector>
 
-#include "ads/GA_EventType.hpp"
+#include "ads/Statics.hpp"
 #include "core/Behaviour.hpp"
 
 namespace carspa {

@@ -8,7 +8,7 @@
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/Image.hpp"

@@ -11,7 +11,7 @@
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "menu/DetectReward.hpp"
 #include "menu/SpinRewardInfo.hpp"
 #include "menu/SpinWheelManager.hpp"
