@@ -50,7 +50,9 @@ const char* CommandLine::Usage() {
            "  --autoplay             a built-in player plays, through pointer input only\n"
            "  --validate             load and check all content; exit 1 on any problem\n"
            "  --content DIR          content root (default: beside the binary)\n"
-           "  --pref KEY=VALUE       set a preference-store integer before start (repeatable)\n";
+           "  --pref KEY=VALUE       set a preference-store integer before start (repeatable)\n"
+           "  --frame-stats          on exit print frame times and the slowest frames\n"
+           "  --fps N                headless frames per second (default 60)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -81,6 +83,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.autoplay = true;
         } else if (a == "--validate") {
             cl.validate = true;
+        } else if (a == "--frame-stats") {
+            cl.frameStats = true;
+        } else if (a == "--fps") {
+            if (!value(a, v, "frames per second")) return std::nullopt;
+            int n = 0;
+            if (!ParseInt(v, n) || n < 1 || n > 1000) return bad(a, v, "a whole number 1..1000");
+            cl.fps = n;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--seconds") {

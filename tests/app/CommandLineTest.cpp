@@ -19,7 +19,7 @@ TEST(CommandLine, AcceptsEveryFlag) {
     const auto cl = CommandLine::Parse(
         Split("--headless --seconds 2.5 --scene 2 --data-dir /tmp/d --size 720x1280 "
               "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --validate "
-              "--content /c --pref SelectedCar=2 --pref Music=-1"),
+              "--content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144"),
         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -37,6 +37,8 @@ TEST(CommandLine, AcceptsEveryFlag) {
     ASSERT_EQ(cl->prefs.size(), 2u);
     EXPECT_EQ(cl->prefs[0], std::make_pair(std::string("SelectedCar"), 2));
     EXPECT_EQ(cl->prefs[1], std::make_pair(std::string("Music"), -1));
+    EXPECT_TRUE(cl->frameStats);
+    EXPECT_EQ(cl->fps, 144);
 }
 
 TEST(CommandLine, DefaultsWithNoFlags) {
@@ -47,6 +49,8 @@ TEST(CommandLine, DefaultsWithNoFlags) {
     EXPECT_EQ(cl->scene, 0);
     EXPECT_FALSE(cl->seconds || cl->size || cl->screenshot || cl->captureEvery || cl->seed);
     EXPECT_TRUE(cl->prefs.empty());
+    EXPECT_FALSE(cl->frameStats);
+    EXPECT_EQ(cl->fps, 60);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
@@ -85,6 +89,9 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--data-dir --headless", "--data-dir"},  // a forgotten value must not eat a flag
         {"--screenshot", "--screenshot"},
         {"--content", "--content"},
+        {"--fps 0", "--fps"},
+        {"--fps 1001", "--fps"},
+        {"--fps 59.9", "--fps"},
     };
     for (const Case& c : cases) {
         std::string error;
