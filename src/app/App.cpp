@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ads/AdRuntime.hpp"
 #include "app/ContentChecks.hpp"
 #include "app/FrameStats.hpp"
 #include "app/SceneList.hpp"
@@ -153,6 +154,7 @@ int App::Run(const CommandLine& cl) {
         ~BackendReset() { AudioOutput::SetBackend(nullptr); }
     } backendReset;
     SdlSystem system(headless);
+    if (cl.memoryMB) system.SetSystemRamOverride(*cl.memoryMB);
     PointerInput pointer;
     AppLifecycle& lifecycle = AppLifecycle::Main();
     EventPump pump(lifecycle, pointer);
@@ -161,8 +163,12 @@ int App::Run(const CommandLine& cl) {
     SqlitePrefs prefs(*dataDir);
     for (const auto& [key, value] : cl.prefs) prefs.SetInt(key, value);
 
-    // Sprites and clips outlive the world whose objects point at them.
+    // Sprites and clips outlive the world whose objects point at them, and so do the outside
+    // services its ad and analytics objects talk to.
     AssetLibrary assets(content);
+    AdNetworkSettings adSettings = cl.ads;
+    if (cl.seed) adSettings.seed = *cl.seed;
+    AdRuntime adRuntime(adSettings, (std::filesystem::path(*dataDir) / "analytics.jsonl").string());
     World world;
     world.SetPrefs(&prefs);
     world.SetDevice(&system);
@@ -185,6 +191,7 @@ int App::Run(const CommandLine& cl) {
     // The save service lives for the whole run, whatever scene the run starts in.
     world.DontDestroyOnLoad(
         world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
+    adRuntime.Start(world);
     world.LoadScene(cl.scene);
     world.EndFrame();  // builds the first scene before the first frame
     std::unique_ptr<Autoplayer> autoplayer =

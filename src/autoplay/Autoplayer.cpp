@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/RewardedVideoOverlay.hpp"
 #include "autoplay/Gestures.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
@@ -18,6 +19,7 @@ namespace carspa {
 namespace {
 
 constexpr float kStepTimeout = 60.0f;
+constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
 
 bool Pressable(const Button* b) {
     return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
@@ -41,6 +43,12 @@ Autoplayer::~Autoplayer() = default;
 
 PointerState Autoplayer::Next() {
     WatchCompletion();
+    // A rewarded video covers the game: the level waits while the player watches it out.
+    if (video_.Valid() || RewardedVideoOverlay::Current()) {
+        if (!video_.Valid()) video_ = WatchVideo();
+        if (video_.Next()) return video_.Current();
+        video_ = PointerScript();
+    }
     if (main_.Next()) return main_.Current();
     return Idle();
 }
@@ -61,6 +69,26 @@ IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
     for (auto& p : players_)
         if (p->Handles(step, world_)) return p.get();
     return nullptr;
+}
+
+// Watches the video on screen to its end, then taps its close button after a moment's pause.
+PointerScript Autoplayer::WatchVideo() {
+    co_yield Release(world_.pointer().position);  // a finger that was down lets go
+    while (RewardedVideoOverlay::Current()) {
+        if (!RewardedVideoOverlay::Current()->Finished()) {
+            co_yield Idle();
+            continue;
+        }
+        for (int i = 0; i < kVideoCloseDelayFrames; ++i) co_yield Idle();
+        RewardedVideoOverlay* video = RewardedVideoOverlay::Current();
+        Vec2 at;
+        if (!video || !Gestures::UiPoint(video->CloseButton().gameObject(), at)) co_return;
+        std::printf("autoplay: watched a rewarded video at %.2f s\n", world_.time().time);
+        std::fflush(stdout);
+        CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
+        for (int i = 0; i < kVideoCloseDelayFrames && RewardedVideoOverlay::Current(); ++i)
+            co_yield Idle();
+    }
 }
 
 PointerScript Autoplayer::TapButton(Button& button) {

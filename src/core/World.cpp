@@ -92,6 +92,7 @@ void World::Update(float dt, const PointerState& pointer) {
     ++time_.frameCount;
     pointerState_ = pointer;
 
+    mainThread_.Drain(time_.time);
     pointerRouter_->Route(pointer);
 
     // Fixed contact steps catch up with the frame's time.

@@ -1,5 +1,6 @@
 #include "game/GameTypes.hpp"
 
+#include "ads/AdsTypes.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterPersistenceTypes();
     RegisterToolTypes();
+    RegisterAdsTypes();
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");

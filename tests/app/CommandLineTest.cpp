@@ -41,6 +41,23 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(cl->fps, 144);
 }
 
+TEST(CommandLine, AdNetworksAndDeviceMemory) {
+    std::string error;
+    const auto cl = CommandLine::Parse(
+        Split("--memory-mb 1000 --ads fill=0.25,latency=2.5,fail=3 --ads region=eea"), error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(*cl->memoryMB, 1000);
+    // A later --ads adds to the earlier one.
+    EXPECT_DOUBLE_EQ(cl->ads.fill, 0.25);
+    EXPECT_DOUBLE_EQ(cl->ads.latency, 2.5);
+    EXPECT_EQ(cl->ads.fail, 3);
+    EXPECT_TRUE(cl->ads.eea);
+    const auto other = CommandLine::Parse(Split("--ads region=other,fill=0"), error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_FALSE(other->ads.eea);
+    EXPECT_DOUBLE_EQ(other->ads.fill, 0);
+}
+
 TEST(CommandLine, DefaultsWithNoFlags) {
     std::string error;
     const auto cl = CommandLine::Parse({}, error);
@@ -89,6 +106,22 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--data-dir --headless", "--data-dir"},  // a forgotten value must not eat a flag
         {"--screenshot", "--screenshot"},
         {"--content", "--content"},
+        {"--memory-mb 0", "--memory-mb"},
+        {"--memory-mb 1.5", "--memory-mb"},
+        {"--memory-mb lots", "--memory-mb"},
+        {"--ads", "--ads"},
+        {"--ads fill=1.5", "fill"},
+        {"--ads fill=-0.1", "fill"},
+        {"--ads fill=half", "fill"},
+        {"--ads latency=-1", "latency"},
+        {"--ads latency=nan", "latency"},
+        {"--ads fail=2.5", "fail"},
+        {"--ads fail=-1", "fail"},
+        {"--ads region=us", "region"},
+        {"--ads colour=red", "colour"},
+        {"--ads fill", "fill"},
+        {"--ads fill=1,", "--ads"},
+        {"--ads =1", "--ads"},
         {"--fps 0", "--fps"},
         {"--fps 1001", "--fps"},
         {"--fps 59.9", "--fps"},
