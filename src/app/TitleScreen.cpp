@@ -12,6 +12,7 @@
 #include "render/Image.hpp"
 #include "render/RectTransform.hpp"
 #include "render/Text.hpp"
+#include "render/UiBuild.hpp"
 
 namespace carspa {
 
@@ -24,38 +25,10 @@ constexpr float kRoadTop = -220;
 constexpr float kDrive = 6.0f;  // seconds for the car to cross the screen
 constexpr float kTravel = 720 + kCarW * 2;
 
-Sprite MakeSprite(const char* path, float w, float h) {
-    Sprite s;
-    s.path = path;
-    s.width = w;
-    s.height = h;
-    return s;
-}
-
-RectTransform& Layout(GameObject& o, Vec2 size, Vec2 position = {}) {
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.sizeDelta = size;
-    o.transform().SetLocalPosition({position.x, position.y, 0});
-    return rt;
-}
-
-Image& AddImage(GameObject& o, const Sprite* sprite, Color color = Color::White()) {
-    auto& image = o.AddComponent<Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& AddText(GameObject& o, const char* text, FontFace font, float size, float outline) {
-    auto& t = o.AddComponent<Text>();
-    t.text = text;
-    t.font = font;
-    t.fontSize = size;
-    t.outline = outline;
-    t.outlineColor = Color::FromBytes(31, 95, 139);
-    return t;
-}
+using UiBuild::AddImage;
+using UiBuild::AddText;
+using UiBuild::Layout;
+using UiBuild::MakeSprite;
 
 }  // namespace
 
@@ -70,9 +43,7 @@ TitleScreen& TitleScreen::Build(World& world) {
 
     // Sky over the whole canvas, whatever the screen's shape.
     GameObject& sky = root.CreateChild("Sky");
-    auto& skyRect = Layout(sky, {0, 0});
-    skyRect.anchorMin = {0, 0};
-    skyRect.anchorMax = {1, 1};
+    UiBuild::Stretch(sky);
     AddImage(sky, nullptr, Color::FromBytes(120, 200, 255));
 
     // The road from the bottom edge up to a fixed height below the centre.

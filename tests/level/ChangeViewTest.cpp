@@ -5,9 +5,9 @@
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/World.hpp"
+#include "game/GameTypes.hpp"
 #include "level/ChangeViewLevel1.hpp"
 #include "level/ChangeViewLevel4_1.hpp"
-#include "level/GameTypes.hpp"
 #include "level/LevelManager.hpp"
 #include "render/Image.hpp"
 
