@@ -9,7 +9,9 @@ namespace carspa {
 
 AudioManager* AudioManager::instance = nullptr;
 
-void AudioManager::Awake() { instance = this; }
+void AudioManager::Awake() {
+    instance = this;
+}
 
 void AudioManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -30,7 +32,9 @@ void AudioManager::SetSFX(bool status) {
     if (MainMixer) MainMixer->SetFloat("sfx", status ? 0.0f : -80.0f);
 }
 
-void AudioManager::PlayClapping() { StartCoroutine(Clapping()); }
+void AudioManager::PlayClapping() {
+    StartCoroutine(Clapping());
+}
 
 Routine AudioManager::Clapping() {
     for (size_t i : {size_t{2}, size_t{3}})
@@ -38,6 +42,28 @@ Routine AudioManager::Clapping() {
     co_await WaitForSeconds{3.0f};
     for (size_t i : {size_t{2}, size_t{3}})
         if (i < SFX_Sources.size() && SFX_Sources[i]) SFX_Sources[i]->gameObject().SetActive(false);
+}
+
+AudioSource* AudioManager::Source(int index) const {
+    return index >= 0 && index < static_cast<int>(SFX_Sources.size())
+               ? SFX_Sources[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+void AudioManager::PlayTimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
+    AudioSource* source = Source(sourceIndex);
+    if (!source) return;
+    source->loop = loop;
+    StartCoroutine(TimedClip(sourceIndex, clip, loop, timeDur));
+}
+
+Routine AudioManager::TimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
+    if (AudioSource* source = Source(sourceIndex)) {
+        source->SetClip(clip);
+        source->Play();
+    }
+    co_await WaitForSeconds{timeDur > 0 ? timeDur : (clip ? clip->Length() : 0.0f)};
+    if (AudioSource* source = Source(sourceIndex); source && !loop) source->SetClip(nullptr);
 }
 
 void AudioManager::reflect(TypeBuilder<AudioManager>& t) {

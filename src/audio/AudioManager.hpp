@@ -12,13 +12,13 @@ class AudioSource;
 struct AudioClip;
 
 class AudioManager : public Behaviour {
-public:
+  public:
     static AudioManager* instance;
 
-    AudioMixer* MainMixer = nullptr;          ///< exposes "music" and "sfx" in decibels
-    std::vector<AudioSource*> SFX_Sources;    ///< effect source n; at least three
+    AudioMixer* MainMixer = nullptr;        ///< exposes "music" and "sfx" in decibels
+    std::vector<AudioSource*> SFX_Sources;  ///< effect source n; at least three
     AudioSource* Music_Source = nullptr;
-    std::vector<const AudioClip*> BG_Clips;   ///< at least one
+    std::vector<const AudioClip*> BG_Clips;  ///< at least one
 
     /// A random background track, looping.
     void ChangeMusic();
@@ -28,13 +28,22 @@ public:
     void SetSFX(bool status);
     /// Effect sources 2 and 3 sound for 3 s.
     void PlayClapping();
+    /// The scene controllers' timed clip on effect source `sourceIndex`: the source's looping
+    /// is set to `loop` at once, then the clip plays and, after `timeDur` seconds (the clip's
+    /// length when `timeDur` <= 0), the source's clip is cleared unless `loop`. The clear takes
+    /// whatever the source then holds, so a later clip on the same source is cut off at that
+    /// moment. An index outside SFX_Sources does nothing.
+    void PlayTimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
+    /// Effect source `index`, or null when there is none.
+    AudioSource* Source(int index) const;
 
     void Awake() override;
     void OnDestroy() override;
     static void reflect(TypeBuilder<AudioManager>& t);
 
-private:
+  private:
     Routine Clapping();
+    Routine TimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
 };
 
 }  // namespace carspa

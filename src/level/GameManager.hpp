@@ -10,6 +10,7 @@
 namespace carspa {
 
 class LevelManager;
+class SettingsHandler;
 class Image;
 class ParticleSystem;
 class AudioSource;
@@ -17,10 +18,13 @@ struct AudioClip;
 struct Sprite;
 
 class GameManager : public Behaviour {
-public:
+  public:
     static GameManager* Instance;
 
     std::vector<LevelManager*> AllLevels;
+    SettingsHandler* settingsHandler = nullptr;
+    GameObject* Settings_Panel = nullptr;  ///< hidden while closed
+    GameObject* SettingsPopUp = nullptr;   ///< pulses; sits inside Settings_Panel
     GameObject* UI_Panel = nullptr;
     GameObject* LoadingCanvas = nullptr;
     GameObject* Complete_Panel = nullptr;
@@ -47,7 +51,7 @@ public:
     int currentLevel = 0;
     std::vector<GameObject*> adsObjectsForNameChange;
     bool isPlaying = false;
-    bool settingClosed = false;
+    bool settingClosed = false;  ///< a close of the settings panel is under way or done
     int index = 1;
     bool canClaim = false;
     bool canVibrate = true;
@@ -79,18 +83,21 @@ public:
     void Show();
     void Hide();
     void ShowBurstParticles();
+    /// The settings panel: set up, shown and pulsed with the click sound; the close pulses,
+    /// hides it when the pulse ends and plays the close sound (a second close does nothing).
+    void OpenSettings();
+    void CloseSettings();
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
     static void reflect(TypeBuilder<GameManager>& t);
 
-private:
+  private:
     Routine StartSequence();
     Routine HomeSequence();
     Routine GotoMenuSequence();
     Routine RestartSequence();
-    Routine ClipSequence(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
     Routine BurstSequence();
 };
 

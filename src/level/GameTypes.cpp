@@ -1,10 +1,12 @@
 #include "level/GameTypes.hpp"
 
 #include "audio/AudioManager.hpp"
+#include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "menu/MenuManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -23,6 +25,8 @@ void RegisterGameTypes() {
     r.Add<GameManager>("GameManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
+    r.Add<SettingsHandler>("SettingsHandler");
+    r.Add<MenuManager>("MenuManager");
 }
 
 }  // namespace carspa
