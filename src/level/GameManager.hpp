@@ -18,7 +18,7 @@ struct AudioClip;
 struct Sprite;
 
 class GameManager : public Behaviour {
-  public:
+public:
     static GameManager* Instance;
 
     std::vector<LevelManager*> AllLevels;
@@ -93,7 +93,7 @@ class GameManager : public Behaviour {
     void OnDestroy() override;
     static void reflect(TypeBuilder<GameManager>& t);
 
-  private:
+private:
     Routine StartSequence();
     Routine HomeSequence();
     Routine GotoMenuSequence();
