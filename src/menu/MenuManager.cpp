@@ -94,7 +94,9 @@ void MenuManager::Start() {
             img->sprite = garageOpen ? metaGarageUnlocked : metaGarageLocked;
     }
 
-    if (PrefKeys::Get(prefs, PrefKeys::ShowFirstMetaGaragePopUp) == 1) {
+    // The notice is shown once; a menu without one leaves the flag for the menu that has it.
+    if (MetaGarageUnlocked_Notification &&
+        PrefKeys::Get(prefs, PrefKeys::ShowFirstMetaGaragePopUp) == 1) {
         PrefKeys::Set(prefs, PrefKeys::ShowFirstMetaGaragePopUp, 2);
         SetActive(MetaGarageUnlocked_Notification, true);
         PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp);
