@@ -7,6 +7,7 @@
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 #include "persistence/PrefKeys.hpp"
+#include "render/Button.hpp"
 #include "render/Canvas.hpp"
 #include "render/Image.hpp"
 #include "render/RectTransform.hpp"
@@ -65,8 +66,7 @@ TitleScreen& TitleScreen::Build(World& world) {
     title.car_ = MakeSprite("art/title/car.svg", 640, 300);
     title.wheel_ = MakeSprite("art/title/wheel.svg", 120, 120);
     title.bubble_ = MakeSprite("art/title/bubble.svg", 100, 100);
-    title.barBack_ = MakeSprite("art/title/bar_back.svg", 560, 56);
-    title.barFill_ = MakeSprite("art/title/bar_fill.svg", 548, 44);
+    title.play_ = MakeSprite("art/ui/btn_pill_green.svg", 300, 110);
 
     // Sky over the whole canvas, whatever the screen's shape.
     GameObject& sky = root.CreateChild("Sky");
@@ -117,45 +117,35 @@ TitleScreen& TitleScreen::Build(World& world) {
     Layout(tagline, {720, 70}, {0, 165});
     AddText(tagline, "Make every car sparkle!", FontFace::Body, 44, 3);
 
-    GameObject& bar = root.CreateChild("Bar");
-    Layout(bar, {560, 56}, {0, -490});
-    AddImage(bar, &title.barBack_);
-    GameObject& fill = bar.CreateChild("Fill");
-    Layout(fill, {548, 44});
-    Image& fillImage = AddImage(fill, &title.barFill_);
-    fillImage.type = ImageType::Filled;
-    fillImage.fillMethod = FillMethod::Horizontal;
-    fillImage.fillAmount = 0;
-    title.fill_ = &fillImage;
-    GameObject& loading = root.CreateChild("Loading");
-    Layout(loading, {720, 60}, {0, -560});
-    AddText(loading, "Loading...", FontFace::Body, 36, 0);
+    GameObject& play = root.CreateChild("Play");
+    Layout(play, {300, 110}, {0, -480});
+    AddImage(play, &title.play_).raycastTarget = true;
+    play.AddComponent<Button>().onClick.AddListener(title, [&title] { title.Play(); });
+    GameObject& label = play.CreateChild("Label");
+    Layout(label, {300, 100}, {0, 4});
+    AddText(label, "Play", FontFace::Title, 60, 4);
 
     title.Place();
     return title;
 }
 
 void TitleScreen::Update() {
-    elapsed_ += world().time().deltaTime;
-    if (elapsed_ >= duration && !loading_) {
-        if (nextScene >= 0) {
-            loading_ = true;
-            if (carsInGame > 0) {
-                IPrefs& prefs = world().prefs();
-                const int newest = PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) - 1;
-                PrefKeys::Set(prefs, PrefKeys::SelectedCar, std::clamp(newest, 0, carsInGame - 1));
-            }
-            world().LoadScene(nextScene);
-        } else {
-            elapsed_ = 0;
-        }
-    }
     Place();
+}
+
+void TitleScreen::Play() {
+    if (loading_ || nextScene < 0) return;
+    loading_ = true;
+    if (carsInGame > 0) {
+        IPrefs& prefs = world().prefs();
+        const int newest = PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) - 1;
+        PrefKeys::Set(prefs, PrefKeys::SelectedCar, std::clamp(newest, 0, carsInGame - 1));
+    }
+    world().LoadScene(nextScene);
 }
 
 void TitleScreen::Place() {
     const float t = static_cast<float>(world().time().time);
-    fill_->SetFillAmount(Progress());
 
     // The car drives in from the left and out to the right, bobbing on its springs, then
     // comes round again; its wheels turn at the speed it rolls.

@@ -46,13 +46,13 @@ struct PointerState {
 
 /// Told when objects and components go, so a service can drop what refers to them.
 class IDestroyListener {
-public:
+  public:
     virtual ~IDestroyListener() = default;
     virtual void OnDestroyed(const void* target) = 0;
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -98,6 +98,12 @@ public:
     /// Replaces the current scene after this frame; persistent objects stay.
     void LoadScene(int buildIndex);
     int ActiveSceneIndex() const { return activeScene_; }
+    /// How many scenes the build list has; -1 (the default) when the world was not told, and
+    /// then every index from 0 counts as a scene.
+    void SetSceneCount(int count) { sceneCount_ = count; }
+    bool HasScene(int buildIndex) const {
+        return buildIndex >= 0 && (sceneCount_ < 0 || buildIndex < sceneCount_);
+    }
     bool SceneLoadPending() const { return pendingScene_ >= 0; }
 
     // --- services ------------------------------------------------------------------------
@@ -132,7 +138,7 @@ public:
     void UnregisterBehaviour(Behaviour& b);
     void NotifyDestroyed(const void* target);
 
-private:
+  private:
     void RunDestroys(bool all);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -169,6 +175,7 @@ private:
     SceneBuilder sceneBuilder_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    int sceneCount_ = -1;
     bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
 };

@@ -257,7 +257,7 @@ void GameManager::OpenSettings() {
 void GameManager::CloseSettings() {
     if (settingClosed) return;
     settingClosed = true;
-    PanelPulse::PulseAndHide(world().Tweens(), SettingsPopUp, Settings_Panel);
+    PanelPulse::PulseAndHide(*this, world().Tweens(), SettingsPopUp, Settings_Panel);
     PlayClip(closeBtnClip, false, -1);
 }
 

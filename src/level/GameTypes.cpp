@@ -6,6 +6,8 @@
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "level/LoadingManager.hpp"
+#include "level/Splash.hpp"
 #include "menu/MenuManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
@@ -23,6 +25,8 @@ void RegisterGameTypes() {
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
+    r.Add<Splash>("Splash");
+    r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
     r.Add<SettingsHandler>("SettingsHandler");

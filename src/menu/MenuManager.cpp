@@ -164,7 +164,7 @@ void MenuManager::MoveCar() {
         tw.LocalMove(*body, car.TargePos, kCarRoll)
             .SetDelay(kCarDelay)
             .SetEase(Ease::Linear)
-            .OnComplete([this, tireB, tireF] {
+            .OnComplete(*this, [this, tireB, tireF] {
                 // The tyres belong to the car, whose tween this is: they outlive it.
                 world().Tweens().Kill(tireB);
                 world().Tweens().Kill(tireF);
@@ -187,7 +187,7 @@ void MenuManager::MoveCar() {
             tw.Scale(*bubble, target.LocalScale(), kBubblePop).SetDelay(kBubbleDelay);
             tw.LocalMove(*bubble, target.LocalPosition(), kBubblePop)
                 .SetDelay(kBubbleDelay)
-                .OnComplete([&tw, bubble] {
+                .OnComplete(*this, [&tw, bubble] {
                     // Keyed on the bubble itself: the sway dies with it.
                     tw.LocalRotateZ(*bubble, kBubbleTilt, 1.0f)
                         .SetLoops(-1, LoopType::Yoyo)
@@ -317,7 +317,7 @@ void MenuManager::OpenQuit() {
 void MenuManager::CloseQuit() {
     if (quitClosed) return;
     quitClosed = true;
-    PanelPulse::PulseAndHide(world().Tweens(), QuitPopUp, Quit_Panel);
+    PanelPulse::PulseAndHide(*this, world().Tweens(), QuitPopUp, Quit_Panel);
     PlayClip(closeBtnClip, false);
 }
 
@@ -335,7 +335,7 @@ void MenuManager::OpenSpinWheel() {
 void MenuManager::CloseSpinWheel() {
     if (spinWheelClosed) return;
     spinWheelClosed = true;
-    PanelPulse::PulseAndHide(world().Tweens(), SpinWheelPopUp, SpinWheel_Panel);
+    PanelPulse::PulseAndHide(*this, world().Tweens(), SpinWheelPopUp, SpinWheel_Panel);
     PlayClip(closeBtnClip, false);
 }
 
@@ -354,7 +354,7 @@ void MenuManager::CloseDailyReward() {
         drGotOpened = false;
         Invoke("MoveCar", 0.2f);
     }
-    PanelPulse::PulseAndHide(world().Tweens(), DailyRewardPopUp, DailyReward_Panel);
+    PanelPulse::PulseAndHide(*this, world().Tweens(), DailyRewardPopUp, DailyReward_Panel);
     PlayClip(closeBtnClip, false);
 }
 
@@ -383,7 +383,7 @@ void MenuManager::CloseMetaGarageNotificationPanel() {
         return;
     }
     // The pop-up sits inside the notice, inside this scene: the pulse cannot outlive either.
-    PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp).OnComplete(done);
+    PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp).OnComplete(*this, done);
 }
 
 void MenuManager::OpenCoinsPanel() {
@@ -393,7 +393,7 @@ void MenuManager::OpenCoinsPanel() {
 }
 
 void MenuManager::CloseCoinsPanel() {
-    PanelPulse::PulseAndHide(world().Tweens(), CoinsPopUp, Coins_Panel);
+    PanelPulse::PulseAndHide(*this, world().Tweens(), CoinsPopUp, Coins_Panel);
     PlayClip(closeBtnClip, false);
 }
 
@@ -404,7 +404,7 @@ void MenuManager::ShowCoinsEarnedPanel(int coinsEarned) {
 }
 
 void MenuManager::CloseCoinsEarnedPanel() {
-    PanelPulse::PulseAndHide(world().Tweens(), CoinsRewardIcon, CoinsRewardPanel);
+    PanelPulse::PulseAndHide(*this, world().Tweens(), CoinsRewardIcon, CoinsRewardPanel);
 }
 
 void MenuManager::OpenSettings() {
@@ -418,7 +418,7 @@ void MenuManager::OpenSettings() {
 void MenuManager::CloseSettings() {
     if (settingClosed) return;
     settingClosed = true;
-    PanelPulse::PulseAndHide(world().Tweens(), SettingsPopUp, Settings_Panel);
+    PanelPulse::PulseAndHide(*this, world().Tweens(), SettingsPopUp, Settings_Panel);
     PlayClip(closeBtnClip, false);
 }
 

@@ -12,12 +12,13 @@ Tween PanelPulse::Pulse(TweenManager& tweens, GameObject* popUp) {
     return tweens.Scale(popUp->transform(), kPeakScale, kHalfTime).SetLoops(2, LoopType::Yoyo);
 }
 
-void PanelPulse::PulseAndHide(TweenManager& tweens, GameObject* popUp, GameObject* panel) {
+void PanelPulse::PulseAndHide(const Component& owner, TweenManager& tweens, GameObject* popUp,
+                              GameObject* panel) {
     if (!popUp) {
         if (panel) panel->SetActive(false);
         return;
     }
-    Pulse(tweens, popUp).OnComplete([panel] {
+    Pulse(tweens, popUp).OnComplete(owner, [panel] {
         if (panel) panel->SetActive(false);
     });
 }

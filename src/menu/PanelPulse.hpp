@@ -7,6 +7,7 @@
 
 namespace carspa {
 
+class Component;
 class GameObject;
 class TweenManager;
 
@@ -18,9 +19,10 @@ class PanelPulse {
     /// Pulses `popUp` (nothing when null) and returns the pulse.
     static Tween Pulse(TweenManager& tweens, GameObject* popUp);
     /// Pulses `popUp` and hides `panel` when the pulse completes, or at once without a pop-up.
-    /// `popUp` sits inside `panel` in every scene, so the hide can never outlive the panel:
-    /// destroying the panel destroys the pop-up and kills its pulse.
-    static void PulseAndHide(TweenManager& tweens, GameObject* popUp, GameObject* panel);
+    /// The hide belongs to `owner` (the scene controller) and is dropped if it goes first;
+    /// `popUp` sits inside `panel`, so destroying the panel kills the pulse with the pop-up.
+    static void PulseAndHide(const Component& owner, TweenManager& tweens, GameObject* popUp,
+                             GameObject* panel);
 };
 
 }  // namespace carspa
