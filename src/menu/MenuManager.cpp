@@ -383,7 +383,8 @@ void MenuManager::CloseMetaGarageNotificationPanel() {
         return;
     }
     // The pop-up sits inside the notice, inside this scene: the pulse cannot outlive either.
-    PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp).OnComplete(*this, done);
+    PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp)
+        .OnComplete(*this, done);
 }
 
 void MenuManager::OpenCoinsPanel() {
