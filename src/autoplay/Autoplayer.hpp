@@ -52,6 +52,7 @@ class Autoplayer {
     PointerScript PlayMenu(MenuManager& menu);
     PointerScript LeaveLevel();
     PointerScript TapButton(Button& button);
+    PointerScript WatchVideo();
     IStepPlayer* PlayerFor(const ToolData& step);
     void WatchCompletion();
     /// The first pressable button of the scene whose click calls a method starting `prefix`.
@@ -60,6 +61,7 @@ class Autoplayer {
     World& world_;
     std::vector<std::unique_ptr<IStepPlayer>> players_;
     PointerScript main_;
+    PointerScript video_;  ///< while a rewarded video is on screen
     AutoplayPlan plan_;
     const void* watchedScene_ = nullptr;  // the GameManager whose completion is watched
     double completedAt_ = -1;

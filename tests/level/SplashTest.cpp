@@ -10,7 +10,7 @@
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
 #include "persistence/PrefKeys.hpp"

@@ -16,7 +16,7 @@
 #include "core/GameObject.hpp"
 #include "core/SceneCatalog.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/AudioOutput.hpp"
 #include "render/RecordingAudioBackend.hpp"

@@ -1,5 +1,6 @@
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 
+#include "ads/AdsTypes.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
@@ -12,7 +13,6 @@
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
-#include "tools/WashRepairTypes.hpp"
 
 namespace carspa {
 
@@ -21,7 +21,7 @@ void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterPersistenceTypes();
     RegisterToolTypes();
-    RegisterWashRepairTypes();
+    RegisterAdsTypes();
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
