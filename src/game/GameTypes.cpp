@@ -2,6 +2,7 @@
 
 #include "ads/AdsTypes.hpp"
 #include "audio/AudioManager.hpp"
+#include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
 #include "level/ChangeViewLevel1.hpp"
@@ -10,6 +11,7 @@
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
+#include "menu/MenuManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -31,6 +33,8 @@ void RegisterGameTypes() {
     r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
+    r.Add<SettingsHandler>("SettingsHandler");
+    r.Add<MenuManager>("MenuManager");
 }
 
 }  // namespace carspa
