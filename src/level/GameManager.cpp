@@ -7,6 +7,7 @@
 #include "ads/Statics.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/Haptics.hpp"
+#include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/Camera.hpp"
 #include "core/Ease.hpp"
@@ -15,6 +16,7 @@
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/LevelManager.hpp"
+#include "menu/PanelPulse.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/AudioSource.hpp"
@@ -37,14 +39,11 @@ constexpr float kFillDelay = 1.5f, kFillTime = 3.0f;
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
-float BarValue(float progress, bool isZeroToOne) {
-    return isZeroToOne ? progress : std::fabs(progress - 1.0f);
-}
+float BarValue(float progress, bool isZeroToOne) { return isZeroToOne ? progress : std::fabs(progress - 1.0f); }
 
 Tween FillTo(TweenManager& tw, Image* img, float v, float duration) {
     return tw.FloatTo(
-        img, [img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, v,
-        duration);
+        img, [img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, v, duration);
 }
 }  // namespace
 
@@ -53,8 +52,7 @@ void GameManager::Awake() {
     ResetLevels();
     // Every entry but the last gets a name the ad placements look up.
     for (size_t i = 0; i + 1 < adsObjectsForNameChange.size(); ++i)
-        if (adsObjectsForNameChange[i])
-            adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
+        if (adsObjectsForNameChange[i]) adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
 }
 
 void GameManager::OnDestroy() {
@@ -62,6 +60,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+    // The stored switches before the music starts, so "Music" off is silent from the first frame.
+    if (settingsHandler) settingsHandler->SetupThings();
     StartCoroutine(StartSequence());
 }
 
@@ -80,26 +80,21 @@ void GameManager::ResetLevels() {
 
 void GameManager::StartLevel() {
     currentLevel = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
-    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllLevels.size()) ||
-        !AllLevels[currentLevel]) {
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllLevels.size()) || !AllLevels[currentLevel]) {
         // The menu only stores valid indexes, but a hand-edited store or a --pref must not
         // leave the player on an empty scene.
-        Log::Error("SelectedCar " + std::to_string(currentLevel) +
-                   " is not a level of this scene (" + std::to_string(AllLevels.size()) +
-                   " levels); playing the first car");
+        Log::Error("SelectedCar " + std::to_string(currentLevel) + " is not a level of this scene (" +
+                   std::to_string(AllLevels.size()) + " levels); playing the first car");
         currentLevel = 0;
         if (AllLevels.empty() || !AllLevels[0]) return;
     }
     AllLevels[currentLevel]->gameObject().SetActive(true);
-    if (ViewBg && currentLevel < static_cast<int>(ViewBgSprites.size()))
-        ViewBg->sprite = ViewBgSprites[currentLevel];
+    if (ViewBg && currentLevel < static_cast<int>(ViewBgSprites.size())) ViewBg->sprite = ViewBgSprites[currentLevel];
     if (ViewFiller && currentLevel < static_cast<int>(ViewFillerSprites.size()))
         ViewFiller->sprite = ViewFillerSprites[currentLevel];
 }
 
-void GameManager::Home() {
-    StartCoroutine(HomeSequence());
-}
+void GameManager::Home() { StartCoroutine(HomeSequence()); }
 
 Routine GameManager::HomeSequence() {
     co_await WaitForSeconds{0.1f};
@@ -107,9 +102,7 @@ Routine GameManager::HomeSequence() {
     LoadScene();
 }
 
-void GameManager::GotoMenu() {
-    StartCoroutine(GotoMenuSequence());
-}
+void GameManager::GotoMenu() { StartCoroutine(GotoMenuSequence()); }
 
 Routine GameManager::GotoMenuSequence() {
     SetActive(LoadingCanvas, true);
@@ -117,9 +110,7 @@ Routine GameManager::GotoMenuSequence() {
     StartCoroutine(HomeSequence());
 }
 
-void GameManager::Restart() {
-    StartCoroutine(RestartSequence());
-}
+void GameManager::Restart() { StartCoroutine(RestartSequence()); }
 
 Routine GameManager::RestartSequence() {
     VibrateIt();
@@ -129,9 +120,7 @@ Routine GameManager::RestartSequence() {
     LoadScene();
 }
 
-void GameManager::LoadScene() {
-    world().LoadScene(index);
-}
+void GameManager::LoadScene() { world().LoadScene(index); }
 
 void GameManager::Complete() {
     SetActive(Complete_Panel, true);
@@ -146,8 +135,7 @@ void GameManager::Complete() {
         }
     } catch (const std::exception&) {
     }
-    if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n)
-        PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, n + 1);
+    if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n) PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, n + 1);
     if (currentLevel == 0) PrefKeys::Set(prefs, PrefKeys::ComingFromGameplay, 1);
     if (currentLevel == 1) {
         if (PrefKeys::Get(prefs, PrefKeys::ShowFirstMetaGaragePopUp) == 0)
@@ -370,8 +358,7 @@ void GameManager::DiscardTipJar() {
 
 void GameManager::UpdateProgressBar(float progress, bool isZeroToOne) {
     SetActive(ProgressBar, true);
-    if (ProgressFiller)
-        FillTo(world().Tweens(), ProgressFiller, BarValue(progress, isZeroToOne), 0.5f);
+    if (ProgressFiller) FillTo(world().Tweens(), ProgressFiller, BarValue(progress, isZeroToOne), 0.5f);
 }
 
 void GameManager::DisableProgressBar() {
@@ -393,62 +380,29 @@ void GameManager::DisableViewBar() {
     if (ViewFiller) ViewFiller->fillAmount = 0;
 }
 
-void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) {
-    PlayClipWithSource(clip, loop, timeDur, 0);
-}
+void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) { PlayClipWithSource(clip, loop, timeDur, 0); }
 void GameManager::PlayClip2ndSource(const AudioClip* clip, bool loop, float timeDur) {
     PlayClipWithSource(clip, loop, timeDur, 1);
 }
 
-void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur,
-                                     int sourceIndex) {
-    AudioManager* am = AudioManager::instance;
-    if (!am || sourceIndex < 0 || sourceIndex >= static_cast<int>(am->SFX_Sources.size()) ||
-        !am->SFX_Sources[sourceIndex])
-        return;
-    am->SFX_Sources[sourceIndex]->loop = loop;
-    StartCoroutine(ClipSequence(sourceIndex, clip, loop, timeDur));
+void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex) {
+    if (AudioManager::instance)
+        AudioManager::instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
 }
 
-// The wait clears whatever clip the source holds when it ends, so a later clip started on the
-// same source before then is cut off at that moment.
-Routine GameManager::ClipSequence(int sourceIndex, const AudioClip* clip, bool loop,
-                                  float timeDur) {
-    AudioSource* source = AudioManager::instance->SFX_Sources[sourceIndex];
-    source->SetClip(clip);
-    source->Play();
-    float wait = timeDur > 0 ? timeDur : (clip ? clip->Length() : 0.0f);
-    co_await WaitForSeconds{wait};
-    if (!loop && AudioManager::instance &&
-        sourceIndex < static_cast<int>(AudioManager::instance->SFX_Sources.size())) {
-        if (AudioSource* s = AudioManager::instance->SFX_Sources[sourceIndex]) s->SetClip(nullptr);
-    }
-}
-
-void GameManager::PlayCommonBtnClip() {
-    PlayClip(commonBtnClip, false, -1);
-}
-void GameManager::PlayNextBtnClip() {
-    PlayClip(nextBtnClip, false, -1);
-}
-void GameManager::PlayGridBtnClip() {
-    PlayClip(gridBtnClip, false, -1);
-}
-void GameManager::SpinSound() {
-    PlayClip2ndSource(spinWheelClip, false, -1);
-}
+void GameManager::PlayCommonBtnClip() { PlayClip(commonBtnClip, false, -1); }
+void GameManager::PlayNextBtnClip() { PlayClip(nextBtnClip, false, -1); }
+void GameManager::PlayGridBtnClip() { PlayClip(gridBtnClip, false, -1); }
+void GameManager::SpinSound() { PlayClip2ndSource(spinWheelClip, false, -1); }
 
 void GameManager::PlayRewardClip() {
     if (rewardClips.empty()) return;
-    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))],
-                      false, -1);
+    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))], false, -1);
 }
 
 void GameManager::PlayCompleteClip() {
     if (completeClips.empty()) return;
-    PlayClipWithSource(
-        completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1,
-        2);
+    PlayClipWithSource(completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1, 2);
 }
 
 void GameManager::DisablePlay() {
@@ -463,9 +417,7 @@ void GameManager::VibrateIt() {
     Invoke("ResetVibrate", 2.0f);
 }
 
-void GameManager::ResetVibrate() {
-    canVibrate = true;
-}
+void GameManager::ResetVibrate() { canVibrate = true; }
 
 void GameManager::Show() {
     if (!canShowParticles || !touchParticles) return;
@@ -497,8 +449,7 @@ Routine GameManager::BurstSequence() {
         burstParticles->Play();
     }
     if (burstAudio && !burstClips.empty()) {
-        burstAudio->SetClip(
-            burstClips[world().random().Range(0, static_cast<int>(burstClips.size()))]);
+        burstAudio->SetClip(burstClips[world().random().Range(0, static_cast<int>(burstClips.size()))]);
         burstAudio->Play();
     }
     if (VibrationManager::instance) VibrationManager::instance->SingleVibration();
@@ -511,9 +462,27 @@ Routine GameManager::BurstSequence() {
     if (burstAudio) burstAudio->Stop();
 }
 
+void GameManager::OpenSettings() {
+    if (settingsHandler) settingsHandler->SetupThings();
+    SetActive(Settings_Panel, true);
+    PanelPulse::Pulse(world().Tweens(), SettingsPopUp);
+    PlayClip(commonBtnClip, false, -1);
+    settingClosed = false;
+}
+
+void GameManager::CloseSettings() {
+    if (settingClosed) return;
+    settingClosed = true;
+    PanelPulse::PulseAndHide(*this, world().Tweens(), SettingsPopUp, Settings_Panel);
+    PlayClip(closeBtnClip, false, -1);
+}
+
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.Base<Behaviour>()
         .Field("AllLevels", &GameManager::AllLevels)
+        .Field("settingsHandler", &GameManager::settingsHandler)
+        .Field("Settings_Panel", &GameManager::Settings_Panel)
+        .Field("SettingsPopUp", &GameManager::SettingsPopUp)
         .Field("UI_Panel", &GameManager::UI_Panel)
         .Field("LoadingCanvas", &GameManager::LoadingCanvas)
         .Field("Complete_Panel", &GameManager::Complete_Panel)
@@ -586,7 +555,9 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Method("OpenTipJarPanel", &GameManager::OpenTipJarPanel)
         .Method("ClaimTipJar", &GameManager::ClaimTipJar)
         .Method("GiveTipReward", &GameManager::GiveTipReward)
-        .Method("DiscardTipJar", &GameManager::DiscardTipJar);
+        .Method("DiscardTipJar", &GameManager::DiscardTipJar)
+        .Method("OpenSettings", &GameManager::OpenSettings)
+        .Method("CloseSettings", &GameManager::CloseSettings);
 }
 
 }  // namespace carspa

@@ -16,6 +16,7 @@
 namespace carspa {
 
 class LevelManager;
+class SettingsHandler;
 class Image;
 class ParticleSystem;
 class AudioSource;
@@ -27,6 +28,9 @@ class GameManager : public Behaviour {
     static GameManager* Instance;
 
     std::vector<LevelManager*> AllLevels;
+    SettingsHandler* settingsHandler = nullptr;
+    GameObject* Settings_Panel = nullptr;  ///< hidden while closed
+    GameObject* SettingsPopUp = nullptr;   ///< pulses; sits inside Settings_Panel
     GameObject* UI_Panel = nullptr;
     GameObject* LoadingCanvas = nullptr;
     GameObject* Complete_Panel = nullptr;
@@ -67,7 +71,7 @@ class GameManager : public Behaviour {
     GameObject* NoThanksBtnTipJar = nullptr;
     std::vector<GameObject*> adsObjectsForNameChange;
     bool isPlaying = false;
-    bool settingClosed = false;
+    bool settingClosed = false;  ///< a close of the settings panel is under way or done
     int index = 1;
     bool canClaim = false;  ///< the full jar is on offer and has not been paid yet
     bool canVibrate = true;
@@ -99,6 +103,10 @@ class GameManager : public Behaviour {
     void Show();
     void Hide();
     void ShowBurstParticles();
+    /// The settings panel: set up, shown and pulsed with the click sound; the close pulses,
+    /// hides it when the pulse ends and plays the close sound (a second close does nothing).
+    void OpenSettings();
+    void CloseSettings();
 
     // Completion rewards.
     void OpenClaimTool();
@@ -120,7 +128,6 @@ class GameManager : public Behaviour {
     Routine HomeSequence();
     Routine GotoMenuSequence();
     Routine RestartSequence();
-    Routine ClipSequence(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
     Routine BurstSequence();
     const ClaimToolGameplay* ChooseToolOffer();
     void AnimateCloud();

@@ -32,11 +32,12 @@ struct SaveDataFields {
 
     bool operator==(const SaveDataFields&) const = default;
 
-    /// Adds `amount` (negative to spend) to `coins`, saturating at 0 and at INT_MAX, so a
-    /// long-lived balance can neither wrap round nor go below zero.
-    void AddCoins(int amount) {
-        long long sum = static_cast<long long>(coins) + amount;
-        coins = static_cast<int>(sum < 0 ? 0 : (sum > INT_MAX ? INT_MAX : sum));
+    /// Changes the balance by `amount` (negative spends), held to 0..INT_MAX: a sum past the
+    /// top stays at the top instead of wrapping to a negative balance.
+    void AddCoins(int amount) { coins = SaturatedCoins(coins, amount); }
+    static int SaturatedCoins(int balance, int amount) {
+        const long long sum = static_cast<long long>(balance) + amount;
+        return static_cast<int>(sum < 0 ? 0 : (sum > INT_MAX ? INT_MAX : sum));
     }
 
     // The flag arrays are not listed: the reflection registry has no std::vector<bool>
