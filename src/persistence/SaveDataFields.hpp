@@ -33,6 +33,14 @@ struct SaveDataFields {
 
     bool operator==(const SaveDataFields&) const = default;
 
+    /// Changes the balance by `amount` (negative spends), held to 0..INT_MAX: a sum past the
+    /// top stays at the top instead of wrapping to a negative balance.
+    void AddCoins(int amount) { coins = SaturatedCoins(coins, amount); }
+    static int SaturatedCoins(int balance, int amount) {
+        const long long sum = static_cast<long long>(balance) + amount;
+        return static_cast<int>(sum < 0 ? 0 : (sum > INT_MAX ? INT_MAX : sum));
+    }
+
     /// The one list of the record's fields, in file order: the scene, the save file's reader
     /// and its writer all walk it. Ranges are the values a stored file may give.
     static void reflect(RecordBuilder<SaveDataFields>& r) {
