@@ -32,13 +32,14 @@ private:
     PointerScript PlayStep(LevelManager& level, int step);
     PointerScript TapButton(Button& button);
     PointerScript WatchVideo();
+    PointerScript AnswerConsent();
     IStepPlayer* PlayerFor(const ToolData& step);
     void WatchCompletion();
 
     World& world_;
     std::vector<std::unique_ptr<IStepPlayer>> players_;
     PointerScript main_;
-    PointerScript video_;  ///< while a rewarded video is on screen
+    PointerScript video_;  ///< while the consent form or a rewarded video is on screen
     double completedAt_ = -1;
     int choiceSeed_ = 0;
 };
