@@ -2,12 +2,14 @@
 
 #include "ads/AdsTypes.hpp"
 #include "audio/AudioManager.hpp"
+#include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
+#include "menu/MenuManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -27,6 +29,8 @@ void RegisterGameTypes() {
     r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
+    r.Add<SettingsHandler>("SettingsHandler");
+    r.Add<MenuManager>("MenuManager");
 }
 
 }  // namespace carspa
