@@ -1,5 +1,8 @@
 #pragma once
 // Base of everything attached to a game object.
+#include <string>
+#include <vector>
+
 #include "core/Reflection.hpp"
 
 namespace carspa {
@@ -25,6 +28,11 @@ public:
     T* GetComponent() const;
 
     static void reflect(TypeBuilder<Component>&) {}
+
+    /// Checks for --validate beyond what the loader sees (a component whose content can be
+    /// loaded but can never work): one "Type.field: what" line per problem. Runs on objects
+    /// that are loaded but not awake.
+    virtual void CheckContent(std::vector<std::string>& /*problems*/) const {}
 
 protected:
     /// The object's active-in-hierarchy state changed (also the first activation).

@@ -8,6 +8,11 @@
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
 #include "tools/fade/SpriteFader.hpp"
 #include "tools/fade/SpriteFaderDetection.hpp"
+#include "tools/paint/PaintCanvas.hpp"
+#include "tools/paint/PaintCanvasSettings.hpp"
+#include "tools/paint/PaintDrag.hpp"
+#include "tools/paint/PaintToolDrag.hpp"
+#include "tools/paint/SetupAnyScratch.hpp"
 
 namespace carspa {
 
@@ -20,6 +25,11 @@ void RegisterToolTypes() {
     r.Add<SpriteFaderDetection>("SpriteFaderDetection");
     r.Add<MultiFadeProgressBar>("MultiFadeProgressBar");
     r.Add<SpriteFadeOnMouseDown>("SpriteFadeOnMouseDown");
+    r.Add<PaintDrag>("PaintDrag");
+    r.Add<PaintToolDrag>("PaintToolDrag");
+    r.Add<SetupAnyScratch>("SetupAnyScratch");
+    r.Add<PaintCanvas>("PaintCanvas");
+    r.Add<PaintCanvasSettings>("PaintCanvasSettings");
 }
 
 }  // namespace carspa
