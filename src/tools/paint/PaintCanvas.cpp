@@ -242,9 +242,14 @@ void PaintCanvas::ColourBetween(Vec2 start_point, Vec2 end_point, int width, Col
         MarkPixelsToColour(start_point, width, color);
         return;
     }
+    // t in steps of one pixel along the segment, up to and including its end (counted, not
+    // summed, so rounding never drops the last square).
     const float step = 1.0f / distance;
-    for (float t = 0; t <= 1; t += step)
+    for (int i = 0;; ++i) {
+        const float t = static_cast<float>(i) * step;
+        if (t > 1) break;
         MarkPixelsToColour(start_point + (end_point - start_point) * t, width, color);
+    }
 }
 
 void PaintCanvas::MarkPixelsToColour(Vec2 center_pixel, int pen_thickness, Color color_of_pen) {
@@ -423,12 +428,17 @@ float PaintCanvas::ReachablePercentage() const {
 }
 
 void PaintCanvas::CheckContent(std::vector<std::string>& problems) const {
-    if (!ArtPixels::Rasterizer()) return;  // no pixels to look at (a check without a platform)
     const SpriteRenderer* sr = GetComponent<SpriteRenderer>();
     if (!sr || !sr->sprite) {
         problems.push_back("PaintCanvas: needs a SpriteRenderer with the canvas sprite");
         return;
     }
+    // Without the platform's rasteriser art files have no pixels to look at.
+    auto isFile = [](const Sprite* s) { return s && !s->pixels; };
+    if (!ArtPixels::Rasterizer() &&
+        (isFile(sr->sprite) || isFile(defaultImage) ||
+         std::any_of(referenceImage.begin(), referenceImage.end(), isFile)))
+        return;
     Images images;
     std::string error;
     if (!LoadImages(sr->sprite, images, error)) {
