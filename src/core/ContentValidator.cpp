@@ -96,9 +96,9 @@ std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
         // A listed scene without a file yet is not a content problem: the game builds it in code.
         if (i < listed && !fs::exists(fs::path(contentRoot) / order[i], ec)) continue;
         loader.SetExtraTops(persistent);
+        check.inspect = [&](GameObject& top) { CheckComponents(order[i], top, errors); };
         SceneLoadResult result = loader.LoadFile(order[i], check);
         errors.insert(errors.end(), result.errors.begin(), result.errors.end());
-        for (GameObject* r : result.roots) CheckComponents(order[i], *r, errors);
         if (i < listed)
             persistent.insert(persistent.end(), result.roots.begin(), result.roots.end());
         else

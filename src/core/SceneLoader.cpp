@@ -972,6 +972,8 @@ SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file,
     }
     job.Resolve();
     result.errors = std::move(job.errors);
+    if (result.errors.empty() && options.inspect)
+        for (GameObject* top : job.tops) options.inspect(*top);
     if (!result.errors.empty() || !options.commit) {
         result.roots = job.Discard(!options.commit);
         return result;
