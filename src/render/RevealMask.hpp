@@ -42,6 +42,8 @@ class RevealMask {
     void StampSegment(Vec2 a, Vec2 b, float radius, BrushMode mode);
 
     bool IsHidden(int x, int y) const { return (state_[Index(x, y)] & kHidden) != 0; }
+    /// Whether the art covers pixel (x, y), so that it counts towards the hidden fraction.
+    bool Counts(int x, int y) const { return (state_[Index(x, y)] & kCounted) != 0; }
     /// Pixels the art covers, and how many of them are hidden.
     size_t CountedPixels() const { return counted_; }
     size_t HiddenCount() const { return hidden_; }
