@@ -25,7 +25,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string_view t) { tag_ = t; }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     /// The object's layer, 0..31 (0 by default); point queries can be limited to a set of
     /// layers by a mask with bit n for layer n.

@@ -40,6 +40,9 @@ struct SceneLoadOptions {
     /// references are set and before anything wakes (or, not committed, before it is thrown
     /// away): the validator's further checks.
     std::function<void(GameObject& top)> inspect;
+    /// How many scenes the build list has, for BuildIndex() fields; -1 leaves them unchecked
+    /// (the game handles a bad index where it loads the scene).
+    int sceneCount = -1;
 };
 
 struct SceneLoadResult {
@@ -58,9 +61,6 @@ class SceneLoader {
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
-
-    /// The most recently created loader that still exists, for code that instantiates prefabs.
-    static SceneLoader* Current();
 
     World& world() const { return world_; }
     PrefabLibrary& prefabs() const { return prefabs_; }

@@ -33,18 +33,6 @@ void ScratchRevealSurface::Awake() {
     LoadArt(surfaceSprite, false);
     if (startFilled) mask_.Fill();
     Publish();
-    world().AddDestroyListener(this);
-    listening_ = true;
-}
-
-void ScratchRevealSurface::OnDestroy() {
-    if (listening_) world().RemoveDestroyListener(this);
-    listening_ = false;
-    listeners_.clear();
-}
-
-void ScratchRevealSurface::OnDestroyed(const void* target) {
-    std::erase_if(listeners_, [target](const Listener& l) { return l.owner == target; });
 }
 
 void ScratchRevealSurface::LoadArt(const Sprite* art, bool keepMask) {
@@ -152,14 +140,15 @@ void ScratchRevealSurface::Report() {
     const ListenerId last = lastId_;
     for (size_t i = 0; i < listeners_.size(); ++i) {
         if (listeners_[i].id > last) break;  // added by a listener: from the next report
-        auto callback = listeners_[i].callback;
+        const ProgressListener callback = listeners_[i].callback;  // may remove itself
         callback(fraction);
     }
 }
 
 ScratchRevealSurface::ListenerId ScratchRevealSurface::AddProgressListener(
-    const void* owner, ProgressListener listener) {
-    listeners_.push_back({++lastId_, owner, std::move(listener)});
+    ProgressListener listener) {
+    std::erase_if(listeners_, [](const Listener& l) { return !l.callback.Live(); });
+    listeners_.push_back({++lastId_, std::move(listener)});
     return lastId_;
 }
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/Behaviour.hpp"
+#include "core/OwnedCallback.hpp"
 #include "core/Reflection.hpp"
-#include "core/World.hpp"
 #include "render/RevealMask.hpp"
 #include "render/Sprite.hpp"
 
@@ -32,9 +32,10 @@ struct EnumTraits<RevealMask::BrushMode> {
     static constexpr std::array<const char*, 2> names{"Erase", "Restore"};
 };
 
-class ScratchRevealSurface : public Behaviour, private IDestroyListener {
+class ScratchRevealSurface : public Behaviour {
   public:
-    using ProgressListener = std::function<void(float hiddenFraction)>;
+    /// Hears the hidden fraction; runs only while its owner exists.
+    using ProgressListener = OwnedCallback<void(float hiddenFraction)>;
     using ListenerId = uint32_t;
 
     /// The art the layer reveals.
@@ -68,18 +69,16 @@ class ScratchRevealSurface : public Behaviour, private IDestroyListener {
     /// Mask pixels per world unit along x.
     float PixelsPerWorldUnit() const;
 
-    /// `listener` hears every change of the hidden fraction until it is removed or `owner`
-    /// (a component or object) is destroyed.
-    ListenerId AddProgressListener(const void* owner, ProgressListener listener);
+    /// `listener` hears every change of the hidden fraction until it is removed or its owner
+    /// is gone.
+    ListenerId AddProgressListener(ProgressListener listener);
     void RemoveProgressListener(ListenerId id);
 
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
     static void reflect(TypeBuilder<ScratchRevealSurface>& t);
 
   private:
-    void OnDestroyed(const void* target) override;
     void LoadArt(const Sprite* art, bool keepMask);
     void Publish();
     void Report();
@@ -95,12 +94,10 @@ class ScratchRevealSurface : public Behaviour, private IDestroyListener {
     size_t reportedHidden_ = static_cast<size_t>(-1);
     struct Listener {
         ListenerId id;
-        const void* owner;
         ProgressListener callback;
     };
     std::vector<Listener> listeners_;
     ListenerId lastId_ = 0;
-    bool listening_ = false;
 };
 
 }  // namespace carspa

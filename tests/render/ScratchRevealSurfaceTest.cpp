@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/Behaviour.hpp"
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
@@ -34,7 +35,8 @@ class ScratchRevealSurfaceTest : public ::testing::Test {
         surface->startFilled = true;
         surface->brushMode = RevealMask::BrushMode::Restore;
         surface->inputEnabled = true;
-        surface->AddProgressListener(this, [this](float f) { reports.push_back(f); });
+        ear = &world.CreateObject("Ear").AddComponent<Behaviour>();
+        surface->AddProgressListener({*ear, [this](float f) { reports.push_back(f); }});
         g.SetParent(nullptr);
     }
     void Frame(bool down, bool held, Vec3 tipAt, Vec2 pointer = {0, 0}) {
@@ -49,6 +51,7 @@ class ScratchRevealSurfaceTest : public ::testing::Test {
     Sprite sprite;
     GameObject* tip = nullptr;
     ScratchRevealSurface* surface = nullptr;
+    Behaviour* ear = nullptr;  // owns the test's listener
     std::vector<float> reports;
 };
 
@@ -93,7 +96,7 @@ TEST_F(ScratchRevealSurfaceTest, StrokesFollowTheTipAndUploadOnlyWhatTheyTouch) 
 TEST_F(ScratchRevealSurfaceTest, ListenersGoWithTheirOwner) {
     GameObject& owner = world.CreateObject("Owner");
     int heard = 0;
-    surface->AddProgressListener(&owner, [&heard](float) { ++heard; });
+    surface->AddProgressListener({owner.AddComponent<Behaviour>(), [&heard](float) { ++heard; }});
     surface->ClearInstantly();
     EXPECT_EQ(heard, 1);
     world.Destroy(owner);

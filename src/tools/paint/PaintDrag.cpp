@@ -84,8 +84,7 @@ void PaintDrag::OnMouseUp() {
 }
 
 void PaintDrag::GlideHome() {
-    glide_ = DragFollow::GlideBack(world(), transform(), old_position, kReturnTime, collider_,
-                                   returning_);
+    glide_ = DragFollow::GlideBack(*this, old_position, kReturnTime, collider_, returning_);
 }
 
 void PaintDrag::MoveToInitialPosition() {

@@ -47,8 +47,7 @@ void PaintToolDrag::OnMouseDrag() {
 void PaintToolDrag::OnMouseUp() {
     ActionUpEvent.Raise();
     if (is_allowed_to_return) {
-        glide_ = DragFollow::GlideBack(world(), transform(), old_position, kReturnTime, collider_,
-                                       returning_);
+        glide_ = DragFollow::GlideBack(*this, old_position, kReturnTime, collider_, returning_);
         if (RubSound) RubSound->Stop();
     }
     if (isRotate) world().Tweens().LocalRotate(transform(), Vec3{0, 0, 0}, kTiltTime);
@@ -62,8 +61,7 @@ void PaintToolDrag::Leave(bool hideIndicator) {
     is_allowed_to_return = false;
     TweenManager& tweens = world().Tweens();
     Transform& node = transform();
-    // Only the node is captured: the tweens die with it.
-    tweens.LocalMove(node, old_position, 0.75f).OnComplete([&tweens, &node] {
+    tweens.LocalMove(node, old_position, 0.75f).OnComplete(*this, [&tweens, &node] {
         tweens.LocalMoveX(node, kLeaveX, 0.75f).SetDelay(0.5f);
     });
 }

@@ -33,7 +33,7 @@ constexpr float kBarInterval = 0.1f;  // the bar's own fill tween takes 0.5 s
 
 void SetupAnyScratch::Awake() {
     if (_RevealProgress)
-        _RevealProgress->AddProgressListener(this, [this](float p) { UpdatePaintProgress(p); });
+        _RevealProgress->AddProgressListener({*this, [this](float p) { UpdatePaintProgress(p); }});
     StartCoroutine(Setup());
 }
 

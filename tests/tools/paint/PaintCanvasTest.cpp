@@ -39,7 +39,7 @@ class PaintCanvasTest : public PaintFixture {
         c.defaultImage = &start;
         c.referenceImage = std::move(refs);
         c.Drawing_Layers = 1 << kDrawLayer;
-        c.OnComplete.AddListener([this] { ++completions; });
+        c.OnComplete.AddListener(c, [this] { ++completions; });
         return c;
     }
 

@@ -19,7 +19,7 @@ class SetupAnyScratchTest : public PaintFixture {
         label = &g.AddComponent<SpriteRenderer>();
         setup->_TargetSprite = label;
         setup->allSprites = {&red.sprite, &blue.sprite};
-        setup->OnComplete.AddListener([this] { ++completions; });
+        setup->OnComplete.AddListener(*setup, [this] { ++completions; });
         Place(coat->gameObject());
         Place(gun->gameObject());
         Place(g);
