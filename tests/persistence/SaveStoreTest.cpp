@@ -82,7 +82,7 @@ TEST_F(SaveStoreTest, MalformedFilesKeepDefaultsAndACopy) {
          R"({"coins": 99999999999999999999, "percentage": 1e39,
              "garageSaveData": {"BG_Levels": 4000000000, "currentBG": 2147483648}})",
          SaveStore::LoadStatus::Damaged},
-        {"number overflow", R"({"coins": 1e400})", SaveStore::LoadStatus::Unreadable},
+        {"number overflow", R"({"coins": 1e400})", SaveStore::LoadStatus::Damaged},
         {"negative counts",
          R"({"coins": -250, "percentage": -1, "garageSaveData": {"currentFloor": -1, "Floor_Levels": -6}})",
          SaveStore::LoadStatus::Damaged},

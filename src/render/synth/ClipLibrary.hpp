@@ -30,6 +30,9 @@ class ClipLibrary {
 
     /// Names of every description in sounds/, sorted.
     std::vector<std::string> Names() const;
+    /// Parses every description without rendering it, limits included; one message per problem
+    /// (none when there is no sounds folder: content need not have sounds).
+    std::vector<std::string> Check() const;
     /// Loads every description; returns one message per problem (empty when all is well).
     std::vector<std::string> Validate();
 
