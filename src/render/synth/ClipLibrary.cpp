@@ -114,12 +114,16 @@ std::vector<std::string> ClipLibrary::Names() const {
     return names;
 }
 
+void ClipLibrary::CheckText(const std::string& text, const std::string& source) {
+    Parse(text, source);
+}
+
 std::vector<std::string> ClipLibrary::Check() const {
     std::vector<std::string> problems;
     for (const std::string& name : Names()) {
         const std::string file = (std::filesystem::path(soundsDir_) / (name + ".json")).string();
         try {
-            Parse(ReadFile(file), file);
+            CheckText(ReadFile(file), file);
         } catch (const SynthError& e) {
             problems.emplace_back(e.what());
         }

@@ -40,6 +40,8 @@ class ClipLibrary {
     size_t LoadedCount() const { return clips_.size(); }
     const std::string& SoundsDir() const { return soundsDir_; }
 
+    /// Parses a description from memory without rendering it; throws SynthError as Load does.
+    static void CheckText(const std::string& text, const std::string& source);
     /// Renders a description from memory (for tools and tests); `source` names it in errors.
     static AudioClip Render(const std::string& text, const std::string& name,
                             const std::string& source);
