@@ -178,40 +178,42 @@ SqlitePrefs::OpenResult SqlitePrefs::Classify(std::string_view context) const {
 SqlitePrefs::OpenResult SqlitePrefs::OpenAndLoad() {
     sqlite3_busy_timeout(db_, 2000);
     const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    // Opened for writing but read-only once SQLite has read it: the file's header marks it
+    // unwritable, so every later write would fail. The game never writes such a file: it is
+    // damage. Damage keeps whatever can still be read.
+    auto damaged = [&](const std::string& why) {
+        Log::Error("Prefs: " + file_.string() + ": " + why);
+        LoadAll();
+        return OpenResult::Damaged;
+    };
+    auto failed = [&](std::string_view context) {
+        const OpenResult result = Classify(context);
+        if (result == OpenResult::Damaged) LoadAll();
+        if (result == OpenResult::Failed && sqlite3_db_readonly(db_, "main") == 1)
+            return damaged("the file's header marks it unwritable");
+        return result;
+    };
     if (!readOnly) {
         // WAL keeps each commit to one appended frame plus one fsync; FULL makes that
         // fsync happen at every commit, so a write that returned is on disk.
         std::string mode;
-        if (!QueryText("PRAGMA journal_mode=WAL", mode)) return Classify("cannot set up the store");
+        if (!QueryText("PRAGMA journal_mode=WAL", mode)) return failed("cannot set up the store");
         if (mode != "wal") {
             Log::Error("Prefs: " + file_.string() + ": journal mode stays \"" + mode +
                        "\" (WAL unavailable); writes remain durable but slower");
         }
         if (!Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable)) {
-            return Classify("cannot set up the store");
+            return failed("cannot set up the store");
         }
         // A file that is a database but damaged inside opens fine; the check finds it now
         // rather than in the middle of a write later. The full check, because the quick one
         // misses rows out of key order, after which writes add a second row for a key and
         // the old value comes back at the next start. The table is tiny, so this is cheap.
         std::string check;
-        if (!QueryText("PRAGMA integrity_check", check)) {
-            const OpenResult result = Classify("cannot check the store");
-            if (result == OpenResult::Damaged) LoadAll();  // whatever can still be read
-            return result;
-        }
-        if (check != "ok") {
-            Log::Error("Prefs: " + file_.string() + " failed its integrity check: " + check);
-            LoadAll();
-            return OpenResult::Damaged;
-        }
-        // A header that marks the file unwritable (read by the check) would make every later
-        // write fail; the game never writes such a file, so it is damage.
-        if (sqlite3_db_readonly(db_, "main") == 1) {
-            Log::Error("Prefs: " + file_.string() + ": the file's header marks it unwritable");
-            LoadAll();
-            return OpenResult::Damaged;
-        }
+        if (!QueryText("PRAGMA integrity_check", check)) return failed("cannot check the store");
+        if (check != "ok") return damaged("failed its integrity check: " + check);
+        if (sqlite3_db_readonly(db_, "main") == 1)
+            return damaged("the file's header marks it unwritable");
         if (!Prepare(kUpsert, &upsert_) || !Prepare(kDelete, &delete_)) {
             return Classify("cannot prepare statements");
         }
