@@ -14,8 +14,17 @@ struct BadValue {
     std::string message;
 };
 
+// The first bytes of `text`, at most `max`, never ending inside a UTF-8 sequence (the JSON
+// library refuses to print half a character, and a message should not show one).
+std::string_view Prefix(std::string_view text, size_t max) {
+    if (text.size() <= max) return text;
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 std::string Shorten(std::string text, size_t max) {
-    if (text.size() > max) text = text.substr(0, max - 3) + "...";
+    if (text.size() > max) text = std::string(Prefix(text, max - 3)) + "...";
     return text;
 }
 
@@ -132,6 +141,12 @@ bool ParseChecked(std::string_view text, JsonT& out, std::string& error) {
 }
 
 template <class JsonT>
+std::string Quoted(std::string_view text, size_t limit) {
+    return JsonT(std::string(Prefix(text, limit)))
+        .dump(-1, ' ', false, JsonT::error_handler_t::replace);
+}
+
+template <class JsonT>
 void WriteExcerpt(const JsonT& value, std::string& out, size_t limit) {
     // Every level writes a character before it descends, so the recursion is no deeper than
     // `limit`.
@@ -142,7 +157,7 @@ void WriteExcerpt(const JsonT& value, std::string& out, size_t limit) {
         for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
             if (!first) out += ',';
             first = false;
-            out += JsonT(it.key().substr(0, limit)).dump();
+            out += Quoted<JsonT>(it.key(), limit);
             out += ':';
             WriteExcerpt(it.value(), out, limit);
         }
@@ -157,7 +172,7 @@ void WriteExcerpt(const JsonT& value, std::string& out, size_t limit) {
         }
         out += ']';
     } else if (value.is_string()) {
-        out += JsonT(value.template get_ref<const std::string&>().substr(0, limit)).dump();
+        out += Quoted<JsonT>(value.template get_ref<const std::string&>(), limit);
     } else {
         out += value.dump();
     }

@@ -103,6 +103,14 @@ TEST(JsonInput, ExcerptsAreShortWhateverTheValue) {
     }
     EXPECT_EQ(JsonInput::Excerpt(nlohmann::json::parse(R"({"a": [1, true, "x"]})")),
               R"({"a":[1,true,"x"]})");
+    // Cut between characters, not inside one (found by the sound fuzz target): the library
+    // refuses to print half a UTF-8 sequence.
+    const nlohmann::json value = "v\xd0\x8c\xd0\x9b\xd0\x8c" + std::string(60, 'x');
+    for (size_t limit = 4; limit <= 12; ++limit) {
+        std::string e;
+        ASSERT_NO_THROW(e = JsonInput::Excerpt(value, limit));
+        EXPECT_NO_THROW(nlohmann::json(e).dump()) << "half a character in " << e;
+    }
 }
 
 }  // namespace
