@@ -13,7 +13,7 @@
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/SaveDataJson.hpp"
 #include "render/synth/ClipLibrary.hpp"
 #include "render/synth/SynthError.hpp"

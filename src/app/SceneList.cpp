@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "app/TitleScreen.hpp"
 #include "core/Log.hpp"
 #include "core/World.hpp"
 
@@ -34,32 +33,10 @@ void SceneList::Build(World& world, int index) const {
     scenes_[static_cast<size_t>(index)].builder(world);
 }
 
-namespace {
-// The levels of content/prefabs/levels/ that the gameplay scene lists.
-constexpr int kCarsInGameplayScene = 4;
-}  // namespace
-
-SceneList SceneList::Game(std::function<bool(int)> available) {
-    SceneList list;
-    // Register the game's scenes built in code here, by build index.
-
-    // Until the splash scene exists, scene 0 is the title screen; it moves on to the menu once
-    // there is one (a file in the build list, or a code scene above). Until the menu exists,
-    // the title stands in for it too (Home and the end of a level come back to it) and leads
-    // into the gameplay scene with the newest unlocked car.
-    const bool haveMenu = list.Has(1) || (available && available(1));
-    auto title = [haveMenu, available](World& world) {
-        TitleScreen& t = TitleScreen::Build(world);
-        if (haveMenu) {
-            t.nextScene = 1;
-        } else if (available && available(2)) {
-            t.nextScene = 2;
-            t.carsInGame = kCarsInGameplayScene;
-        }
-    };
-    if (!list.Has(0)) list.Add(0, "title", title);
-    if (!haveMenu) list.Add(1, "title (menu to come)", title);
-    return list;
+SceneList SceneList::Game(std::function<bool(int)> /*available*/) {
+    // Every scene of the build list has its file now (splash, menu, gameplay); a scene built
+    // in code would be registered here by its build index.
+    return {};
 }
 
 }  // namespace carspa

@@ -1,5 +1,11 @@
 #pragma once
 // Base of everything attached to a game object.
+//
+// A callback a component leaves behind (a tween's completion, a listener, a service's
+// answer) is bound to it through ComponentWeak / OwnedCallback and never runs after the
+// component has been deleted.
+#include <memory>
+
 #include "core/Reflection.hpp"
 
 namespace carspa {
@@ -35,6 +41,14 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    template <class>
+    friend class ComponentWeak;
+    /// The token ComponentWeak watches: made on first use, expires when this is deleted.
+    std::weak_ptr<const void> LifeToken() const {
+        if (!life_) life_ = std::make_shared<const char>('\0');
+        return life_;
+    }
+    mutable std::shared_ptr<const void> life_;
     GameObject* gameObject_ = nullptr;
     bool destroyPending_ = false;
 };

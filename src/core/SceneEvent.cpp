@@ -76,7 +76,11 @@ void SceneEvent::Invoke() const {
             Log::Error(std::string("Scene event listener '") + l.method + "' failed: " + e.what());
         }
     }
-    for (const auto& fn : runtime_) {
+    // By index over a copy of each: a listener may add listeners (they run from the next
+    // Invoke on) or remove them all.
+    const size_t count = runtime_.size();
+    for (size_t i = 0; i < count && i < runtime_.size(); ++i) {
+        OwnedCallback<void()> fn = runtime_[i];
         try {
             fn();
         } catch (const std::exception& e) {

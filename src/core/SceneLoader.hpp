@@ -35,6 +35,9 @@ struct SceneLoadOptions {
     bool checkRequired = true;
     /// Resolve "/..." paths. A prefab checked on its own cannot know the scene it goes into.
     bool resolveAbsolute = true;
+    /// How many scenes the build list has, for BuildIndex() fields; -1 leaves them unchecked
+    /// (the game handles a bad index where it loads the scene).
+    int sceneCount = -1;
 };
 
 struct SceneLoadResult {
@@ -53,9 +56,6 @@ class SceneLoader {
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
-
-    /// The most recently created loader that still exists, for code that instantiates prefabs.
-    static SceneLoader* Current();
 
     World& world() const { return world_; }
     PrefabLibrary& prefabs() const { return prefabs_; }

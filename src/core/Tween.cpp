@@ -35,8 +35,9 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto* s = manager_ ? manager_->Find(*this) : nullptr) s->onComplete = std::move(callback);
+Tween& Tween::OnComplete(const Component& owner, std::function<void()> callback) {
+    if (auto* s = manager_ ? manager_->Find(*this) : nullptr)
+        s->onComplete = OwnedCallback<void()>(owner, std::move(callback));
     return *this;
 }
 

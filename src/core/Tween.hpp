@@ -13,6 +13,7 @@
 
 namespace carspa {
 
+class Component;
 class TweenManager;
 
 /// What happens at the end of each loop.
@@ -37,8 +38,10 @@ class Tween {
     /// The end value is an offset from the start value rather than an absolute value.
     Tween& SetRelative(bool relative = true);
     /// Called once, after the last loop has ended and the final value has been written; never
-    /// for a killed tween nor for an endless one. A tween made inside it starts next frame.
-    Tween& OnComplete(std::function<void()> callback);
+    /// for a killed tween nor for an endless one, and never once `owner` (the component whose
+    /// state the callback touches, usually the one starting the tween) has been deleted. A
+    /// tween made inside it starts next frame.
+    Tween& OnComplete(const Component& owner, std::function<void()> callback);
 
     /// Stops where it is, without completing (the callback is not called).
     void Kill();

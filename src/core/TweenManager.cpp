@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
@@ -251,7 +252,7 @@ void TweenManager::Reclaim() {
             s.setVector = nullptr;
             s.getColor = nullptr;
             s.setColor = nullptr;
-            s.onComplete = nullptr;
+            s.onComplete.Reset();
             s.transform = nullptr;
             s.target = nullptr;
             free_.push_back(index);
@@ -447,9 +448,8 @@ void TweenManager::Finish(Slot& s) {
     MarkDead(s);
     // Moved out first: the callback may make tweens that reuse this slot's neighbours, or
     // kill and re-create tweens on the same target.
-    std::function<void()> callback = std::move(s.onComplete);
-    s.onComplete = nullptr;
-    if (callback) callback();
+    OwnedCallback<void()> callback = std::exchange(s.onComplete, {});
+    callback();
 }
 
 // The shake runs through `segments` equal legs, each from the last offset to a new one; the

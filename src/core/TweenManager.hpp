@@ -23,6 +23,7 @@
 
 #include "core/Ease.hpp"
 #include "core/Math.hpp"
+#include "core/OwnedCallback.hpp"
 #include "core/Tween.hpp"
 #include "core/World.hpp"
 
@@ -144,7 +145,7 @@ class TweenManager : public IDestroyListener {
         std::function<void(Vec3)> setVector;
         std::function<carspa::Color()> getColor;
         std::function<void(carspa::Color)> setColor;
-        std::function<void()> onComplete;
+        OwnedCallback<void()> onComplete;
     };
 
     Tween Make(Kind kind, Transform* transform, const void* target, int axis, Value end,

@@ -170,10 +170,11 @@ void LevelManager::ToolDone() {
         ToolData& step = AllTools[currentTool];
         SetActive(step.Indicator, false);
         if (step.Tool) {
-            world().Tweens()
+            world()
+                .Tweens()
                 .LocalJump(step.Tool->transform(), kToolExitPOS, 1.0f, 1, 0.5f)
                 .SetDelay(1.0f)
-                .OnComplete([this] { StepAdvance(); });
+                .OnComplete(*this, [this] { StepAdvance(); });
         } else {
             Invoke("StepAdvanceNow", 1.5f);
         }
@@ -222,15 +223,16 @@ void LevelManager::FadeThrough(bool toEngine, bool finishStep) {
             img, [img] { return img->color.a; }, [img](float v) { img->color.a = v; }, a, d);
     };
     alphaTo(0.0f, 0.001f);
-    alphaTo(1.0f, 1.0f).OnComplete([this, img, toEngine, finishStep] {
+    alphaTo(1.0f, 1.0f).OnComplete(*this, [this, img, toEngine, finishStep] {
         for (GameObject* g : EngineObjs) SetActive(g, toEngine);
         for (GameObject* g : OtherObjs) SetActive(g, !toEngine);
         if (finishStep) ToolDone();
         world()
             .Tweens()
             .FloatTo(
-                img, [img] { return img->color.a; }, [img](float v) { img->color.a = v; }, 0.0f, 1.0f)
-            .OnComplete([img] { img->gameObject().SetActive(false); });
+                img, [img] { return img->color.a; }, [img](float v) { img->color.a = v; }, 0.0f,
+                1.0f)
+            .OnComplete(*this, [img] { img->gameObject().SetActive(false); });
     });
 }
 
@@ -283,7 +285,7 @@ void LevelManager::PopOut(Button& button) {
     Transform& t = button.transform();
     tw.Kill(t);
     GameObject* go = &button.gameObject();
-    tw.Scale(t, 0.0f, 0.5f).SetEase(Ease::InBack).OnComplete([go] { go->SetActive(false); });
+    tw.Scale(t, 0.0f, 0.5f).SetEase(Ease::InBack).OnComplete(*this, [go] { go->SetActive(false); });
 }
 
 void LevelManager::ShowNextBtn() {

@@ -15,6 +15,7 @@ namespace carspa {
 
 namespace {
 constexpr int kMaxChannels = 256;
+constexpr int kStopFadeMs = 10;  // Stop() fades out over this long instead of cutting
 size_t GroupIndex(MixerGroup g) {
     return g == MixerGroup::Music ? 0 : 1;
 }
@@ -145,20 +146,36 @@ void SdlAudioBackend::Play(int channel, const AudioClip& clip, bool loop) {
     if (!Valid(channel)) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    channels_[static_cast<size_t>(channel)].suspended = false;
+    Channel& c = channels_[static_cast<size_t>(channel)];
+    c.suspended = false;
+    if (c.stopping) {
+        // Playing again over a fade-out: start from the full channel volume.
+        Mix_HaltChannel(channel);
+        c.stopping = false;
+        ApplyVolume(channel);
+    }
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
         Log::Error("audio: cannot play " + clip.name + ": " + Mix_GetError());
 }
 
 void SdlAudioBackend::Stop(int channel) {
     if (!Valid(channel)) return;
-    channels_[static_cast<size_t>(channel)].suspended = false;
-    Mix_HaltChannel(channel);
+    Channel& c = channels_[static_cast<size_t>(channel)];
+    c.suspended = false;
+    // Cutting a looping tool sound mid-wave clicks; a 10 ms fade is too short to hear as a fade.
+    // A paused channel would never finish the fade, so it is halted at once.
+    if (Mix_Playing(channel) && !Mix_Paused(channel) && !c.stopping) {
+        c.stopping = true;
+        Mix_FadeOutChannel(channel, kStopFadeMs);
+    } else if (!c.stopping) {
+        Mix_HaltChannel(channel);
+    }
 }
 
 void SdlAudioBackend::Pause(int channel) {
     if (!Valid(channel)) return;
     channels_[static_cast<size_t>(channel)].suspended = false;
+    if (channels_[static_cast<size_t>(channel)].stopping) return;
     Mix_Pause(channel);
 }
 
@@ -169,7 +186,8 @@ void SdlAudioBackend::Resume(int channel) {
 
 bool SdlAudioBackend::IsPlaying(int channel) const {
     if (!Valid(channel)) return false;
-    return Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+    return !channels_[static_cast<size_t>(channel)].stopping && Mix_Playing(channel) != 0 &&
+           Mix_Paused(channel) == 0;
 }
 
 void SdlAudioBackend::SetVolume(int channel, float volume) {
@@ -197,7 +215,9 @@ void SdlAudioBackend::Suspend() {
     if (!open_) return;
     for (size_t i = 0; i < channels_.size(); ++i) {
         const int ch = static_cast<int>(i);
-        if (channels_[i].used && Mix_Playing(ch) && !Mix_Paused(ch)) {
+        if (channels_[i].used && channels_[i].stopping) {
+            Mix_HaltChannel(ch);  // a fade-out would hang while paused
+        } else if (channels_[i].used && Mix_Playing(ch) && !Mix_Paused(ch)) {
             Mix_Pause(ch);
             channels_[i].suspended = true;
         }

@@ -52,6 +52,7 @@ class SdlAudioBackend final : public IAudioBackend {
         MixerGroup group = MixerGroup::Sfx;
         float volume = 1;
         bool suspended = false;
+        bool stopping = false;  // fading out after Stop(): no longer counts as playing
     };
     struct Converted {
         const int16_t* source = nullptr;

@@ -4,7 +4,7 @@
 // component ends it:
 //
 //   RenderTweens::FillAmount(*filler, 1, 3).SetDelay(1.5f);
-//   RenderTweens::Fade(*fadeImg, 0, 1).OnComplete([&] { fadeImg->gameObject().SetActive(false); });
+//   RenderTweens::Fade(*fadeImg, 0, 1).OnComplete(*this, [this] { fadeImg->SetEnabled(false); });
 #include "core/Tween.hpp"
 
 namespace carspa {

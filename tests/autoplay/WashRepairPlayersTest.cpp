@@ -94,7 +94,7 @@ TEST_F(WashRepairPlayersTest, TheNozzleGoesToTheFillerAndThePumpToEveryFlatTyre)
     FuelController& tank = filler.AddComponent<FuelController>();
     tank.BD = &nozzle;
     bool refuelled = false;
-    tank.OnComplete.AddListener([&] { refuelled = true; });
+    tank.OnComplete.AddListener(tank, [&] { refuelled = true; });
     PlaceInLevel(filler);
     EXPECT_TRUE(PlayUntil(nozzle.gameObject(), "refuel", [&] { return refuelled; }));
     EXPECT_TRUE(fuel.fuelingComplete);

@@ -60,6 +60,8 @@ class TweenTest : public ::testing::Test {
             &value, [&value] { return value; }, [&value](float v) { value = v; }, end, duration);
     }
     World world;
+    /// Owns the completion callbacks of the tests.
+    Component& owner = world.CreateObject("Owner").AddComponent<Component>();
 };
 
 TEST_F(TweenTest, OneSecondTweenCompletesOnTheFrameThatReachesOneSecondExactlyOnce) {
@@ -69,8 +71,9 @@ TEST_F(TweenTest, OneSecondTweenCompletesOnTheFrameThatReachesOneSecondExactlyOn
         Transform& t = w.CreateObject("Node").transform();
         const float dt = 1.0f / static_cast<float>(fps);
         std::vector<uint64_t> completedOn;
+        Component& owner = t.gameObject().AddComponent<Component>();
         w.Tweens().LocalMoveX(t, 10, 1).OnComplete(
-            [&] { completedOn.push_back(w.time().frameCount); });
+            owner, [&] { completedOn.push_back(w.time().frameCount); });
         for (int i = 1; i < fps; ++i) w.Step(dt);
         EXPECT_LT(t.LocalPosition().x, 10) << fps << " fps";
         EXPECT_TRUE(completedOn.empty()) << fps << " fps";
@@ -94,7 +97,7 @@ TEST_F(TweenTest, KillStopsWhereItIsWithoutCompleting) {
     Transform& t = NewNode();
     GameObject& go = t.gameObject();
     bool completed = false;
-    Tween move = tweens().LocalMove(t, {10, 10, 0}, 1).OnComplete([&] { completed = true; });
+    Tween move = tweens().LocalMove(t, {10, 10, 0}, 1).OnComplete(owner, [&] { completed = true; });
     tweens().Scale(t, 2.0f, 1);
     world.Advance(0.5f);
     const Vec3 at = t.LocalPosition();
@@ -111,7 +114,11 @@ TEST_F(TweenTest, KillStopsWhereItIsWithoutCompleting) {
 
     // The handle outlives its tween; calls on it do nothing.
     EXPECT_FALSE(move.IsActive());
-    move.SetEase(Ease::Linear).SetDelay(1).SetLoops(3).OnComplete([&] { completed = true; }).Kill();
+    move.SetEase(Ease::Linear)
+        .SetDelay(1)
+        .SetLoops(3)
+        .OnComplete(owner, [&] { completed = true; })
+        .Kill();
     Tween().SetEase(Ease::InBack).Kill();
     world.Advance(1);
     EXPECT_FALSE(completed);
@@ -147,9 +154,10 @@ TEST_P(TweenLoops, PassThroughTheExpectedValues) {
     const LoopCase& c = GetParam();
     float v = 0;
     int completions = 0;
-    FloatOn(v, c.end, c.duration).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
-        ++completions;
-    });
+    FloatOn(v, c.end, c.duration)
+        .SetEase(Ease::Linear)
+        .SetLoops(c.loops, c.type)
+        .OnComplete(owner, [&] { ++completions; });
     float elapsed = 0;
     for (auto [at, expected] : c.checkpoints) {
         world.Advance(at - elapsed);
@@ -259,7 +267,7 @@ TEST_F(TweenTest, InstantFadeThenFadeInMadeTogetherRunInOrder) {
     float alpha = 1;
     FloatOn(alpha, 0, 0.001f);
     bool opaque = false;
-    FloatOn(alpha, 1, 1).SetEase(Ease::Linear).OnComplete([&] { opaque = true; });
+    FloatOn(alpha, 1, 1).SetEase(Ease::Linear).OnComplete(owner, [&] { opaque = true; });
     world.Step(kFrame);
     EXPECT_NEAR(alpha, kFrame, 1e-4);
     world.Advance(1 - kFrame);
@@ -336,7 +344,7 @@ TEST_P(TweenJump, RisesByThePowerMidArcAndLandsExactlyOnTheTarget) {
     const Vec3 from{0.3f, 1.7f, 0}, to{10, -2.88f, 0};
     Transform& t = NewNode("Tool", from);
     int landed = 0;
-    tweens().LocalJump(t, to, 1, jumps, 1).SetEase(ease).OnComplete([&] { ++landed; });
+    tweens().LocalJump(t, to, 1, jumps, 1).SetEase(ease).OnComplete(owner, [&] { ++landed; });
     const int framesPerArc = 60 / jumps;
     for (int arc = 0; arc < jumps; ++arc) {
         world.Advance(framesPerArc / 2 * kFrame);
@@ -361,7 +369,7 @@ TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndEndsBackAtTheStart) {
     const Vec3 start{1, 2, 3};
     Transform& t = NewNode("Bubble", start);
     bool done = false;
-    tweens().ShakePosition(t, 0.5f, 0.2f, 20, 90, true).OnComplete([&] { done = true; });
+    tweens().ShakePosition(t, 0.5f, 0.2f, 20, 90, true).OnComplete(owner, [&] { done = true; });
     float farthest = 0;
     for (int i = 0; i < 29; ++i) {
         world.Step(kFrame);
@@ -405,7 +413,7 @@ TEST_F(TweenTest, TweensDieWithTheirObjectOrComponent) {
     GameObject& car = world.CreateObject("Car");
     Gauge& gauge = world.CreateObject("Bar").AddComponent<Gauge>();
     bool completed = false;
-    tweens().LocalMoveX(car.transform(), 10, 1).OnComplete([&] { completed = true; });
+    tweens().LocalMoveX(car.transform(), 10, 1).OnComplete(owner, [&] { completed = true; });
     tweens().LocalJump(car.transform(), {1, 1, 0}, 1, 1, 1);
     // The setter writes into the component: after it is gone that would be a use after free.
     tweens().FloatTo(
@@ -424,10 +432,10 @@ TEST_F(TweenTest, CompletionCanStartANewTweenOnTheSameTarget) {
     // A scroll run: down to 0, and when it arrives back up to 1.
     float scroll = 1;
     int legs = 0;
-    FloatOn(scroll, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+    FloatOn(scroll, 0, 0.5f).SetEase(Ease::Linear).OnComplete(owner, [&] {
         ++legs;
         tweens().Kill(&scroll);  // nothing left to kill: the finished tween is already gone
-        FloatOn(scroll, 1, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++legs; });
+        FloatOn(scroll, 1, 0.5f).SetEase(Ease::Linear).OnComplete(owner, [&] { ++legs; });
     });
     world.Advance(0.5f);
     EXPECT_EQ(legs, 1);
@@ -444,8 +452,8 @@ TEST_F(TweenTest, KillsFromInsideCallbacksAndSettersAreSafe) {
     float a = 0, b = 0, c = 0;
     bool bDone = false;
     // a's completion kills b, which would otherwise complete in the same frame.
-    FloatOn(a, 1, 0.5f).OnComplete([&] { tweens().Kill(&b); });
-    FloatOn(b, 1, 0.5f).OnComplete([&] { bDone = true; });
+    FloatOn(a, 1, 0.5f).OnComplete(owner, [&] { tweens().Kill(&b); });
+    FloatOn(b, 1, 0.5f).OnComplete(owner, [&] { bDone = true; });
     // c's setter kills its own tween and makes a replacement on the same value.
     int writes = 0;
     tweens().FloatTo(
@@ -467,7 +475,7 @@ TEST_F(TweenTest, KillsFromInsideCallbacksAndSettersAreSafe) {
 
     // Everything killed from a callback, then a fresh start in the same callback.
     float d = 0;
-    FloatOn(d, 1, 0.1f).OnComplete([&] {
+    FloatOn(d, 1, 0.1f).OnComplete(owner, [&] {
         tweens().KillAll();
         FloatOn(d, 5, 0.1f);
     });

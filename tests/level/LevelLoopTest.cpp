@@ -8,8 +8,8 @@
 #include "audio/VibrationManager.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
+#include "game/GameTypes.hpp"
 #include "level/GameManager.hpp"
-#include "level/GameTypes.hpp"
 #include "level/LevelManager.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "render/AudioOutput.hpp"
@@ -230,6 +230,24 @@ TEST_F(LevelLoopTest, ToolDoneAdvancesTheStepAfterOneAndAHalfSeconds) {
     EXPECT_FALSE(level->AllTools[0].Tool->activeSelf()) << "the retired tool goes at 1.5 s";
     EXPECT_TRUE(level->AllTools[1].ToolButtonHolder->activeSelf());
     EXPECT_NEAR(gm->ViewFiller->fillAmount, 1.0f / 3.0f, 1e-4);
+}
+
+TEST_F(LevelLoopTest, ALevelDestroyedWhileItsToolHopsOffOrItsFadeRunsLeavesNothingToCallIt) {
+    StartLevel();
+    RunTo(4.6);
+    SelectAndLand(0);
+    level->ToolDone();    // the retired tool hops off from 1 s, then the level would move on
+    level->EngineDone();  // the screen fades from 1 s, then the level would swap the views
+    Run(1.3f);
+    GameObject& tool = *level->AllTools[0].Tool;
+    GameObject& levelObject = level->gameObject();
+    GameObject& fade = level->FadeImg->gameObject();
+    gm->AllLevels.clear();
+    world.Destroy(*level);
+    Run(2.5f);
+    EXPECT_EQ(levelObject.GetComponent<LevelManager>(), nullptr);
+    EXPECT_TRUE(tool.activeSelf()) << "nobody is left to retire the tool";
+    EXPECT_TRUE(fade.activeSelf()) << "nor to swap the views and fade back";
 }
 
 TEST_F(LevelLoopTest, EngineStepFadesInAfterTheAdvanceAndEngineDoneFadesBackAndFinishes) {

@@ -117,8 +117,18 @@ TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
     audio_->Resume(a);
     EXPECT_TRUE(audio_->IsPlaying(a));
     audio_->Stop(b);
-    EXPECT_FALSE(audio_->IsPlaying(b));
-    EXPECT_EQ(Mix_Playing(b), 0);
+    EXPECT_FALSE(audio_->IsPlaying(b)) << "a stopped source no longer counts as playing";
+    EXPECT_EQ(Mix_FadingChannel(b), MIX_FADING_OUT) << "a loop is faded out, not cut (no click)";
+    // Playing again over the fade starts cleanly at the source's volume.
+    audio_->Play(b, clip, true);
+    EXPECT_TRUE(audio_->IsPlaying(b));
+    EXPECT_EQ(Mix_FadingChannel(b), MIX_NO_FADING);
+    EXPECT_EQ(Mix_Volume(b, -1), 128) << "full volume: the source at 1, its group at 0 dB";
+
+    // A paused source cannot fade: it stops at once.
+    audio_->Pause(a);
+    audio_->Stop(a);
+    EXPECT_EQ(Mix_Playing(a), 0);
 }
 
 TEST_F(AudioBackendTest, ChannelsGrowOnDemandAndAreReused) {

@@ -38,9 +38,10 @@ TEST(RenderTweensTest, FillAlphaAndScrollOnTheVirtualClock) {
     scroll.content = &crt;
 
     bool filled = false;
-    RenderTweens::FillAmount(filler, 1, 3).SetEase(Ease::Linear).SetDelay(1.5f).OnComplete([&] {
-        filled = true;
-    });
+    RenderTweens::FillAmount(filler, 1, 3)
+        .SetEase(Ease::Linear)
+        .SetDelay(1.5f)
+        .OnComplete(filler, [&] { filled = true; });
     RenderTweens::Fade(dirt, 0, 1).SetEase(Ease::Linear);
     RenderTweens::Fade(label, 0.5f, 1).SetEase(Ease::Linear);
     RenderTweens::Fade(filler, 0.25f, 1).SetEase(Ease::Linear);

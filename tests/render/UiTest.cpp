@@ -197,7 +197,7 @@ class ButtonTest : public ::testing::Test {
         AddRect(b, {200, 100});
         image = &b.AddComponent<Image>();
         button = &b.AddComponent<Button>();
-        button->onClick.AddListener([this] { ++clicks; });
+        button->onClick.AddListener(*button, [this] { ++clicks; });
         GameObject& other = world.CreateObject("Other", &canvas);
         AddRect(other, {100, 100}, {0, 300});
         other.AddComponent<Image>();
@@ -300,7 +300,7 @@ class ScrollTest : public ::testing::Test {
         AddRect(item, {300, 100}, {0, -50}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
         item.AddComponent<Image>();
         itemButton = &item.AddComponent<Button>();
-        itemButton->onClick.AddListener([this] { ++clicks; });
+        itemButton->onClick.AddListener(*itemButton, [this] { ++clicks; });
     }
     float ContentY() const { return scroll->content->transform().LocalPosition().y; }
     World world;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <variant>
 
+#include "core/FrameNotes.hpp"
 #include "core/JsonInput.hpp"
 #include "core/Log.hpp"
 #include "render/synth/MusicDescription.hpp"
@@ -75,6 +76,9 @@ const AudioClip& ClipLibrary::Load(std::string_view name) {
     auto clip = std::make_unique<AudioClip>(Render(text, std::string(name), file));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    FrameNotes& notes = FrameNotes::Current();
+    ++notes.synths;
+    notes.synthMs += ms;
     Log::Debug("sound " + std::string(name) + ": " + std::to_string(clip->Length()) +
                " s rendered in " + std::to_string(ms) + " ms");
     failures_.erase(std::string(name));

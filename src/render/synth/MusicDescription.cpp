@@ -145,6 +145,97 @@ Voice ParseInstrument(JsonReader& parent) {
     return SoundDescription::ParseVoice(reader, true);
 }
 
+// "sections" and "form": the tune's stretches and the order they play in. Without them the tune
+// is one section of "bars" bars.
+void ParseSections(JsonReader& root, MusicDescription& music) {
+    const size_t parts = music.parts.size(), drums = music.drums.size();
+    if (!root.Has("sections")) {
+        if (root.Has("form")) root.Fail("form", "a form needs \"sections\" to play");
+        MusicSection whole;
+        whole.bars = music.bars;
+        whole.muteParts.assign(parts, false);
+        whole.muteDrums.assign(drums, false);
+        music.sections.push_back(std::move(whole));
+        music.form = {0};
+        return;
+    }
+    static constexpr std::array<const char*, 5> kDrumNames = {"kick", "snare", "hat", "clap",
+                                                              "shaker"};
+    const nlohmann::json& list = root.Value("sections");
+    if (!list.is_array() || list.empty() || list.size() > 16)
+        root.Fail("sections",
+                  "expected an array of 1 to 16 sections, " + JsonReader::Describe(list));
+    for (size_t i = 0; i < list.size(); ++i) {
+        JsonReader reader = root.Nested(list[i], "sections[" + std::to_string(i) + "]");
+        MusicSection section;
+        section.name = reader.String("name", "");
+        if (section.name.empty()) reader.Fail(reader.PathOf("name"), "every section needs a name");
+        for (const MusicSection& other : music.sections)
+            if (other.name == section.name)
+                reader.Fail(reader.PathOf("name"), "two sections are named '" + section.name + "'");
+        section.bars = static_cast<int>(reader.Integer("bars", music.bars, 1, 64));
+        section.melodySeed = static_cast<uint64_t>(reader.Integer("seed", 0, 0, 1LL << 53));
+        if (reader.Has("progression")) {
+            const nlohmann::json& chords = reader.Value("progression");
+            if (!chords.is_array() || chords.empty())
+                reader.Fail(reader.PathOf("progression"), "expected a non-empty array of chords, " +
+                                                              JsonReader::Describe(chords));
+            for (size_t c = 0; c < chords.size(); ++c) {
+                const std::string path =
+                    reader.PathOf("progression") + "[" + std::to_string(c) + "]";
+                if (!chords[c].is_string())
+                    reader.Fail(path,
+                                "expected a roman numeral, " + JsonReader::Describe(chords[c]));
+                section.progression.push_back(
+                    ParseChord(reader, path, chords[c].get<std::string>()));
+            }
+        }
+        section.muteParts.assign(parts, false);
+        section.muteDrums.assign(drums, false);
+        if (reader.Has("mute")) {
+            const nlohmann::json& mute = reader.Value("mute");
+            if (!mute.is_array())
+                reader.Fail(reader.PathOf("mute"),
+                            "expected an array of names, " + JsonReader::Describe(mute));
+            for (const nlohmann::json& entry : mute) {
+                const std::string name = entry.is_string() ? entry.get<std::string>() : "";
+                bool known = false;
+                if (name == "melody") section.muteMelody = known = true;
+                for (size_t p = 0; p < parts; ++p)
+                    if (!music.parts[p].name.empty() && music.parts[p].name == name)
+                        section.muteParts[p] = known = true;
+                for (size_t d = 0; d < drums; ++d)
+                    if (name == "drums" ||
+                        name == kDrumNames[static_cast<size_t>(music.drums[d].kind)])
+                        section.muteDrums[d] = known = true;
+                if (!known)
+                    reader.Fail(
+                        reader.PathOf("mute"),
+                        "'" + name +
+                            "' is not \"melody\", \"drums\", a drum of the kit or a part's name");
+            }
+        }
+        reader.Finish();
+        music.sections.push_back(std::move(section));
+    }
+    const nlohmann::json& form = root.Value("form");
+    if (!form.is_array() || form.empty())
+        root.Fail("form",
+                  "expected the sections' names in playing order, " + JsonReader::Describe(form));
+    int total = 0;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const std::string name = form[i].is_string() ? form[i].get<std::string>() : "";
+        auto it = std::find_if(music.sections.begin(), music.sections.end(),
+                               [&](const MusicSection& s) { return s.name == name; });
+        if (it == music.sections.end())
+            root.Fail("form[" + std::to_string(i) + "]", "no section is named '" + name + "'");
+        music.form.push_back(static_cast<size_t>(it - music.sections.begin()));
+        total += it->bars;
+    }
+    if (total > 256)
+        root.Fail("form", "the form lasts " + std::to_string(total) + " bars (at most 256)");
+}
+
 }  // namespace
 
 int MusicDescription::Semitones(int degree) const {
@@ -215,7 +306,7 @@ MusicDescription MusicDescription::FromJson(const nlohmann::json& json, const st
             JsonReader reader = root.Nested(parts[i], "parts[" + std::to_string(i) + "]");
             MusicPart part;
             part.path = reader.Path();
-            reader.String("name", "");  // for the author's own orientation
+            part.name = reader.String("name", "");
             part.instrument = ParseInstrument(reader);
             part.octave = static_cast<int>(reader.Integer("octave", 3, 0, 8));
             part.bars = ParseBars(reader, "pattern", "13578x-.");
@@ -250,11 +341,23 @@ MusicDescription MusicDescription::FromJson(const nlohmann::json& json, const st
         }
         drums.Finish();
     }
+    ParseSections(root, music);
     root.Finish();
     if (!music.melody.present && music.parts.empty() && music.drums.empty()) {
         root.Fail("parts", "the tune has no melody, parts or drums");
     }
     return music;
+}
+
+int MusicDescription::TotalBars() const {
+    int total = 0;
+    for (size_t index : form) total += sections[index].bars;
+    return total;
+}
+
+const Chord& MusicDescription::ChordAt(const MusicSection& section, int barInSection) const {
+    const auto& chords = section.progression.empty() ? progression : section.progression;
+    return chords[static_cast<size_t>(barInSection) % chords.size()];
 }
 
 }  // namespace carspa

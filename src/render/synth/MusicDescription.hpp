@@ -21,6 +21,7 @@ enum class DrumKind : uint8_t { Kick, Snare, Hat, Clap, Shaker };
 
 struct MusicPart {
     std::string path;  ///< for messages
+    std::string name;  ///< optional; a section can mute the part by it
     Voice instrument;
     int octave = 3;
     std::vector<std::string> bars;
@@ -53,6 +54,18 @@ struct Chord {
     bool seventh = false;
 };
 
+/// A stretch of the tune with its own chords, melody and line-up. The form plays sections in
+/// order, so a minute of music can go verse, chorus, verse, break without repeating itself.
+struct MusicSection {
+    std::string name;
+    int bars = 8;
+    std::vector<Chord> progression;  ///< empty: the tune's own
+    uint64_t melodySeed = 0;         ///< 0: the tune's melody; else a melody of its own
+    bool muteMelody = false;
+    std::vector<bool> muteParts;  ///< by index into `parts`
+    std::vector<bool> muteDrums;  ///< by index into `drums`
+};
+
 struct MusicDescription {
     // What one tune may ask of the renderer (each note is rendered on its own). The shipped
     // tunes loop in about 20 s with at most five parts and sixteen steps a bar.
@@ -73,8 +86,15 @@ struct MusicDescription {
     std::vector<MusicPart> parts;
     std::vector<DrumPart> drums;
 
+    /// Always at least one; without "sections" in the file, one section of `bars` bars.
+    std::vector<MusicSection> sections;
+    std::vector<size_t> form;  ///< indexes into `sections`, in playing order
+
     double BarSeconds() const { return beatsPerBar * 60.0 / tempo; }
-    double LoopSeconds() const { return bars * BarSeconds(); }
+    int TotalBars() const;
+    double LoopSeconds() const { return TotalBars() * BarSeconds(); }
+    /// The chord of bar `barInSection` of `section`.
+    const Chord& ChordAt(const MusicSection& section, int barInSection) const;
     /// Semitones above the key's tonic of scale degree `degree` (any integer; wraps by octaves).
     int Semitones(int degree) const;
 

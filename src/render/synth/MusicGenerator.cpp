@@ -155,16 +155,23 @@ Motif Cadence(SynthRandom& random, int steps, int finalTone) {
 
 }  // namespace
 
-std::vector<std::vector<MelodyToken>> MusicGenerator::Melody(const MusicDescription& music) {
+namespace {
+
+// One section's melody, `section.bars` bars long: written out (cycled), or generated from the
+// tune's seed (the section's own seed on top, when it has one).
+std::vector<std::vector<MelodyToken>> SectionMelody(const MusicDescription& music,
+                                                    const MusicSection& section) {
     const MelodyPart& melody = music.melody;
     std::vector<std::vector<MelodyToken>> bars;
-    if (!melody.present) return bars;
     if (!melody.generate) {
-        for (int b = 0; b < music.bars; ++b)
+        for (int b = 0; b < section.bars; ++b)
             bars.push_back(melody.bars[static_cast<size_t>(b) % melody.bars.size()]);
         return bars;
     }
-    SynthRandom random = SynthRandom::Derive(music.seed, 0x6d656c6f);
+    const uint64_t seed = section.melodySeed == 0
+                              ? music.seed
+                              : SynthRandom::Derive(music.seed, section.melodySeed).Next();
+    SynthRandom random = SynthRandom::Derive(seed, 0x6d656c6f);
     const int steps = music.beatsPerBar * 2;
     const Motif a = GenerateMotif(random, steps, melody.restChance);
     const Motif b = GenerateMotif(random, steps, melody.restChance);
@@ -175,13 +182,13 @@ std::vector<std::vector<MelodyToken>> MusicGenerator::Melody(const MusicDescript
 
     const int centre = (melody.low + melody.high) / 2;
     int previous = centre;
-    for (int bar = 0; bar < music.bars; ++bar) {
-        const Motif& motif = bar == music.bars - 1 ? fullCadence
-                             : bar % 4 == 3        ? halfCadence
-                             : bar % 8 == 4        ? aVaried
-                             : bar % 2 == 0        ? a
-                                                   : b;
-        const Chord& chord = music.progression[static_cast<size_t>(bar) % music.progression.size()];
+    for (int bar = 0; bar < section.bars; ++bar) {
+        const Motif& motif = bar == section.bars - 1 ? fullCadence
+                             : bar % 4 == 3          ? halfCadence
+                             : bar % 8 == 4          ? aVaried
+                             : bar % 2 == 0          ? a
+                                                     : b;
+        const Chord& chord = music.ChordAt(section, bar);
         std::vector<MelodyToken> tokens(static_cast<size_t>(steps),
                                         MelodyToken{MelodyToken::Rest, 0});
         for (const MotifNote& note : motif) {
@@ -203,6 +210,42 @@ std::vector<std::vector<MelodyToken>> MusicGenerator::Melody(const MusicDescript
     return bars;
 }
 
+// Where each bar of the whole form comes from.
+struct FormBar {
+    const MusicSection* section;
+    int barInSection;
+};
+
+std::vector<FormBar> FormBars(const MusicDescription& music) {
+    std::vector<FormBar> bars;
+    for (size_t index : music.form) {
+        const MusicSection& section = music.sections[index];
+        for (int b = 0; b < section.bars; ++b) bars.push_back({&section, b});
+    }
+    return bars;
+}
+
+}  // namespace
+
+std::vector<std::vector<MelodyToken>> MusicGenerator::Melody(const MusicDescription& music) {
+    std::vector<std::vector<MelodyToken>> bars;
+    if (!music.melody.present) return bars;
+    // Each section's melody is made once, however often the form plays it.
+    std::vector<std::vector<std::vector<MelodyToken>>> bySection(music.sections.size());
+    for (size_t index : music.form) {
+        auto& own = bySection[index];
+        if (own.empty()) own = SectionMelody(music, music.sections[index]);
+        if (music.sections[index].muteMelody) {
+            const size_t steps = static_cast<size_t>(music.beatsPerBar * 2);
+            for (size_t b = 0; b < own.size(); ++b)
+                bars.emplace_back(own[b].empty() ? steps : own[b].size(), MelodyToken{});
+        } else {
+            bars.insert(bars.end(), own.begin(), own.end());
+        }
+    }
+    return bars;
+}
+
 AudioClip MusicGenerator::Render(const MusicDescription& music, const std::string& name,
                                  const std::string& source) {
     const double barSeconds = music.BarSeconds();
@@ -210,15 +253,17 @@ AudioClip MusicGenerator::Render(const MusicDescription& music, const std::strin
         static_cast<size_t>(std::llround(music.LoopSeconds() * Synth::kSampleRate));
     LoopMixer mixer(length, music.seed);
     SynthRandom humanise = SynthRandom::Derive(music.seed, 0x68756d61);
-    auto chordAt = [&](int bar) {
-        return music.progression[static_cast<size_t>(bar) % music.progression.size()];
-    };
+    const std::vector<FormBar> form = FormBars(music);
     auto tonic = [&](int octave) { return 12.0 * (octave + 1) + music.key; };
 
-    for (const MusicPart& part : music.parts) {
-        for (int bar = 0; bar < music.bars; ++bar) {
-            const std::string& pattern = part.bars[static_cast<size_t>(bar) % part.bars.size()];
-            const Chord chord = chordAt(bar);
+    for (size_t p = 0; p < music.parts.size(); ++p) {
+        const MusicPart& part = music.parts[p];
+        for (int bar = 0; bar < static_cast<int>(form.size()); ++bar) {
+            const FormBar& at = form[static_cast<size_t>(bar)];
+            if (at.section->muteParts[p]) continue;
+            const std::string& pattern =
+                part.bars[static_cast<size_t>(at.barInSection) % part.bars.size()];
+            const Chord chord = music.ChordAt(*at.section, at.barInSection);
             const double step = barSeconds / static_cast<double>(pattern.size());
             for (size_t s = 0; s < pattern.size(); ++s) {
                 const char c = pattern[s];
@@ -262,10 +307,14 @@ AudioClip MusicGenerator::Render(const MusicDescription& music, const std::strin
     }
 
     const Voice snareBody = SnareBody();
-    for (const DrumPart& drum : music.drums) {
+    for (size_t d = 0; d < music.drums.size(); ++d) {
+        const DrumPart& drum = music.drums[d];
         const Voice voice = DrumVoice(drum.kind);
-        for (int bar = 0; bar < music.bars; ++bar) {
-            const std::string& pattern = drum.bars[static_cast<size_t>(bar) % drum.bars.size()];
+        for (int bar = 0; bar < static_cast<int>(form.size()); ++bar) {
+            const FormBar& at = form[static_cast<size_t>(bar)];
+            if (at.section->muteDrums[d]) continue;
+            const std::string& pattern =
+                drum.bars[static_cast<size_t>(at.barInSection) % drum.bars.size()];
             const double step = barSeconds / static_cast<double>(pattern.size());
             for (size_t s = 0; s < pattern.size(); ++s) {
                 if (pattern[s] == '.') continue;

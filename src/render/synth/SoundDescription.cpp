@@ -147,6 +147,8 @@ SoundDescription SoundDescription::FromJson(const nlohmann::json& json, const st
     JsonReader root(json, source, "");
     SoundDescription description;
     root.Choice("type", "effect", {"effect"});
+    ParseSoundKind(root.Choice("kind", "effect", {"click", "tool", "effect", "reward"}),
+                   description.kind);
     description.volume = root.Number("volume", description.volume, 0.01, 1.0);
     description.seed = static_cast<uint64_t>(root.Integer("seed", 1, 0, 1LL << 53));
     description.duration = root.Number("duration", 0.0, 0.0, 60.0);

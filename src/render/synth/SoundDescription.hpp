@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "render/synth/Loudness.hpp"
+
 namespace carspa {
 
 class JsonReader;
@@ -92,7 +94,8 @@ struct SoundDescription {
     static constexpr double kMaxRenderSeconds = 60.0;
 
     std::vector<Voice> voices;
-    double volume = 0.8;  ///< the peak the clip is normalised to, 0..1 of full scale
+    SoundKind kind = SoundKind::Effect;  ///< sets the loudness range the clip must sit in
+    double volume = 0.8;                 ///< the peak the clip is normalised to, 0..1 of full scale
     uint64_t seed = 1;
     double duration = 0.0;  ///< 0: until the last voice ends
     bool loop = false;      ///< rendered to repeat seamlessly (sprays, scrubs, hums)

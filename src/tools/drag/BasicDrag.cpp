@@ -49,8 +49,7 @@ void BasicDrag::OnMouseDrag() {
 
 void BasicDrag::OnMouseUp() {
     if (is_allowed_to_return)
-        glide_ = DragFollow::GlideBack(world(), transform(), old_position, returnTime, colliderSelf,
-                                       returning_);
+        glide_ = DragFollow::GlideBack(*this, old_position, returnTime, colliderSelf, returning_);
     isDragging = false;
     if (animator) animator->Play("idle");
     if (particle) particle->Stop();

@@ -46,8 +46,7 @@ void BasicDragBounds::OnMouseDrag() {
 void BasicDragBounds::OnMouseUp() {
     ActionUpEvent.Raise();
     if (!is_allowed_to_return) return;
-    glide_ = DragFollow::GlideBack(world(), transform(), old_position, returnTime, colliderSelf,
-                                   returning_);
+    glide_ = DragFollow::GlideBack(*this, old_position, returnTime, colliderSelf, returning_);
 }
 
 void BasicDragBounds::AdjustCollider() {

@@ -43,12 +43,12 @@ bool Follow(const World& world, Transform& node, Vec3 target, float dragSpeed) {
     return moving;
 }
 
-Tween GlideBack(World& world, Transform& node, Vec3 to, float seconds,
-                BoxCollider2D* const& collider, bool& returning) {
+Tween GlideBack(Component& tool, Vec3 to, float seconds, BoxCollider2D* const& collider,
+                bool& returning) {
     if (collider) collider->SetEnabled(false);
-    Tween glide = world.Tweens().LocalMove(node, to, seconds);
+    Tween glide = tool.world().Tweens().LocalMove(tool.transform(), to, seconds);
     returning = true;
-    glide.OnComplete([&collider, &returning] {
+    glide.OnComplete(tool, [&collider, &returning] {
         returning = false;
         if (collider) collider->SetEnabled(true);
     });

@@ -8,6 +8,7 @@
 namespace carspa {
 
 class BoxCollider2D;
+class Component;
 class SpriteRenderer;
 class Transform;
 class World;
@@ -45,11 +46,12 @@ void Grab(const World& world, const Transform& node, float depth, Vec3& oldPosit
 /// whether it was still moving before the step.
 bool Follow(const World& world, Transform& node, Vec3 target, float dragSpeed);
 
-/// The release: glides `node` back to the local position `to` in `seconds` with `collider`
-/// off. `returning` is true until the glide ends, which turns `collider` (read then) back on.
-/// Both references must outlive the glide (they are the tool's own members).
-Tween GlideBack(World& world, Transform& node, Vec3 to, float seconds,
-                BoxCollider2D* const& collider, bool& returning);
+/// The release: glides `tool`'s object back to the local position `to` in `seconds` with
+/// `collider` off. `returning` is true until the glide ends, which turns `collider` (read then)
+/// back on. Both references are `tool`'s own members: the glide's end touches them only while
+/// `tool` exists.
+Tween GlideBack(Component& tool, Vec3 to, float seconds, BoxCollider2D* const& collider,
+                bool& returning);
 
 /// A glide back that something else killed (a step taking the tool away) never re-enables
 /// the collider by itself; the tool would stay untouchable for the rest of the level. Call

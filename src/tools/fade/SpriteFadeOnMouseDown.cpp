@@ -38,7 +38,8 @@ void SpriteFadeOnMouseDown::Awake() {
         startStep = true;
     };
     if (HandR)
-        tweens.LocalJump(HandR->transform(), Vec3{1.3f, -1.75f, 0}, 1, 1, 2).OnComplete(arrived);
+        tweens.LocalJump(HandR->transform(), Vec3{1.3f, -1.75f, 0}, 1, 1, 2)
+            .OnComplete(*this, arrived);
     else
         arrived();  // no right hand to wait for: the surface is ready at once
     if (indicatorParent) {
@@ -97,7 +98,7 @@ void SpriteFadeOnMouseDown::OnFadeComplete() {
     if (HandR)
         tweens.LocalJump(HandR->transform(), Vec3{10, -1.75f, 0}, 1, 1, 1)
             .SetDelay(1)
-            .OnComplete([this] {
+            .OnComplete(*this, [this] {
                 if (indicatorParent) indicatorParent->SetActive(false);
             });
     else if (indicatorParent)

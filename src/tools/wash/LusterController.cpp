@@ -32,7 +32,7 @@ void LusterController::Done() {
         world()
             .Tweens()
             .LocalJump(tool->transform(), kToolExitPOS, kJumpPower, 1, kJumpTime)
-            .OnComplete([tool] { tool->SetActive(false); });
+            .OnComplete(*this, [tool] { tool->SetActive(false); });
     }
     if (particleOnDone) particleOnDone->Play();
 }

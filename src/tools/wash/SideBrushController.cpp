@@ -40,7 +40,7 @@ void SideBrushController::MoveBrush() {
         .Tweens()
         .LocalMove(Brush->transform(), FROM, kApproachTime)
         .SetEase(Ease::OutQuad)
-        .OnComplete([this] { Arrived(); });
+        .OnComplete(*this, [this] { Arrived(); });
 }
 
 void SideBrushController::Arrived() {
@@ -50,7 +50,7 @@ void SideBrushController::Arrived() {
         .Tweens()
         .LocalMove(Brush->transform(), TO, duration)
         .SetDelay(kPause)
-        .OnComplete([this] { Swept(); });
+        .OnComplete(*this, [this] { Swept(); });
     for (SpriteRenderer* dirt : FadeSprites) {
         if (!dirt) continue;
         world().Tweens().Kill(dirt);
@@ -67,7 +67,7 @@ void SideBrushController::Swept() {
         .Tweens()
         .LocalMoveX(Brush->transform(), kExitX, kExitTime)
         .SetDelay(kPause)
-        .OnComplete([this] { Left(); });
+        .OnComplete(*this, [this] { Left(); });
     if (GameManager::Instance)
         GameManager::Instance->PlayClip2ndSource(sideBrushClip, false, kSoundStop);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "SynthTestUtil.hpp"
+#include "render/synth/ClipLibrary.hpp"
 #include "render/synth/MusicGenerator.hpp"
 #include "render/synth/SynthError.hpp"
 
@@ -125,6 +129,20 @@ TEST(MusicGenerator, BadTunesNameTheFileAndKey) {
          {"melody.notes[1]", "\"q\""}},
         {R"({"type":"music","tempo":120,"progression":["I"],"parts":[{"pattern":"1","instrument":{"gain":0}}]})",
          {"tune.json", "silent"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"kick":"x"},"form":["a"]})",
+         {"form", "needs \"sections\""}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"kick":"x"},
+             "sections":[{"name":"a"}],"form":["a","b"]})",
+         {"form[1]", "'b'"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"kick":"x"},
+             "sections":[{"name":"a"},{"name":"a"}],"form":["a"]})",
+         {"sections[1].name", "two sections"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"kick":"x"},
+             "sections":[{"name":"a","mute":["bass"]}],"form":["a"]})",
+         {"sections[0].mute", "'bass'"}},
+        {R"({"type":"music","tempo":120,"progression":["I"],"drums":{"kick":"x"},
+             "sections":[{"name":"a","bars":64}],"form":["a","a","a","a","a"]})",
+         {"form", "320 bars"}},
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
@@ -136,6 +154,79 @@ TEST(MusicGenerator, BadTunesNameTheFileAndKey) {
                 EXPECT_NE(std::string(e.what()).find(piece), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(MusicGenerator, SectionsPlayInTheFormsOrderWithTheirOwnChordsAndLineUp) {
+    // A bass on the chord root: section "a" is I (C), "b" is V (G) with the bass muted.
+    const MusicDescription music = Parse(R"({"type":"music","tempo":120,"bars":1,
+        "progression":["I"],
+        "parts":[{"name":"bass","octave":3,"pattern":"1-------","instrument":{"wave":"sine",
+                  "envelope":{"attack":0.01,"sustain":1,"release":0.01}}}],
+        "sections":[{"name":"a"},{"name":"b","progression":["V"]},{"name":"quiet","mute":["bass"]}],
+        "form":["a","b","quiet","b"]})");
+    EXPECT_EQ(music.TotalBars(), 4);
+    const AudioClip clip = MusicGenerator::Render(music, "t", "tune.json");
+    EXPECT_EQ(clip.samples.size(), 2u * static_cast<size_t>(std::llround(4 * 2.0 * 44100)));
+    const auto x = Channel(clip, 0);
+    EXPECT_NEAR(Frequency(x, 0.2, 1.8), 130.81, 2.0);  // C3
+    EXPECT_NEAR(Frequency(x, 2.2, 3.8), 196.0, 2.0);   // G3
+    EXPECT_LT(Rms(x, 4.2, 5.8), 0.0001) << "the muted bass is silent in its section";
+    EXPECT_NEAR(Frequency(x, 6.2, 7.8), 196.0, 2.0);
+}
+
+TEST(MusicGenerator, AMutedMelodyRestsAndASectionSeedMakesAMelodyOfItsOwn) {
+    const MusicDescription music = Parse(R"({"type":"music","tempo":120,"bars":4,"seed":5,
+        "progression":["I","IV","V","I"],
+        "melody":{"generate":{},"instrument":{"wave":"sine"}},
+        "sections":[{"name":"a"},{"name":"a2","seed":9},{"name":"rest","mute":["melody"]}],
+        "form":["a","a2","rest","a"]})");
+    const auto melody = MusicGenerator::Melody(music);
+    ASSERT_EQ(melody.size(), 16u);
+    bool ownMelody = false;
+    for (size_t bar = 0; bar < 4; ++bar) {
+        for (size_t step = 0; step < melody[bar].size(); ++step) {
+            ownMelody |= melody[bar][step].kind != melody[bar + 4][step].kind ||
+                         melody[bar][step].degree != melody[bar + 4][step].degree;
+            EXPECT_EQ(melody[bar + 8][step].kind, MelodyToken::Rest);
+            EXPECT_EQ(melody[bar + 12][step].degree, melody[bar][step].degree) << "a comes back";
+        }
+    }
+    EXPECT_TRUE(ownMelody);
+}
+
+// Background music plays for whole levels: each shipped tune lasts at least a minute before it
+// comes round again, and no shorter stretch of whole bars repeats in it (it is not one short
+// phrase looped several times over).
+TEST(MusicGenerator, ShippedTunesLastAMinuteWithoutRepeatingThemselves) {
+    const char* content = std::getenv("CARSPA_CONTENT");
+    if (!content) GTEST_SKIP() << "CARSPA_CONTENT is set by the test runner";
+    ClipLibrary library(content);
+    int tunes = 0;
+    for (const std::string& name : library.Names()) {
+        if (name.rfind("music_", 0) != 0) continue;
+        ++tunes;
+        SCOPED_TRACE(name);
+        const AudioClip& clip = library.Load(name);
+        EXPECT_GE(clip.Length(), 60.0f);
+        std::ifstream in(library.SoundsDir() + "/" + name + ".json");
+        const MusicDescription music =
+            MusicDescription::FromJson(nlohmann::json::parse(in), name + ".json");
+        const auto x = Channel(clip, 0);
+        const size_t bar = At(music.BarSeconds());
+        // Every 16th sample is plenty for a correlation, and keeps the sanitizer build quick.
+        constexpr size_t kStride = 16;
+        double energy = 0.0;
+        for (size_t i = 0; i < x.size(); i += kStride) energy += x[i] * x[i];
+        for (int lag = 1; lag < music.TotalBars(); ++lag) {
+            // Circular correlation of the loop with itself shifted by whole bars: 1 for a loop
+            // that is really a shorter loop played over and over.
+            const size_t shift = static_cast<size_t>(lag) * bar;
+            double dot = 0.0;
+            for (size_t i = 0; i < x.size(); i += kStride) dot += x[i] * x[(i + shift) % x.size()];
+            EXPECT_LT(dot / energy, 0.9) << "repeats after " << lag << " bars";
+        }
+    }
+    EXPECT_GE(tunes, 3);
 }
 
 }  // namespace

@@ -163,6 +163,20 @@ TEST_F(BasicDragTest, AGlideBackCutShortDoesNotLeaveTheToolUntouchable) {
     EXPECT_TRUE(drag.GetComponent<BoxCollider2D>()->enabled());
 }
 
+TEST_F(BasicDragTest, DestroyingTheDragMidGlideLeavesTheToolGlidingAndNothingDangling) {
+    BasicDrag& drag = MakeTool({0, 0, -1});
+    GameObject& tool = drag.gameObject();
+    drag.DragSpeed = 1;
+    Down({0, 0, 0});
+    DragLine({0, 0, 0}, {2, 0, 0}, 0.1f);
+    Up({2, 0, 0});
+    Idle(0.1f);
+    world.Destroy(drag);  // the glide's end must not reach the deleted component
+    Idle(0.5f);
+    EXPECT_EQ(tool.GetComponent<BasicDrag>(), nullptr);
+    EXPECT_NEAR(tool.transform().LocalPosition().x, 0, 1e-5f) << "the glide ran to its end";
+}
+
 TEST_F(BasicDragTest, ResetColliderMakesTheToolUnhittable) {
     BasicDrag& drag = MakeTool({0, 0, -1});
     drag.ResetCollider();
@@ -181,9 +195,9 @@ TEST_F(BasicDragTest, BoundsClampTheTargetNotTheTool) {
     drag.topBound = 2;
     drag.DragSpeed = 0.5f;
     int downs = 0, moves = 0, ups = 0;
-    drag.ActionDownEvent.Add([&] { ++downs; });
-    drag.ActionMoveEvent.Add([&] { ++moves; });
-    drag.ActionUpEvent.Add([&] { ++ups; });
+    drag.ActionDownEvent.Add(drag, [&] { ++downs; });
+    drag.ActionMoveEvent.Add(drag, [&] { ++moves; });
+    drag.ActionUpEvent.Add(drag, [&] { ++ups; });
     Down({3, 0, 0});
     HoldAt({3, 0, 0});
     EXPECT_NEAR(tool.transform().Position().x, 2, 1e-4f) << "half way to the clamped target";

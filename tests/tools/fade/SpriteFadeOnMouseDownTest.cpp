@@ -37,7 +37,7 @@ class SpriteFadeOnMouseDownTest : public ToolFixture {
         press->spriteRenderer = shine;
         press->spritesToFadeOut = {coverSprite};
         press->fadeSpeed = 0.5f;
-        press->OnComplete.AddListener([this] { ++completions; });
+        press->OnComplete.AddListener(*press, [this] { ++completions; });
         step.SetParent(nullptr);
     }
 

@@ -86,7 +86,7 @@ TEST_F(SpriteFaderTest, ABigFrameCannotOvershootAndCompletionHappensOnce) {
         // No fade on the way in, so the one long frame is the whole fade.
         SpriteFader& s = MakeSurface(*tool, {2, 0, 0}, c.type, 0);
         int completions = 0;
-        s.OnComplete.AddListener([&] { ++completions; });
+        s.OnComplete.AddListener(s, [&] { ++completions; });
         s.changeIndicatorState = true;
         s.Indicator->SetActive(true);
         Down({0, 0, 0});

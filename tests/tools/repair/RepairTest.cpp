@@ -69,7 +69,7 @@ TEST_P(FuelTest, RefuellingHidesTheNozzleAndCompletesDurationPlusATenthAfterTheC
     tank.DisableOnCollision = {&cap};
     tank.placeClip = &place;
     tank.fuelClip = &fuel;
-    tank.OnComplete.AddListener([this] { events.push_back(Now()); });
+    tank.OnComplete.AddListener(tank, [this] { events.push_back(Now()); });
     Place(filler);
     EXPECT_FALSE(tank.anim->activeSelf()) << "the animation waits for the nozzle";
 
@@ -231,7 +231,7 @@ TEST_F(RepairTest, FiveCutsCompleteTheBranchesAndTheFifthRaisesTheEventBeforeIts
     cuts.BD = &cutter;
     cuts.audioClip = &snip;
     int snipsAtEvent = -1;
-    cuts.OnComplete.AddListener([&] {
+    cuts.OnComplete.AddListener(cuts, [&] {
         events.push_back(Now());
         snipsAtEvent = Plays("snip");
     });
@@ -302,7 +302,7 @@ TEST_F(RepairTest, TheBlowerLocksAtTheLastPileAndTheStepCompletesOneSecondLater)
     BasicDrag& blower = MakeTool("Blower", {-3, 0, 0});
     LeavesDetection& blow = SensorOf(blower).AddComponent<LeavesDetection>();
     blow.BD = &blower;
-    blow.OnComplete.AddListener([this] { events.push_back(Now()); });
+    blow.OnComplete.AddListener(blow, [this] { events.push_back(Now()); });
     EXPECT_EQ(blow.totalLeaves, 2);
     std::vector<LeavesController*> piles;
     for (float x : {-1.0f, 1.0f}) {

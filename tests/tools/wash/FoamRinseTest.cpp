@@ -55,7 +55,7 @@ class FoamRinseTest : public WashFixture {
         d.BD = sponge;
         d.particle = &MakeParticles(sponge->gameObject());
         d.Indicator = &world.CreateObject("SpongeHint");
-        d.OnComplete.AddListener([this] { completions.push_back(Now()); });
+        d.OnComplete.AddListener(d, [this] { completions.push_back(Now()); });
         sensor.AddComponent<ShakeObjOnCollide>();
         return d;
     }
@@ -66,7 +66,7 @@ class FoamRinseTest : public WashFixture {
         d.Water = &gun->gameObject().CreateChild("Jet");
         d.Water->SetActive(false);
         d.particleOnDone = &MakeParticles(gun->gameObject());
-        d.OnComplete.AddListener([this] { completions.push_back(Now()); });
+        d.OnComplete.AddListener(d, [this] { completions.push_back(Now()); });
         return d;
     }
 
