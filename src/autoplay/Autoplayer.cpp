@@ -6,6 +6,7 @@
 #include "autoplay/Gestures.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
+#include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
@@ -213,8 +214,18 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     GameObject* holder = data.ToolButtonHolder;
     // A fade to or from the engine view covers the screen and takes every tap: wait it out too.
     auto fading = [&] { return level.FadeImg && level.FadeImg->gameObject().activeInHierarchy(); };
-    while (stillOn() && (!holder || !holder->activeInHierarchy() ||
-                         world_.Tweens().IsTweening(holder->transform()) || fading())) {
+    // Nobody works on a car that is still on its way (a change of view drives it out and in).
+    auto carAway = [&] {
+        if (!level.CAR) return false;
+        if (world_.Tweens().IsTweening(level.CAR->transform())) return true;
+        const Camera* camera = world_.mainCamera;
+        if (!camera) return false;
+        const Vec3 at = camera->WorldToScreenPoint(level.CAR->transform().Position());
+        return at.x < 0 || at.x > world_.screenSize.x;
+    };
+    while (stillOn() &&
+           (!holder || !holder->activeInHierarchy() ||
+            world_.Tweens().IsTweening(holder->transform()) || fading() || carAway())) {
         if (timedOut()) break;
         co_yield Idle();
     }
@@ -246,7 +257,14 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             Log::Info("autoplay: step " + std::to_string(step + 1) + " with " +
                       std::string(player->Name()) + at);
             auto script = player->Play(data, level, world_);
-            while (stillOn() && !timedOut() && script.Next()) co_yield script.Current();
+            PointerState last;
+            while (stillOn() && !timedOut() && script.Next()) {
+                last = script.Current();
+                co_yield last;
+            }
+            // The step can finish under the finger (the last patch comes clean mid-stroke):
+            // a hand lifts then, so the press does not linger (its touch sparkles go with it).
+            if (last.held) co_yield Release(last.position);
         }
     } else if (!choices.empty() && stillOn()) {
         // A decoration step: pick one of the offered choices, as a player would.

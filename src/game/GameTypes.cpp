@@ -5,6 +5,8 @@
 #include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
+#include "level/ChangeViewLevel1.hpp"
+#include "level/ChangeViewLevel4_1.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
@@ -26,6 +28,8 @@ void RegisterGameTypes() {
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
     r.Add<Splash>("Splash");
+    r.Add<ChangeViewLevel1>("ChangeViewLevel1");
+    r.Add<ChangeViewLevel4_1>("ChangeViewLevel4_1");
     r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");

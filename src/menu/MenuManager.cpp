@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "ads/RewardedVideoRequest.hpp"
 #include "ads/Statics.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/SettingsHandler.hpp"
@@ -260,25 +261,27 @@ Routine MenuManager::CoinDisplay() {
     }
 }
 
-void MenuManager::RequestVideo(const char* rewardMethod) {
-    // The game's one rewarded-video request goes here; without an ad service nothing is shown
-    // and nothing is paid.
-    Log::Info(std::string("MenuManager: no rewarded-video service for ") + rewardMethod);
+void MenuManager::RequestVideo(void (MenuManager::*reward)()) {
+    try {
+        RequestRewardedVideo(*this, reward);
+    } catch (const std::exception&) {
+        // No video: the offer simply stays as it was.
+    }
 }
 
 void MenuManager::UnlockCoinsByWatchinAd(int coins) {
     coinsToAdd = coins;
-    RequestVideo("AddCoins");
+    RequestVideo(&MenuManager::AddCoins);
 }
 
 void MenuManager::UnlockCoinsByWatchinAd2(int coins) {
     coinsToAdd = coins;
-    RequestVideo("AddCoins2");
+    RequestVideo(&MenuManager::AddCoins2);
 }
 
 void MenuManager::UnlockCoinsByWatchinAd3(int coins) {
     coinsToAdd = coins;
-    RequestVideo("AddCoins3");
+    RequestVideo(&MenuManager::AddCoins3);
 }
 
 void MenuManager::AddCoins() {

@@ -150,8 +150,8 @@ class MenuManager : public Behaviour {
     void HideTouch();
     /// Whether the daily-reward calendar has a reward to claim now.
     bool DailyRewardClaimable() const;
-    /// The rewarded-video request naming `rewardMethod` on this object; errors are ignored.
-    void RequestVideo(const char* rewardMethod);
+    /// The game's rewarded-video request naming `reward`; errors while asking are ignored.
+    void RequestVideo(void (MenuManager::*reward)());
     void PayOffer(int& watched, int needed, Text* counter);
     void SetCoinLabels();
 };

@@ -7,6 +7,7 @@
 #include "core/TweenManager.hpp"
 #include "menu/MenuManager.hpp"
 #include "persistence/PrefKeys.hpp"
+#include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/Text.hpp"
@@ -215,6 +216,42 @@ TEST_F(MenuManagerTest, CoinOffersPayAfterTheirNumberOfVideos) {
     menu->CloseCoinsEarnedPanel();
     scene.world.Advance(0.45f);
     EXPECT_FALSE(menu->CoinsRewardPanel->activeSelf());
+}
+
+// The offers through the scene's own buttons and the game's rewarded-video service: each
+// completed video counts once, a video closed early counts for nothing.
+TEST(MenuCoinOffers, PayOncePerCompletedVideo) {
+    testing::ShippedScene scene;
+    scene.StartAds();
+    scene.Load(kMenuScene);
+    scene.Frames(1);
+    scene.world.Advance(3.0f);  // the networks start and load a video
+    MenuManager* menu = MenuManager::Instance;
+    auto coins = [] { return SaveSystem::Instance->DataFields.coins; };
+    auto watch = [&](const char* offer, bool toTheEnd) {
+        scene.world.Advance(2.0f);  // the next video loads
+        scene.Get<Button>("/Overlay/CoinsPanel/PopUp/" + std::string(offer) + "/Watch").Click();
+        scene.Frames(2);
+        EXPECT_TRUE(scene.WatchVideo(toTheEnd)) << offer << ": no video came up";
+        scene.Frames(2);
+    };
+    menu->OpenCoinsPanel();
+    const int start = coins();
+
+    watch("Offer1", true);
+    EXPECT_EQ(coins(), start + 100);
+    EXPECT_TRUE(menu->CoinsRewardPanel->activeSelf());
+    scene.world.Advance(3.0f);
+    EXPECT_EQ(coins(), start + 100) << "one video pays once";
+
+    watch("Offer2", true);
+    EXPECT_EQ(menu->AdsWatchedText->text, "1");
+    watch("Offer2", false);
+    EXPECT_EQ(menu->AdsWatchedText->text, "1") << "a video closed early does not count";
+    EXPECT_EQ(coins(), start + 100);
+    watch("Offer2", true);
+    EXPECT_EQ(menu->AdsWatchedText->text, "0");
+    EXPECT_EQ(coins(), start + 400);
 }
 
 TEST(SaveDataFieldsCoins, SumsSaturateInsteadOfWrapping) {

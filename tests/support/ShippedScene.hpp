@@ -7,10 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/AdRuntime.hpp"
+#include "ads/AdServices.hpp"
 #include "ads/AnalyticsSdk.hpp"
+#include "ads/RewardedVideoOverlay.hpp"
+#include "ads/SimulatedMediationSdk.hpp"
+#include "ads/SimulatedSecondNetworkSdk.hpp"
 #include "audio/Haptics.hpp"
 #include "core/ContentValidatorAssets.hpp"
 #include "core/GameObject.hpp"
@@ -19,6 +25,7 @@
 #include "game/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/AudioOutput.hpp"
+#include "render/Button.hpp"
 #include "render/RecordingAudioBackend.hpp"
 #include "support/TempDir.hpp"
 
@@ -45,7 +52,7 @@ class ShippedScene {
             world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
     }
     ~ShippedScene() {
-        world.SetPrefs(nullptr);
+        AdServices::Install({});
         AudioOutput::SetBackend(nullptr);
         Haptics::Install(nullptr);
         AnalyticsService::Install(nullptr);
@@ -59,6 +66,32 @@ class ShippedScene {
         world.LoadScene(index);
         world.EndFrame();
         ASSERT_FALSE(catalog_.Failed()) << "scene " << index << " did not load";
+    }
+    /// The ad service over the simulated networks (1 s loads that always fill, 5 s videos),
+    /// as the app runs it; call before Load.
+    void StartAds() {
+        AdNetworkSettings settings;
+        max_ = std::make_unique<SimulatedMediationSdk>(settings);
+        second_ = std::make_unique<SimulatedSecondNetworkSdk>(settings);
+        max_->Network().Attach(&world);
+        second_->Network().Attach(&world);
+        AdServices::Install({max_.get(), second_.get(), nullptr, &secondAnalytics_, &attribution_});
+        AdRuntime::CreateServiceObjects(world);
+    }
+    /// Steps until the video on screen has played out; false if none was on screen.
+    bool WatchVideo(bool toTheEnd = true) {
+        RewardedVideoOverlay* o = RewardedVideoOverlay::Current();
+        if (!o) return false;
+        if (!toTheEnd) {
+            world.Advance(1.0f);
+            o->CloseButton().Click();
+        }
+        for (int i = 0; i < 60 * 10 && RewardedVideoOverlay::Current(); ++i) {
+            RewardedVideoOverlay* now = RewardedVideoOverlay::Current();
+            if (now->Finished()) now->CloseButton().Click();
+            world.Step(1.0f / 60.0f);
+        }
+        return true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
@@ -97,6 +130,10 @@ class ShippedScene {
         EXPECT_NE(root, nullptr) << "the test runs under ctest, which says where the content is";
         return root ? root : "content";
     }
+    std::unique_ptr<SimulatedMediationSdk> max_;
+    std::unique_ptr<SimulatedSecondNetworkSdk> second_;
+    RecordingSecondAnalytics secondAnalytics_;
+    RecordingAttribution attribution_;
     std::string root_;
     ContentValidatorAssets assets_;
     SceneCatalog catalog_;
