@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/ConsentDialog.hpp"
 #include "ads/RewardedVideoOverlay.hpp"
 #include "autoplay/Gestures.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
@@ -26,6 +27,7 @@ constexpr float kScreenTimeout = 60.0f;  // the menu or the panels after a level
 constexpr double kLookSeconds = 0.5;     // a glance at a new screen before tapping
 constexpr double kSavourSeconds = 1.5;   // a longer look at the complete panel's praise
 constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
+constexpr int kReadConsentFrames = 90;      // a glance over the consent form
 
 bool Pressable(const Button* b) {
     return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
@@ -49,7 +51,8 @@ Autoplayer::~Autoplayer() = default;
 
 PointerState Autoplayer::Next() {
     WatchCompletion();
-    // A rewarded video covers the game: the level waits while the player watches it out.
+    // The consent form, or a rewarded video, covers the game: the level waits meanwhile.
+    if (!video_.Valid() && ConsentDialog::Current()) video_ = AnswerConsent();
     if (video_.Valid() || RewardedVideoOverlay::Current()) {
         if (!video_.Valid()) video_ = WatchVideo();
         if (video_.Next()) return video_.Current();
@@ -89,6 +92,19 @@ IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
     for (auto& p : players_)
         if (p->Handles(step, world_)) return p.get();
     return nullptr;
+}
+
+// Reads the consent form for a moment, then consents, as most players do.
+PointerScript Autoplayer::AnswerConsent() {
+    co_yield Release(world_.pointer().position);
+    for (int i = 0; i < kReadConsentFrames; ++i) co_yield Idle();
+    Vec2 at;
+    ConsentDialog* dialog = ConsentDialog::Current();
+    if (!dialog || !Gestures::UiPoint(dialog->ConsentButton().gameObject(), at)) co_return;
+    std::printf("autoplay: consented to ads at %.2f s\n", world_.time().time);
+    std::fflush(stdout);
+    CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
+    for (int i = 0; i < kVideoCloseDelayFrames && ConsentDialog::Current(); ++i) co_yield Idle();
 }
 
 // Watches the video on screen to its end, then taps its close button after a moment's pause.

@@ -53,6 +53,7 @@ class Autoplayer {
     PointerScript LeaveLevel();
     PointerScript TapButton(Button& button);
     PointerScript WatchVideo();
+    PointerScript AnswerConsent();
     IStepPlayer* PlayerFor(const ToolData& step);
     void WatchCompletion();
     /// The first pressable button of the scene whose click calls a method starting `prefix`.
@@ -61,7 +62,7 @@ class Autoplayer {
     World& world_;
     std::vector<std::unique_ptr<IStepPlayer>> players_;
     PointerScript main_;
-    PointerScript video_;  ///< while a rewarded video is on screen
+    PointerScript video_;  ///< while the consent form or a rewarded video is on screen
     AutoplayPlan plan_;
     const void* watchedScene_ = nullptr;  // the GameManager whose completion is watched
     double completedAt_ = -1;
