@@ -54,14 +54,24 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
     const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
     if (amount <= 0) return;
     SDL_Texture* texture = nullptr;
+    TextureCache::Drawable art;
+    SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b), Byte(quad.tint.a)};
     if (quad.sprite) {
         const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
                             Distance(quad.corners[0], quad.corners[3])};
-        texture = textures_.Get(*quad.sprite, drawSize);
-        if (!texture) return;  // a missing image draws nothing rather than a white box
+        art = textures_.Get(*quad.sprite, drawSize);
+        if (!art) return;  // a missing image draws nothing rather than a white box
+        texture = art.texture;
+        if (art.flat) {
+            // One flat colour: the tint times that colour, filled like a plain quad.
+            auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+            color = {mul(color.r, art.flatColor.r), mul(color.g, art.flatColor.g),
+                     mul(color.b, art.flatColor.b), mul(color.a, art.flatColor.a)};
+        }
     }
-    const SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b),
-                          Byte(quad.tint.a)};
+    // Opaque art drawn fully opaque needs no blending (a plain copy or fill).
+    const SDL_BlendMode blend =
+        color.a == 255 && (!texture || art.opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     RectDraw rect;
     const bool radial = quad.filled && amount < 1 && quad.fillMethod == FillMethod::Radial360;
     if (!radial && AsRectangle(quad, rect)) {
@@ -83,14 +93,13 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                 const bool sideways = std::fabs(std::remainder(rect.angle, 180.0f)) > 1;
                 const SDL_FRect box =
                     sideways ? SDL_FRect{centre.x - dh / 2, centre.y - dw / 2, dh, dw} : dst;
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(renderer_, blend);
                 SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
                 SDL_RenderFillRectF(renderer_, &box);
                 return;
             }
         } else {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            const int tw = art.size.x, th = art.size.y;
             bool flipX = quad.flipX, flipY = quad.flipY != rect.mirrored;
             const float su0 = quad.flipX ? 1 - u1 : u0, su1 = quad.flipX ? 1 - u0 : u1;
             const float sv0 = quad.flipY ? 1 - v1 : v0, sv1 = quad.flipY ? 1 - v0 : v1;
@@ -102,8 +111,18 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
             const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_SetTextureBlendMode(texture, blend);
             const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-            if (std::fabs(rect.angle) < 1e-3f)
+            const bool upright = std::fabs(rect.angle) < 1e-3f;
+            if (upright && flip == 0 && std::fabs(rect.width - static_cast<float>(tw)) <= 1 &&
+                std::fabs(rect.height - static_cast<float>(th)) <= 1) {
+                // Rasterised at the drawn size: place it on whole pixels and copy it 1:1, which
+                // the software renderer does as a plain blit instead of a stretch.
+                const SDL_FRect exact{std::round(centre.x - static_cast<float>(src.w) / 2),
+                                      std::round(centre.y - static_cast<float>(src.h) / 2),
+                                      static_cast<float>(src.w), static_cast<float>(src.h)};
+                SDL_RenderCopyF(renderer_, texture, &src, &exact);
+            } else if (upright)
                 flip == 0 ? SDL_RenderCopyF(renderer_, texture, &src, &dst)
                           : SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                                               static_cast<SDL_RendererFlip>(flip));
@@ -124,8 +143,9 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
         // own colour per vertex.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, blend);
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), mesh_.vertexCount,
                        mesh_.indices.data(), mesh_.indexCount);
