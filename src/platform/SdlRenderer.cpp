@@ -1,6 +1,7 @@
 #include "platform/SdlRenderer.hpp"
 
 #include <cmath>
+#include <cstring>
 
 namespace carspa {
 
@@ -11,7 +12,11 @@ Uint8 Byte(float v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentRoot)
-    : renderer_(renderer), textures_(renderer, contentRoot), texts_(renderer, contentRoot) {}
+    : renderer_(renderer), textures_(renderer, contentRoot), texts_(renderer, contentRoot) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                std::strcmp(info.name, "software") == 0;
+}
 
 Vec2 SdlRenderer::ScreenSize() const {
     int w = 0, h = 0;
@@ -24,6 +29,7 @@ void SdlRenderer::Render(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, Byte(list.clearColor.r), Byte(list.clearColor.g),
                            Byte(list.clearColor.b), 255);
     SDL_RenderClear(renderer_);
+    SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y);
     for (const DrawItem& item : list.Items()) {
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index));
@@ -49,10 +55,18 @@ bool SdlRenderer::AsRectangle(const DrawQuad& q, RectDraw& out) {
     return true;
 }
 
+bool SdlRenderer::OffScreen(const DrawQuad& q) const {
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const Vec2& c : q.corners) {
+        x0 = std::fmin(x0, c.x), x1 = std::fmax(x1, c.x);
+        y0 = std::fmin(y0, c.y), y1 = std::fmax(y1, c.y);
+    }
+    return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(output_.x) ||
+           y0 >= static_cast<float>(output_.y);
+}
+
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
-    if (quad.tint.a <= 0) return;
     const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
-    if (amount <= 0) return;
     SDL_Texture* texture = nullptr;
     TextureCache::Drawable art;
     SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b), Byte(quad.tint.a)};
@@ -69,12 +83,20 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                      mul(color.b, art.flatColor.b), mul(color.a, art.flatColor.a)};
         }
     }
+    // Nothing to see: SDL would still blend every pixel of a transparent quad, and stage a
+    // scaled copy of one that lies off screen before clipping it away. Its art is looked up
+    // all the same, so what fades or slides in next is rasterised already.
+    if (color.a == 0 || amount <= 0 || OffScreen(quad)) return;
     // Opaque art drawn fully opaque needs no blending (a plain copy or fill).
     const SDL_BlendMode blend =
         color.a == 255 && (!texture || art.opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     RectDraw rect;
     const bool radial = quad.filled && amount < 1 && quad.fillMethod == FillMethod::Radial360;
-    if (!radial && AsRectangle(quad, rect)) {
+    // SDL's software renderer turns a copy by rotating a scaled copy of the texture into a
+    // scratch surface on every call; its textured triangles cost a fraction of that.
+    const bool copy = !radial && AsRectangle(quad, rect) &&
+                      !(software_ && texture && std::fabs(rect.angle) >= 1e-3f);
+    if (copy) {
         // The filled part in quad-local coordinates (u right, v down).
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
         if (amount < 1) {

@@ -344,6 +344,24 @@ TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);
 }
 
+TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
+    WriteArt("disc.svg", DiscSvg());
+    WriteArt("halves.svg", HalvesSvg());
+    const Sprite disc = FileSprite("disc.svg"), halves = FileSprite("halves.svg");
+    DrawQuad& below = list_.AddQuad();  // a panel waiting below the screen to slide in
+    below.sprite = &disc;
+    SetRect(below, 50, kH + 10, 100, 100);
+    DrawQuad& hidden = list_.AddQuad();  // and one about to fade in
+    hidden.sprite = &halves;
+    hidden.tint.a = 0;
+    SetRect(hidden, 50, 50, 100, 100);
+    renderer_->Render(list_);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 2u * 100u * 100u * 4u)
+        << "both are ready before they show";
+    EXPECT_THAT(Pixel(100, 75), NearRgb(0, 0, 0, 0));
+    EXPECT_THAT(Pixel(100, kH - 1), NearRgb(0, 0, 0, 0));
+}
+
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {
     WriteArt("red.svg", DiscSvg());
     WriteArt("halves.svg", HalvesSvg());
