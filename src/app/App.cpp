@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ads/AdRuntime.hpp"
 #include "app/ContentChecks.hpp"
 #include "app/FrameStats.hpp"
 #include "app/SceneList.hpp"
@@ -41,6 +42,8 @@ namespace {
 
 constexpr float kFixedDt = 1.0f / 60.0f;
 constexpr float kMaxWindowDt = 0.1f;
+// A run started here with --autoplay plays that one level (the per-car checks do).
+constexpr int kGameplayScene = 2;
 
 void Fail(const std::string& line) {
     std::cerr << "carspa: " << line << "\n";
@@ -153,6 +156,7 @@ int App::Run(const CommandLine& cl) {
         ~BackendReset() { AudioOutput::SetBackend(nullptr); }
     } backendReset;
     SdlSystem system(headless);
+    if (cl.memoryMB) system.SetSystemRamOverride(*cl.memoryMB);
     PointerInput pointer;
     AppLifecycle& lifecycle = AppLifecycle::Main();
     EventPump pump(lifecycle, pointer);
@@ -161,8 +165,12 @@ int App::Run(const CommandLine& cl) {
     SqlitePrefs prefs(*dataDir);
     for (const auto& [key, value] : cl.prefs) prefs.SetInt(key, value);
 
-    // Sprites and clips outlive the world whose objects point at them.
+    // Sprites and clips outlive the world whose objects point at them, and so do the outside
+    // services its ad and analytics objects talk to.
     AssetLibrary assets(content);
+    AdNetworkSettings adSettings = cl.ads;
+    if (cl.seed) adSettings.seed = *cl.seed;
+    AdRuntime adRuntime(adSettings, (std::filesystem::path(*dataDir) / "analytics.jsonl").string());
     World world;
     world.SetPrefs(&prefs);
     world.SetDevice(&system);
@@ -185,10 +193,14 @@ int App::Run(const CommandLine& cl) {
     // The save service lives for the whole run, whatever scene the run starts in.
     world.DontDestroyOnLoad(
         world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
+    adRuntime.Start(world);
     world.LoadScene(cl.scene);
     world.EndFrame();  // builds the first scene before the first frame
     std::unique_ptr<Autoplayer> autoplayer =
-        cl.autoplay ? std::make_unique<Autoplayer>(world) : nullptr;
+        cl.autoplay ? std::make_unique<Autoplayer>(
+                          world, AutoplayPlan{cl.autoplayCars,
+                                              cl.scene == kGameplayScene && cl.autoplayCars == 0})
+                    : nullptr;
     // The pointer for a frame: the built-in player's, or the real mouse and fingers.
     // The real pointer is drained either way, so its queue never backs up under autoplay.
     auto framePointer = [&] {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdNetworkSettings.hpp"
+
 namespace carspa {
 
 struct CommandLine {
@@ -19,9 +21,14 @@ struct CommandLine {
     std::string captureDir;                   ///< where the periodic captures go
     std::optional<uint64_t> seed;
     bool autoplay = false;
+    /// --autoplay-cars: levels the built-in player plays in a row through the menu before it
+    /// prints its closing line and quits; 0 plays on until --seconds.
+    int autoplayCars = 0;
     bool validate = false;
     std::optional<std::string> content;              ///< content root, else beside the binary
     std::vector<std::pair<std::string, int>> prefs;  ///< --pref KEY=VALUE, in order
+    std::optional<int> memoryMB;                     ///< --memory-mb: the device's memory
+    AdNetworkSettings ads;                           ///< --ads: the simulated ad networks
     bool help = false;
     /// Print frame-time percentiles and the slowest frames on exit; headless runs then draw
     /// every frame so the figures include drawing.

@@ -2,6 +2,7 @@
 // The engine's root: the scene tree, the frame, the clock and the services.
 //
 // One frame (World::Update then World::EndFrame; Step does both):
+//   main-thread work posted by outside services (MainThreadQueue)
 //   pointer routing (UI first, else the top-most collider) -> press / drag / release
 //   contact steps (fixed 0.02 s; begin/stay/end delivered after each step)
 //   Start for behaviours that have not started -> Update
@@ -19,6 +20,7 @@
 #include "core/Clock.hpp"
 #include "core/Device.hpp"
 #include "core/GameObject.hpp"
+#include "core/MainThreadQueue.hpp"
 #include "core/Math.hpp"
 #include "core/Prefs.hpp"
 #include "core/Random.hpp"
@@ -57,9 +59,6 @@ class World {
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    /// The most recently created world that still exists (for the game's static singletons).
-    static World* Current();
 
     // --- objects -------------------------------------------------------------------------
     /// A new active object at the top of the current scene, or under `parent`.
@@ -118,6 +117,8 @@ class World {
     TweenManager& Tweens() { return *tweens_; }
     ContactSystem& Contacts() { return *contacts_; }
     PointerRouter& Pointer() { return *pointerRouter_; }
+    /// Callbacks of outside services, run at the start of the next frame.
+    MainThreadQueue& MainThread() { return mainThread_; }
     /// The camera that turns screen points into world points (set by the Camera component).
     Camera* mainCamera = nullptr;
     /// Screen size in pixels (the window's drawable or the headless surface).
@@ -165,6 +166,7 @@ class World {
     std::unique_ptr<ContactSystem> contacts_;
     std::unique_ptr<PointerRouter> pointerRouter_;
     std::vector<IDestroyListener*> destroyListeners_;
+    MainThreadQueue mainThread_;
 
     struct PendingDestroy {
         GameObject* object = nullptr;
@@ -177,7 +179,6 @@ class World {
     int pendingScene_ = -1;
     int sceneCount_ = -1;
     bool quitRequested_ = false;
-    World* previousCurrent_ = nullptr;
 };
 
 /// Registers the engine's own component types (idempotent).

@@ -18,8 +18,8 @@ TEST(CommandLine, AcceptsEveryFlag) {
     std::string error;
     const auto cl = CommandLine::Parse(
         Split("--headless --seconds 2.5 --scene 2 --data-dir /tmp/d --size 720x1280 "
-              "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --validate "
-              "--content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144"),
+              "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --autoplay-cars 4 "
+              "--validate --content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144"),
         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -32,6 +32,7 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(cl->captureDir, "caps");
     EXPECT_EQ(*cl->seed, 42u);
     EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->autoplayCars, 4);
     EXPECT_TRUE(cl->validate);
     EXPECT_EQ(*cl->content, "/c");
     ASSERT_EQ(cl->prefs.size(), 2u);
@@ -39,6 +40,23 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(cl->prefs[1], std::make_pair(std::string("Music"), -1));
     EXPECT_TRUE(cl->frameStats);
     EXPECT_EQ(cl->fps, 144);
+}
+
+TEST(CommandLine, AdNetworksAndDeviceMemory) {
+    std::string error;
+    const auto cl = CommandLine::Parse(
+        Split("--memory-mb 1000 --ads fill=0.25,latency=2.5,fail=3 --ads region=eea"), error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(*cl->memoryMB, 1000);
+    // A later --ads adds to the earlier one.
+    EXPECT_DOUBLE_EQ(cl->ads.fill, 0.25);
+    EXPECT_DOUBLE_EQ(cl->ads.latency, 2.5);
+    EXPECT_EQ(cl->ads.fail, 3);
+    EXPECT_TRUE(cl->ads.eea);
+    const auto other = CommandLine::Parse(Split("--ads region=other,fill=0"), error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_FALSE(other->ads.eea);
+    EXPECT_DOUBLE_EQ(other->ads.fill, 0);
 }
 
 TEST(CommandLine, DefaultsWithNoFlags) {
@@ -81,6 +99,10 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--capture-every 0 dir", "--capture-every"},
         {"--capture-every dir 1", "--capture-every"},
         {"--seed -3", "--seed"},
+        {"--autoplay --autoplay-cars 0", "--autoplay-cars"},
+        {"--autoplay --autoplay-cars two", "--autoplay-cars"},
+        {"--autoplay --autoplay-cars", "--autoplay-cars"},
+        {"--autoplay-cars 3", "--autoplay-cars"},
         {"--seed 0x10", "--seed"},
         {"--pref SelectedCar", "--pref"},
         {"--pref =2", "--pref"},
@@ -89,6 +111,22 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--data-dir --headless", "--data-dir"},  // a forgotten value must not eat a flag
         {"--screenshot", "--screenshot"},
         {"--content", "--content"},
+        {"--memory-mb 0", "--memory-mb"},
+        {"--memory-mb 1.5", "--memory-mb"},
+        {"--memory-mb lots", "--memory-mb"},
+        {"--ads", "--ads"},
+        {"--ads fill=1.5", "fill"},
+        {"--ads fill=-0.1", "fill"},
+        {"--ads fill=half", "fill"},
+        {"--ads latency=-1", "latency"},
+        {"--ads latency=nan", "latency"},
+        {"--ads fail=2.5", "fail"},
+        {"--ads fail=-1", "fail"},
+        {"--ads region=us", "region"},
+        {"--ads colour=red", "colour"},
+        {"--ads fill", "fill"},
+        {"--ads fill=1,", "--ads"},
+        {"--ads =1", "--ads"},
         {"--fps 0", "--fps"},
         {"--fps 1001", "--fps"},
         {"--fps 59.9", "--fps"},
