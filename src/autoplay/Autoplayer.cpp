@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "ads/ConsentDialog.hpp"
 #include "ads/RewardedVideoOverlay.hpp"
 #include "autoplay/Gestures.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
+#include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
@@ -25,20 +27,12 @@ constexpr float kScreenTimeout = 60.0f;  // the menu or the panels after a level
 constexpr double kLookSeconds = 0.5;     // a glance at a new screen before tapping
 constexpr double kSavourSeconds = 1.5;   // a longer look at the complete panel's praise
 constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
-
-bool Pressable(const Button* b) {
-    return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
-}
-
-bool CallsMethod(const Button& b, std::string_view prefix) {
-    for (const SceneEventListener& l : b.onClick.listeners)
-        if (l.method.rfind(prefix, 0) == 0) return true;
-    return false;
-}
+constexpr int kReadConsentFrames = 90;      // a glance over the consent form
 
 }  // namespace
 
-Autoplayer::Autoplayer(World& world, AutoplayPlan plan) : world_(world), plan_(plan) {
+Autoplayer::Autoplayer(World& world, AutoplayPlan plan)
+    : world_(world), rewards_(world), plan_(plan) {
     RegisterToolPlayers(players_);
     RegisterWashRepairPlayers(players_);
     main_ = Main();
@@ -48,7 +42,8 @@ Autoplayer::~Autoplayer() = default;
 
 PointerState Autoplayer::Next() {
     WatchCompletion();
-    // A rewarded video covers the game: the level waits while the player watches it out.
+    // The consent form, or a rewarded video, covers the game: the level waits meanwhile.
+    if (!video_.Valid() && ConsentDialog::Current()) video_ = AnswerConsent();
     if (video_.Valid() || RewardedVideoOverlay::Current()) {
         if (!video_.Valid()) video_ = WatchVideo();
         if (video_.Next()) return video_.Current();
@@ -64,6 +59,7 @@ void Autoplayer::WatchCompletion() {
         // A new gameplay scene (or none): its level has not been completed yet.
         watchedScene_ = gm;
         completedAt_ = -1;
+        leftAt_ = -1;
     }
     if (completedAt_ < 0 && gm && gm->Complete_Panel && gm->Complete_Panel->activeInHierarchy()) {
         completedAt_ = world_.time().time;
@@ -71,16 +67,26 @@ void Autoplayer::WatchCompletion() {
         std::printf("autoplay: level %d complete at %.2f s\n", gm->currentLevel + 1, completedAt_);
         std::fflush(stdout);
     }
-    if (plan_.singleLevel && completedAt_ >= 0 && quitAfterComplete >= 0 &&
-        world_.time().time >= completedAt_ + quitAfterComplete)
+    if (completedAt_ < 0) return;
+    const double now = world_.time().time;
+    if (leftAt_ < 0 && (!gm || (gm->LoadingCanvas && gm->LoadingCanvas->activeInHierarchy()) ||
+                        world_.SceneLoadPending()))
+        leftAt_ = now;
+    if (plan_.singleLevel && leftAt_ >= 0 && quitAfterLeaving >= 0 && now >= leftAt_ + quitAfterLeaving)
         world_.RequestQuit();
+    if (leftAt_ < 0 && now > completedAt_ + rewardChainTimeout) {
+        std::printf("autoplay: gave up on the reward panels after %.0f s\n",
+                    static_cast<double>(rewardChainTimeout));
+        std::fflush(stdout);
+        world_.RequestQuit();
+    }
 }
 
 Button* Autoplayer::FindButton(std::string_view prefix) const {
     std::vector<Button*> buttons;
     const_cast<World&>(world_).SceneRoot().GetComponentsInChildren(buttons);
     for (Button* b : buttons)
-        if (Pressable(b) && CallsMethod(*b, prefix)) return b;
+        if (Gestures::Pressable(b) && Gestures::CallsMethod(*b, prefix)) return b;
     return nullptr;
 }
 
@@ -88,6 +94,19 @@ IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
     for (auto& p : players_)
         if (p->Handles(step, world_)) return p.get();
     return nullptr;
+}
+
+// Reads the consent form for a moment, then consents, as most players do.
+PointerScript Autoplayer::AnswerConsent() {
+    co_yield Release(world_.pointer().position);
+    for (int i = 0; i < kReadConsentFrames; ++i) co_yield Idle();
+    Vec2 at;
+    ConsentDialog* dialog = ConsentDialog::Current();
+    if (!dialog || !Gestures::UiPoint(dialog->ConsentButton().gameObject(), at)) co_return;
+    std::printf("autoplay: consented to ads at %.2f s\n", world_.time().time);
+    std::fflush(stdout);
+    CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
+    for (int i = 0; i < kVideoCloseDelayFrames && ConsentDialog::Current(); ++i) co_yield Idle();
 }
 
 // Watches the video on screen to its end, then taps its close button after a moment's pause.
@@ -124,11 +143,11 @@ PointerScript Autoplayer::Main() {
         }
         LevelManager* level = LevelManager::instance;
         if (LevelCompleted()) {
-            if (plan_.singleLevel) {
-                co_yield Idle();
-            } else {
-                CARSPA_YIELD_ALL(LeaveLevel());
-            }
+            const void* scene = watchedScene_;
+            CARSPA_YIELD_ALL(rewards_.Play());
+            // Panels that end without starting the way back by themselves: tap on through.
+            if (!plan_.singleLevel && leftAt_ < 0) CARSPA_YIELD_ALL(LeaveLevel());
+            while (GameManager::Instance == scene) co_yield Idle();
             continue;
         }
         if (!level || level->toolsDone >= level->StepCount()) {
@@ -157,7 +176,7 @@ PointerScript Autoplayer::PlayMenu(MenuManager& menu) {
     while (here() && !timedOut()) {
         if (Button* close = FindButton("Close")) {
             CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
-            if (here() && Pressable(close)) CARSPA_YIELD_ALL(TapButton(*close));
+            if (here() && Gestures::Pressable(close)) CARSPA_YIELD_ALL(TapButton(*close));
             continue;
         }
         Button* play = FindButton("LoadGameplay");
@@ -166,7 +185,7 @@ PointerScript Autoplayer::PlayMenu(MenuManager& menu) {
             continue;
         }
         CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
-        if (here() && Pressable(play)) CARSPA_YIELD_ALL(TapButton(*play));
+        if (here() && Gestures::Pressable(play)) CARSPA_YIELD_ALL(TapButton(*play));
         // Play loads the gameplay scene at the end of the frame.
         for (int i = 0; i < 3 && here(); ++i) co_yield Idle();
     }
@@ -190,7 +209,7 @@ PointerScript Autoplayer::LeaveLevel() {
             continue;
         }
         CARSPA_YIELD_ALL(Gestures::Rest(world_, kSavourSeconds));
-        if (here() && Pressable(on)) CARSPA_YIELD_ALL(TapButton(*on));
+        if (here() && Gestures::Pressable(on)) CARSPA_YIELD_ALL(TapButton(*on));
         // The loading canvas covers the way back; wait for the menu.
         GameObject* loading =
             GameManager::Instance ? GameManager::Instance->LoadingCanvas : nullptr;
@@ -213,8 +232,18 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     GameObject* holder = data.ToolButtonHolder;
     // A fade to or from the engine view covers the screen and takes every tap: wait it out too.
     auto fading = [&] { return level.FadeImg && level.FadeImg->gameObject().activeInHierarchy(); };
-    while (stillOn() && (!holder || !holder->activeInHierarchy() ||
-                         world_.Tweens().IsTweening(holder->transform()) || fading())) {
+    // Nobody works on a car that is still on its way (a change of view drives it out and in).
+    auto carAway = [&] {
+        if (!level.CAR) return false;
+        if (world_.Tweens().IsTweening(level.CAR->transform())) return true;
+        const Camera* camera = world_.mainCamera;
+        if (!camera) return false;
+        const Vec3 at = camera->WorldToScreenPoint(level.CAR->transform().Position());
+        return at.x < 0 || at.x > world_.screenSize.x;
+    };
+    while (stillOn() &&
+           (!holder || !holder->activeInHierarchy() ||
+            world_.Tweens().IsTweening(holder->transform()) || fading() || carAway())) {
         if (timedOut()) break;
         co_yield Idle();
     }
@@ -224,10 +253,10 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     Button* toolButton = nullptr;
     std::vector<Button*> choices;
     for (Button* b : buttons) {
-        if (!Pressable(b)) continue;
-        if (CallsMethod(*b, "SelectTool")) {
+        if (!Gestures::Pressable(b)) continue;
+        if (Gestures::CallsMethod(*b, "SelectTool")) {
             if (!toolButton) toolButton = b;
-        } else if (CallsMethod(*b, "Select")) {
+        } else if (Gestures::CallsMethod(*b, "Select")) {
             choices.push_back(b);
         }
     }
@@ -246,7 +275,14 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             Log::Info("autoplay: step " + std::to_string(step + 1) + " with " +
                       std::string(player->Name()) + at);
             auto script = player->Play(data, level, world_);
-            while (stillOn() && !timedOut() && script.Next()) co_yield script.Current();
+            PointerState last;
+            while (stillOn() && !timedOut() && script.Next()) {
+                last = script.Current();
+                co_yield last;
+            }
+            // The step can finish under the finger (the last patch comes clean mid-stroke):
+            // a hand lifts then, so the press does not linger (its touch sparkles go with it).
+            if (last.held) co_yield Release(last.position);
         }
     } else if (!choices.empty() && stillOn()) {
         // A decoration step: pick one of the offered choices, as a player would.
@@ -256,16 +292,16 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
 
     // Steps that end with Next (decorations, or a step the player only looks at).
     while (stillOn() && !timedOut()) {
-        Button* next = Pressable(level.NextBTN)
+        Button* next = Gestures::Pressable(level.NextBTN)
                            ? level.NextBTN
-                           : (Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
+                           : (Gestures::Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
         if (!next) {
             co_yield Idle();
             continue;
         }
         // It pops in, then pulses for ever: give the pop its half second, then press.
         CARSPA_YIELD_ALL(Gestures::Rest(world_, 40.0 / 60.0));
-        if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
+        if (stillOn() && Gestures::Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {
         Log::Error("autoplay: gave up on step " + std::to_string(step + 1) + " after " +

@@ -5,11 +5,17 @@
 #include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
+#include "level/ChangeViewLevel1.hpp"
+#include "level/ChangeViewLevel4_1.hpp"
+#include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
 #include "menu/MenuManager.hpp"
+#include "menu/DetectReward.hpp"
+#include "menu/SpinRewardInfo.hpp"
+#include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -26,11 +32,17 @@ void RegisterGameTypes() {
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
     r.Add<Splash>("Splash");
+    r.Add<ChangeViewLevel1>("ChangeViewLevel1");
+    r.Add<ChangeViewLevel4_1>("ChangeViewLevel4_1");
     r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
     r.Add<SettingsHandler>("SettingsHandler");
     r.Add<MenuManager>("MenuManager");
+    r.Add<CoinCounter>("CoinCounter");
+    r.Add<SpinWheelManager>("SpinWheelManager");
+    r.Add<SpinRewardInfo>("SpinRewardInfo");
+    r.Add<DetectReward>("DetectReward");
 }
 
 }  // namespace carspa

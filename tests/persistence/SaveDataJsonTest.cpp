@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameObject.hpp"
+#include "core/PrefabLibrary.hpp"
+#include "core/SceneLoader.hpp"
+#include "core/World.hpp"
 #include "persistence/SaveDataJson.hpp"
+#include "persistence/SaveSystem.hpp"
 
 namespace carspa {
 namespace {
@@ -153,6 +158,35 @@ TEST(SaveDataJson, NonObjectTextIsNotParsedAndTouchesNothing) {
         EXPECT_FALSE(result.parsed) << text;
         EXPECT_FALSE(result.problems.empty()) << text;
         EXPECT_EQ(f, SaveDataFields{}) << text;
+    }
+}
+
+// The scene sets the record through the same field list the file uses: the flag arrays too,
+// and the file's ranges hold there as well.
+TEST(SaveDataJson, TheSceneSetsTheSameFieldsWithTheSameRanges) {
+    RegisterPersistenceTypes();
+    World world;
+    PrefabLibrary prefabs(".");
+    SceneLoader loader(world, prefabs, nullptr);
+    auto scene = [&](const std::string& dataFields) {
+        return loader.LoadText(R"({"format": 1, "objects": [{"name": "Save", "components": [
+            {"type": "SaveSystem", "fields": {"DataFields": )" +
+                                   dataFields + "}}]}]}",
+                               "t.json");
+    };
+    ASSERT_TRUE(scene(R"({"Tools": [true, false, true], "coins": 250,
+                          "garageSaveData": {"BG_Levels": 7}})")
+                    .ok());
+    const SaveSystem* save = world.Find("/Save")->GetComponent<SaveSystem>();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->DataFields.Tools, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(save->DataFields.coins, 250);
+    EXPECT_EQ(save->DataFields.garageSaveData.BG_Levels, 7);
+
+    for (const char* bad : {R"({"coins": -1})", R"({"percentage": -0.5})",
+                            R"({"garageSaveData": {"Floor_Levels": 0}})", R"({"Colors": [1]})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(scene(bad).ok());
     }
 }
 
