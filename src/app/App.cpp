@@ -27,10 +27,12 @@
 #include "platform/Display.hpp"
 #include "platform/EventPump.hpp"
 #include "platform/PointerInput.hpp"
+#include "platform/SdlArtRasterizer.hpp"
 #include "platform/SdlAudioBackend.hpp"
 #include "platform/SdlContext.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/SdlSystem.hpp"
+#include "render/ArtPixels.hpp"
 #include "render/AssetLibrary.hpp"
 #include "render/AudioOutput.hpp"
 #include "render/DrawList.hpp"
@@ -113,6 +115,12 @@ int App::Run(const CommandLine& cl) {
         Fail(sdl.Error());
         return 1;
     }
+    // Pixel surfaces (paint masks, free-draw canvases) take their art's pixels through this.
+    SdlArtRasterizer artRasterizer(content);
+    ArtPixels::SetRasterizer(&artRasterizer);
+    struct RasterizerReset {
+        ~RasterizerReset() { ArtPixels::SetRasterizer(nullptr); }
+    } rasterizerReset;
     if (cl.validate) {
         // Scenes and prefabs through the loader, then what only the platform can check.
         std::vector<std::string> problems = CollectContentProblems(content, RegisterGameTypes);

@@ -5,7 +5,7 @@
 namespace carspa {
 namespace {
 
-constexpr const char* kObjectProperties[] = {"name",     "tag",      "active",
+constexpr const char* kObjectProperties[] = {"name",     "tag",      "layer", "active",
                                              "position", "rotation", "scale"};
 
 bool IsObjectProperty(std::string_view key) {
@@ -208,8 +208,8 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
         size_t dot = key.rfind('.');
         if (dot == std::string::npos)
             return fail(
-                "expected \"path.property\" (name, tag, active, position, rotation, scale) or "
-                "\"path#Type.field\"");
+                "expected \"path.property\" (name, tag, layer, active, position, rotation, "
+                "scale) or \"path#Type.field\"");
         pathPart = key.substr(0, dot);
         member = key.substr(dot + 1);
     }
@@ -244,7 +244,7 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
     if (hash == std::string::npos) {
         if (!IsObjectProperty(member))
             return fail("unknown object property '" + member +
-                        "' (expected name, tag, active, position, rotation or scale)");
+                        "' (expected name, tag, layer, active, position, rotation or scale)");
         (*object)[member] = value;
         return true;
     }

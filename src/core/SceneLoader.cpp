@@ -267,6 +267,11 @@ class SceneLoader::Job {
                     go.SetTag(v.get<std::string>());
                 else
                     Fail(path, key, "expected a string, got " + SceneFile::Describe(v));
+            } else if (key == "layer") {
+                if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
+                    go.SetLayer(v.get<int>());
+                else
+                    Fail(path, key, "expected a layer number 0..31, got " + SceneFile::Describe(v));
             } else if (key == "active") {
                 if (v.is_boolean())
                     go.SetActive(v.get<bool>());  // staged: nothing wakes yet
@@ -317,7 +322,7 @@ class SceneLoader::Job {
                     BuildObject(child, &go, path + "/" + SceneFile::NameOf(child), false);
             } else {
                 Fail(path, key,
-                     "unknown key (expected name, tag, active, position, rotation, scale, "
+                     "unknown key (expected name, tag, layer, active, position, rotation, scale, "
                      "components, children, "
                      "prefab, overrides" +
                          std::string(top ? ", dontDestroyOnLoad)" : ")"));
@@ -997,6 +1002,8 @@ SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file,
     }
     job.Resolve();
     result.errors = std::move(job.errors);
+    if (result.errors.empty() && options.inspect)
+        for (GameObject* top : job.tops) options.inspect(*top);
     if (!result.errors.empty() || !options.commit) {
         result.roots = job.Discard(!options.commit);
         return result;

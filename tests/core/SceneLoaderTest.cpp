@@ -37,7 +37,7 @@ class SceneLoaderTest : public ::testing::Test {
 
 TEST_F(SceneLoaderTest, ReadsEveryKindOfValueAndKeepsDefaultsOfUnsetFields) {
     auto r = Load(R"({"format": 1, "objects": [
-        {"name": "A", "tag": "Bubble", "position": [1, 2], "rotation": 90, "scale": 2,
+        {"name": "A", "tag": "Bubble", "layer": 8, "position": [1, 2], "rotation": 90, "scale": 2,
          "components": [{"type": "Gadget", "fields": {
             "flag": true, "speed": 2.5, "label": "hello", "size": [3, 4], "offset": [1, 2, 3],
             "tint": "#FF000080", "mood": "Angry", "sprite": "art/a.svg", "clip": "pop",
@@ -48,6 +48,7 @@ TEST_F(SceneLoaderTest, ReadsEveryKindOfValueAndKeepsDefaultsOfUnsetFields) {
     GameObject* a = world.Find("/A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->tag(), "Bubble");
+    EXPECT_EQ(a->layer(), 8);
     EXPECT_EQ(a->transform().LocalPosition(), Vec3(1, 2, 0));
     EXPECT_EQ(a->transform().LocalEulerAngles(), Vec3(0, 0, 90));
     EXPECT_EQ(a->transform().LocalScale(), Vec3(2, 2, 1));
@@ -174,6 +175,9 @@ TEST_F(SceneLoaderTest, MalformedScenesAreReportedPrecisely) {
         {"unknown field",
          R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"sped": 1}}]}]})",
          {"t.json: /A: Gadget.sped: unknown field on Gadget (did you mean 'speed'?)"}},
+        {"layer out of range",
+         R"({"format": 1, "objects": [{"name": "A", "layer": 32}]})",
+         {"t.json: /A: layer: expected a layer number 0..31, got"}},
         {"unknown object key",
          R"({"format": 1, "objects": [{"name": "A", "positon": [1, 2]}]})",
          {"t.json: /A: positon: unknown key"}},
