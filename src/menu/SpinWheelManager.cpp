@@ -84,10 +84,11 @@ void SpinWheelManager::SpinWheel() {
         if (MenuManager* menu = MenuManager::Instance) {
             menu->PlayClip(menu->uiBtnClip, false);
             menu->PlayClipCar(menu->spinWheelClip, false, -1);
-            // The wheel has been found: its button stops asking for attention.
+            // The wheel has been spun: the menu's button stops drawing attention.
             if (menu->spinWheelBtn) {
-                world().Tweens().Kill(menu->spinWheelBtn->transform());
-                menu->spinWheelBtn->transform().SetLocalScale(Vec3::One());
+                Transform& button = menu->spinWheelBtn->transform();
+                world().Tweens().Kill(button);
+                button.SetLocalScale({1, 1, 1});
             }
             SetActive(menu->spinWheelAlertIcon, false);
         }
@@ -164,7 +165,7 @@ Routine SpinWheelManager::PrizeSequence() {
 void SpinWheelManager::OK() {
     SetActive(RewardPanel, false);
     if (rotateButton) rotateButton->interactable = true;
-    // In the gameplay scene the panel is closed by that scene's own close control.
+    // In the gameplay scene the panel's own close control leads on; in the menu OK closes it.
     if (InMenuScene() && MenuManager::Instance) MenuManager::Instance->CloseSpinWheel();
 }
 

@@ -5,8 +5,7 @@
 // each segment's trigger area carries its reward (SpinRewardInfo) and the pointer's tip
 // (DetectReward) copies the reward of every area it enters, so the last one entered before
 // the wheel stops is the tool won. Half a second after the stop the prize panel pops in and
-// the tool is owned. Its sounds and its OK go to the menu's controller in the menu scene and
-// to GameManager in the gameplay scene.
+// the tool is owned.
 #include <vector>
 
 #include "ads/Statics.hpp"

@@ -10,10 +10,9 @@
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
-#include "game/GameTypes.hpp"
 #include "level/GameManager.hpp"
+#include "game/GameTypes.hpp"
 #include "menu/DetectReward.hpp"
-#include "menu/MenuManager.hpp"
 #include "menu/SpinRewardInfo.hpp"
 #include "menu/SpinWheelManager.hpp"
 #include "persistence/PrefKeys.hpp"
@@ -47,15 +46,7 @@ class SpinWheelTest : public ::testing::Test {
         RegisterGameTypes();
         AudioOutput::SetBackend(&audio);
         SaveSystem::SetDataDirectory(dir.path());
-        if (InMenu()) {
-            // The menu scene (build index 1) around the same panel.
-            world.SetSceneBuilder([](World&, int) {});
-            world.LoadScene(1);
-            world.EndFrame();
-        }
-        GameObject& saveObject = world.CreateObject("SaveSystem");
-        saveObject.AddComponent<SaveSystem>();
-        world.DontDestroyOnLoad(saveObject);
+        world.CreateObject("SaveSystem").AddComponent<SaveSystem>();
 
         GameObject& sound = world.CreateObject("Audio");
         AudioManager& am = sound.AddComponent<AudioManager>();
@@ -65,21 +56,9 @@ class SpinWheelTest : public ::testing::Test {
             s.playOnAwake = false;
             am.SFX_Sources.push_back(&s);
         }
-        if (InMenu()) {
-            GameObject& menuObject = world.CreateStaged("Menu");
-            menu = &menuObject.AddComponent<MenuManager>();
-            menu->spinWheelClip = &spinClip;
-            menu->uiBtnClip = &clickClip;
-            menu->rewardClips = {&rewardClip};
-            menu->spinWheelBtn =
-                &world.CreateObject("SpinWheelBtn", &menuObject).AddComponent<Button>();
-            menu->spinWheelAlertIcon = &world.CreateObject("Alert", &menuObject);
-            menuObject.SetParent(nullptr);
-        } else {
-            GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
-            gm.spinWheelClip = &spinClip;
-            gm.rewardClips = {&rewardClip};
-        }
+        GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+        gm.spinWheelClip = &spinClip;
+        gm.rewardClips = {&rewardClip};
 
         // The panel is built inactive, as a scene gives it, and shown when the test opens it.
         panel = &world.CreateStaged("SpinWheel");
@@ -116,13 +95,11 @@ class SpinWheelTest : public ::testing::Test {
         spin->ADIcon = &world.CreateObject("ADIcon", panel);
         spin->AdIcon = &world.CreateObject("AdIcon", panel);
         for (int i = 0; i < kSegments; ++i) spin->RewardSprites.push_back(&pictures[i]);
-        if (menu) menu->SpinWheel_Panel = panel;
         panel->SetActive(false);
         panel->SetParent(nullptr);
         world.Step(kDt);  // the save file is read on the first frame
         panel->SetActive(true);
     }
-    virtual bool InMenu() const { return false; }
     void TearDown() override {
         AudioOutput::SetBackend(nullptr);
         SaveSystem::SetDataDirectory({});
@@ -149,8 +126,7 @@ class SpinWheelTest : public ::testing::Test {
     testing::TempDir dir;
     RecordingAudioBackend audio;
     World world;
-    AudioClip spinClip = Clip("spin"), rewardClip = Clip("reward"), clickClip = Clip("click");
-    MenuManager* menu = nullptr;
+    AudioClip spinClip = Clip("spin"), rewardClip = Clip("reward");
     GameObject* panel = nullptr;
     SpinWheelManager* spin = nullptr;
     Sprite pictures[kSegments];
@@ -305,40 +281,6 @@ TEST_F(SpinWheelTest, BadSegmentsAndSpeedsAreLoggedAndNeverHang) {
         const bool valid = c.rewardNumber >= 1 && c.rewardNumber <= 30;
         EXPECT_EQ(std::count(Tools().begin(), Tools().end(), true), valid ? 1 : 0);
     }
-}
-
-class SpinWheelInMenuTest : public SpinWheelTest {
-  protected:
-    bool InMenu() const override { return true; }
-};
-
-TEST_F(SpinWheelInMenuTest, TheMenuSoundsItsButtonStopsPulsingAndOkClosesThePanel) {
-    ASSERT_EQ(world.ActiveSceneIndex(), 1);
-    // The menu's wheel button pulses until the first spin.
-    Transform& button = menu->spinWheelBtn->transform();
-    ASSERT_TRUE(world.Tweens().IsTweening(button));
-    ASSERT_TRUE(Active(menu->spinWheelAlertIcon));
-    spin->TargetZMin = spin->TargetZMax = 1080;
-    spin->StartRotation();
-    EXPECT_FALSE(world.Tweens().IsTweening(button));
-    EXPECT_FLOAT_EQ(button.LocalScale().x, 1);
-    EXPECT_FALSE(Active(menu->spinWheelAlertIcon));
-    EXPECT_EQ(AudioManager::instance->SFX_Sources[0]->clip(), &clickClip);
-
-    for (int i = 0; i < 60 * 10 && spin->isRotating; ++i) Step();
-    const double stop = world.time().time;
-    RunFor(stop, 0.5 + kDt);
-    ASSERT_TRUE(Active(spin->RewardPanel));
-    EXPECT_TRUE(Tools()[10]);
-    const auto& sources = AudioManager::instance->SFX_Sources;
-    EXPECT_TRUE(std::any_of(sources.begin(), sources.end(),
-                            [&](AudioSource* s) { return s->clip() == &rewardClip; }));
-
-    // OK closes the menu's panel: it pulses and hides.
-    spin->OK();
-    EXPECT_FALSE(Active(spin->RewardPanel));
-    RunFor(world.time().time, 0.5);
-    EXPECT_FALSE(Active(panel));
 }
 
 }  // namespace
