@@ -36,6 +36,12 @@ class DragTool : public Behaviour {
     void AdjustCollider();
     /// Collider to nothing, so the tool can no longer be hit.
     void ResetCollider();
+    /// The step is done with this tool: it can no longer be dragged, and it stays where the
+    /// finger lets it go instead of gliding back.
+    void StayPut() {
+        is_dragable = false;
+        is_allowed_to_return = false;
+    }
 
     void Awake() override;
     void OnEnable() override;
