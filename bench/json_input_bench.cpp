@@ -9,12 +9,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/ContentValidatorAssets.hpp"
 #include "core/JsonInput.hpp"
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/World.hpp"
 #include "game/GameTypes.hpp"
+#include "render/ContentValidatorAssets.hpp"
 
 namespace {
 
