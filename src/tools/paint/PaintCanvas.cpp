@@ -98,8 +98,10 @@ bool PaintCanvas::LoadImages(const Sprite* own, Images& out, std::string& error)
                 std::to_string(out.width) + "x" + std::to_string(out.height);
         return false;
     };
-    int w = 0, h = 0;
-    if (!Rasterise(defaultImage, w, h, out.defaults, error)) {
+    int w = out.width, h = out.height;
+    if (defaultImage == own) {
+        out.defaults = out.own;  // the usual case: the canvas starts as its default image
+    } else if (!Rasterise(defaultImage, w, h, out.defaults, error)) {
         error = "defaultImage: " + error;
         return false;
     }
