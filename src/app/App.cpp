@@ -176,6 +176,9 @@ int App::Run(const CommandLine& cl) {
     // Sprites and clips outlive the world whose objects point at them, and so do the outside
     // services its ad and analytics objects talk to.
     AssetLibrary assets(content);
+    // Sounds are synthesised on a worker from the start (the splash shows meanwhile), not on
+    // the frame that loads the scene needing them.
+    assets.Clips().Prewarm();
     AdNetworkSettings adSettings = cl.ads;
     if (cl.seed) adSettings.seed = *cl.seed;
     AdRuntime adRuntime(adSettings, (std::filesystem::path(*dataDir) / "analytics.jsonl").string());

@@ -32,6 +32,64 @@ bool ValidName(std::string_view name) {
 ClipLibrary::ClipLibrary(std::string contentRoot)
     : soundsDir_((std::filesystem::path(contentRoot) / "sounds").string()) {}
 
+ClipLibrary::~ClipLibrary() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+void ClipLibrary::Prewarm() {
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this, names = Names()]() mutable { PrewarmAll(std::move(names)); });
+}
+
+std::string ClipLibrary::ReadDescription(const std::string& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream text;
+    if (ok) text << in.rdbuf();
+    return text.str();
+}
+
+void ClipLibrary::PrewarmAll(std::vector<std::string> names) {
+    for (const std::string& name : names) {
+        if (stop_) return;
+        {
+            std::lock_guard lock(mutex_);
+            if (claimed_.count(name)) continue;
+            inFlight_ = name;
+        }
+        std::unique_ptr<AudioClip> clip;
+        const std::string file = (std::filesystem::path(soundsDir_) / (name + ".json")).string();
+        bool ok = false;
+        const std::string text = ReadDescription(file, ok);
+        try {
+            if (ok) clip = std::make_unique<AudioClip>(Render(text, name, file));
+        } catch (const SynthError&) {
+            // Load renders it again on the main thread and reports the problem there.
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (clip) prewarmed_.emplace(name, std::move(clip));
+            inFlight_.clear();
+        }
+        rendered_.notify_all();
+    }
+}
+
+std::unique_ptr<AudioClip> ClipLibrary::TakePrewarmed(std::string_view name) {
+    if (!worker_.joinable()) return nullptr;
+    std::unique_lock lock(mutex_);
+    rendered_.wait(lock, [&] { return inFlight_ != name; });
+    std::unique_ptr<AudioClip> clip;
+    if (auto it = prewarmed_.find(name); it != prewarmed_.end()) {
+        clip = std::move(it->second);
+        prewarmed_.erase(it);
+    } else {
+        claimed_.emplace(name);  // the thread leaves it to us
+    }
+    return clip;
+}
+
 AudioClip ClipLibrary::Render(const std::string& text, const std::string& name,
                               const std::string& source) {
     nlohmann::json json;
@@ -52,14 +110,17 @@ const AudioClip& ClipLibrary::Load(std::string_view name) {
         throw SynthError("sound \"" + std::string(name) +
                          "\": a clip name uses only letters, digits, _ and -");
     }
+    if (std::unique_ptr<AudioClip> ready = TakePrewarmed(name)) {
+        failures_.erase(std::string(name));
+        return *clips_.emplace(std::string(name), std::move(ready)).first->second;
+    }
     const std::string file =
         (std::filesystem::path(soundsDir_) / (std::string(name) + ".json")).string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SynthError(file + ": cannot open the sound description");
-    std::ostringstream text;
-    text << in.rdbuf();
+    bool ok = false;
+    const std::string text = ReadDescription(file, ok);
+    if (!ok) throw SynthError(file + ": cannot open the sound description");
     const auto begin = std::chrono::steady_clock::now();
-    auto clip = std::make_unique<AudioClip>(Render(text.str(), std::string(name), file));
+    auto clip = std::make_unique<AudioClip>(Render(text, std::string(name), file));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     FrameNotes& notes = FrameNotes::Current();
