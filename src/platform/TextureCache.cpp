@@ -14,7 +14,8 @@ namespace carspa {
 
 namespace {
 constexpr int kMaxRaster = 4096;
-constexpr uint64_t kIdleFrames = 300;
+// Over the budget, rasters not drawn for two seconds go (a scene left behind, a closed panel).
+constexpr uint64_t kIdleFrames = 120;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
 // SVG sources this small are checked once for being a single flat colour.

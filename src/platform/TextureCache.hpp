@@ -63,7 +63,9 @@ class TextureCache {
     size_t TextureBytes() const { return bytes_; }
     int Rasterisations() const { return rasterisations_; }
 
-    static constexpr size_t kBudgetBytes = 384u << 20;
+    /// Texture bytes kept before idle rasters are dropped: one 1080x1920 scene with its
+    /// panels needs about 40 MB of rasters.
+    static constexpr size_t kBudgetBytes = 64u << 20;
 
   private:
     struct Raster {
