@@ -157,6 +157,9 @@ int App::Run(const CommandLine& cl) {
         return 1;
     }
     SdlRenderer renderer(display->Renderer(), content);
+    // A window rasterises big art in the background so no frame waits for it; headless runs
+    // rasterise in place, so their captures are the same every run.
+    renderer.Textures().SetAsync(!headless);
     SdlAudioBackend audio;
     AudioOutput::SetBackend(&audio);
     // Sources close their channels as the world goes; the device must still be there then.
