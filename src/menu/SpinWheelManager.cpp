@@ -9,6 +9,7 @@
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
+#include "menu/MenuManager.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
@@ -79,7 +80,21 @@ void SpinWheelManager::SpinWheel() {
             .SetLoops(-1, LoopType::Yoyo);
     }
     Statics::GA_RewardedPlacment(GA_EventTypeName(eventType));
-    if (!InMenuScene() && GameManager::Instance) GameManager::Instance->SpinSound();
+    if (InMenuScene()) {
+        if (MenuManager* menu = MenuManager::Instance) {
+            menu->PlayClip(menu->uiBtnClip, false);
+            menu->PlayClipCar(menu->spinWheelClip, false, -1);
+            // The wheel has been spun: the menu's button stops drawing attention.
+            if (menu->spinWheelBtn) {
+                Transform& button = menu->spinWheelBtn->transform();
+                world().Tweens().Kill(button);
+                button.SetLocalScale({1, 1, 1});
+            }
+            SetActive(menu->spinWheelAlertIcon, false);
+        }
+    } else if (GameManager::Instance) {
+        GameManager::Instance->SpinSound();
+    }
     if (!(speed > 0)) {
         // A wheel that cannot turn would leave the panel waiting for ever.
         Log::Error("spin wheel: speed " + std::to_string(speed) +
@@ -140,12 +155,18 @@ Routine SpinWheelManager::PrizeSequence() {
         Log::Error("spin wheel: RewardNumber " + std::to_string(rewardToGiveNumber) +
                    " is not a tool (1.." + std::to_string(tools ? tools->size() : 0) +
                    "); nothing granted");
-    if (!InMenuScene() && GameManager::Instance) GameManager::Instance->PlayRewardClip();
+    if (InMenuScene()) {
+        if (MenuManager::Instance) MenuManager::Instance->PlayRewardClip();
+    } else if (GameManager::Instance) {
+        GameManager::Instance->PlayRewardClip();
+    }
 }
 
 void SpinWheelManager::OK() {
     SetActive(RewardPanel, false);
     if (rotateButton) rotateButton->interactable = true;
+    // In the gameplay scene the panel's own close control leads on; in the menu OK closes it.
+    if (InMenuScene() && MenuManager::Instance) MenuManager::Instance->CloseSpinWheel();
 }
 
 void SpinWheelManager::reflect(TypeBuilder<SpinWheelManager>& t) {

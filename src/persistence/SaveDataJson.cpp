@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "core/JsonInput.hpp"
+
 namespace carspa {
 namespace {
 
@@ -22,12 +24,6 @@ double ShortestDouble(float f) {
     if (ec != std::errc()) return f;
     *end = '\0';
     return std::strtod(buf, nullptr);
-}
-
-std::string Shown(const Json& value) {
-    std::string s = value.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
 }
 
 // A number for messages: 2147483647 as written, 0.5 as 0.5.
@@ -126,8 +122,8 @@ class Reader {
 
   private:
     void Problem(const std::string& member, const std::string& expected, const Json& found) {
-        problems_.push_back("member \"" + member + "\": " + expected + ", found " + Shown(found) +
-                            "; kept the current value");
+        problems_.push_back("member \"" + member + "\": " + expected + ", found " +
+                            JsonInput::Excerpt(found) + "; kept the current value");
     }
 
     std::vector<std::string>& problems_;
@@ -186,9 +182,11 @@ std::string SaveDataJson::Write(const SaveDataFields& f) {
 
 SaveDataJson::ReadResult SaveDataJson::Read(std::string_view text, SaveDataFields& fields) {
     ReadResult result;
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        result.problems.push_back("not valid JSON (empty, truncated or damaged)");
+    // A value nested too deep or a number out of range costs only the member holding it.
+    Json root;
+    std::string error;
+    if (!JsonInput::ParseSkippingBadValues(text, root, error, result.problems)) {
+        result.problems.push_back("not valid JSON (empty, truncated or damaged): " + error);
         return result;
     }
     if (!root.is_object()) {

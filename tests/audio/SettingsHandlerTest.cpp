@@ -8,6 +8,7 @@
 #include "level/GameManager.hpp"
 #include "menu/MenuManager.hpp"
 #include "persistence/PrefKeys.hpp"
+#include "render/Button.hpp"
 #include "support/ShippedScene.hpp"
 
 namespace carspa {
@@ -67,27 +68,48 @@ TEST_P(SettingsInScene, EachSwitchStoresItsValueAndSetsItsMixerLevel) {
     Start();
     c.open();
     struct Case {
-        void (SettingsHandler::*press)();
+        void (*press)(SettingsHandler&);
         IntPrefKey key;
         int stored;
         bool mixer;
         MixerGroup group;
         float db;
     } cases[] = {
-        {&SettingsHandler::TurnOffMusic, PrefKeys::Music, 0, true, MixerGroup::Music, -80},
-        {&SettingsHandler::TurnOnMusic, PrefKeys::Music, 1, true, MixerGroup::Music, -10},
-        {&SettingsHandler::TurnOffSound, PrefKeys::Sound, 0, true, MixerGroup::Sfx, -80},
-        {&SettingsHandler::TurnOnSound, PrefKeys::Sound, 1, true, MixerGroup::Sfx, 0},
-        {&SettingsHandler::TurnOffHaptic, PrefKeys::Haptic, 0, false, MixerGroup::Sfx, 0},
-        {&SettingsHandler::TurnOnHaptic, PrefKeys::Haptic, 1, false, MixerGroup::Sfx, 0},
+        {[](SettingsHandler& h) { h.TurnOffMusic(); }, PrefKeys::Music, 0, true, MixerGroup::Music,
+         -80},
+        {[](SettingsHandler& h) { h.TurnOnMusic(); }, PrefKeys::Music, 1, true, MixerGroup::Music,
+         -10},
+        {[](SettingsHandler& h) { h.TurnOffSound(); }, PrefKeys::Sound, 0, true, MixerGroup::Sfx,
+         -80},
+        {[](SettingsHandler& h) { h.TurnOnSound(); }, PrefKeys::Sound, 1, true, MixerGroup::Sfx, 0},
+        {[](SettingsHandler& h) { h.TurnOffHaptic(); }, PrefKeys::Haptic, 0, false, MixerGroup::Sfx,
+         0},
+        {[](SettingsHandler& h) { h.TurnOnHaptic(); }, PrefKeys::Haptic, 1, false, MixerGroup::Sfx,
+         0},
     };
     for (const Case& k : cases) {
-        (c.handler->*k.press)();
+        k.press(*c.handler);
         EXPECT_EQ(PrefKeys::Get(prefs(), k.key), k.stored) << k.key.name;
         if (k.mixer) {
             EXPECT_FLOAT_EQ(scene.Decibels(k.group), k.db) << k.key.name;
         }
     }
+}
+
+TEST_P(SettingsInScene, PressingTheShownToggleFlipsItWithAClick) {
+    Start();
+    c.open();
+    scene.world.Advance(0.5f);
+    const std::string click = "button_click";  // uiBtnClip in the menu, commonBtnClip in play
+    const int clicks = scene.Plays(click);
+    c.handler->MusicOnBtn->GetComponent<Button>()->Click();
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::Music), 0);
+    EXPECT_TRUE(Shown(c.handler->MusicOffBtn) && !Shown(c.handler->MusicOnBtn));
+    c.handler->MusicOffBtn->GetComponent<Button>()->Click();
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::Music), 1);
+    c.handler->HapticOnBtn->GetComponent<Button>()->Click();
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::Haptic), 0);
+    EXPECT_EQ(scene.Plays(click), clicks + 3);
 }
 
 TEST_P(SettingsInScene, SoundOffSurvivesReopeningAndStrangeStoredValuesCountAsOff) {

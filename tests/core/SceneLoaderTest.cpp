@@ -270,6 +270,41 @@ TEST_F(SceneLoaderTest, MalformedScenesAreReportedPrecisely) {
     }
 }
 
+// Files that used to crash or abort the game at every start: each is one error naming the file
+// and the place, and nothing of it enters the scene.
+TEST_F(SceneLoaderTest, FilesBeyondTheReadersLimitsAreErrorsNotCrashes) {
+    const std::string deepValue = std::string(200000, '[') + std::string(200000, ']');
+    std::string deepChildren;
+    for (int i = 0; i < 100000; ++i) deepChildren += R"({"name": "C", "children": [)";
+    for (int i = 0; i < 100000; ++i) deepChildren += "]}";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"deep field value",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"speed": )" +
+             deepValue + "}}]}]}",
+         "t.json: not valid JSON: line 1, column 345: nested deeper than 256 levels"},
+        {"deep children", R"({"format": 1, "objects": [)" + deepChildren + "]}",
+         "nested deeper than 256 levels"},
+        {"number overflow",
+         "{\"format\": 1, \"objects\": [{\"name\": \"A\",\n \"rotation\": 1e400}]}",
+         "t.json: not valid JSON: line 2, column 14: the number 1e400 is out of range"},
+        {"format overflow", "{\"format\": 1e379}", "the number 1e379 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Load(c.text);
+        EXPECT_FALSE(r.ok());
+        const std::string all = Joined(r);
+        EXPECT_NE(all.find(c.expected), std::string::npos) << all.substr(0, 500);
+        EXPECT_LT(all.size(), 400u);
+        EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
+    }
+}
+
 TEST_F(SceneLoaderTest, ReportsAllProblemsNotOnlyTheFirst) {
     auto r = Load(R"({"format": 1, "objects": [
         {"name": "A", "components": [{"type": "Nope"}, {"type": "Gadget", "fields": {"speed": "x", "target": "Z"}}]},

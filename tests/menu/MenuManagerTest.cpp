@@ -2,14 +2,17 @@
 // that draw attention, the panels, the coin offers' payouts and Play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
+#include "core/Camera.hpp"
 #include "core/TweenManager.hpp"
 #include "menu/MenuManager.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
+#include "render/ParticleSystem.hpp"
 #include "render/Text.hpp"
 #include "support/ShippedScene.hpp"
 
@@ -252,6 +255,64 @@ TEST(MenuCoinOffers, PayOncePerCompletedVideo) {
     watch("Offer2", true);
     EXPECT_EQ(menu->AdsWatchedText->text, "0");
     EXPECT_EQ(coins(), start + 400);
+}
+
+TEST_F(MenuManagerTest, SpinWheelFromTheMenuStopsTheButtonsPulseGrantsItsToolAndOkCloses) {
+    Start();
+    scene.Frames(1);
+    scene.Get<Button>("/Canvas/PanelButtons/SpinWheelBtn").Click();
+    ASSERT_TRUE(menu->SpinWheel_Panel->activeSelf());
+    scene.world.Advance(0.5f);
+    const int spins = scene.Plays("spin_wheel");
+    scene.Get<Button>("/Overlay/SpinWheel/SpinButton").Click();
+    EXPECT_EQ(scene.Plays("spin_wheel"), spins + 1);
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::FirstSpinGiven), 1);
+    EXPECT_FALSE(menu->spinWheelAlertIcon->activeSelf());
+    EXPECT_FLOAT_EQ(menu->spinWheelBtn->transform().LocalScale().x, 1.0f);
+    EXPECT_FALSE(scene.world.Tweens().IsTweening(menu->spinWheelBtn->transform()));
+
+    GameObject& prize = scene.Object("/Overlay/SpinWheel/RewardPanel");
+    for (int i = 0; i < 60 * 30 && !prize.activeSelf(); ++i) scene.Frames(1);
+    ASSERT_TRUE(prize.activeSelf()) << "the wheel stopped and showed its prize";
+    const auto& tools = SaveSystem::Instance->DataFields.Tools;
+    EXPECT_NE(std::find(tools.begin(), tools.end(), true), tools.end());
+    const int rewards = scene.Plays("reward") + scene.Plays("reward_sparkle");
+    EXPECT_EQ(rewards, 1);
+
+    scene.Get<Button>("/Overlay/SpinWheel/RewardPanel/OK").Click();
+    scene.world.Advance(0.45f);
+    EXPECT_FALSE(menu->SpinWheel_Panel->activeSelf()) << "OK closes the wheel in the menu";
+}
+
+TEST_F(MenuManagerTest, TouchSparklesFollowTheHeldPointerAndStopOnRelease) {
+    Start();
+    scene.Frames(1);
+    ParticleSystem* sparkles = menu->touchParticles;
+    const Vec2 at{300, 500};
+    scene.world.Step(1.0f / 60, {true, true, false, at});
+    scene.world.Step(1.0f / 60, {false, true, false, at});
+    EXPECT_TRUE(sparkles->isEmitting());
+    const Vec3 w = scene.world.mainCamera->ScreenToWorldPoint({at.x, at.y, 0});
+    EXPECT_NEAR(sparkles->transform().LocalPosition().x, w.x, 1e-3);
+    EXPECT_NEAR(sparkles->transform().LocalPosition().y, w.y, 1e-3);
+    scene.world.Step(1.0f / 60, {false, false, true, at});
+    EXPECT_FALSE(sparkles->isEmitting());
+    EXPECT_FALSE(menu->isPlaying);
+}
+
+TEST_F(MenuManagerTest, ShowcaseHeldBackForTheDailyRewardStartsWhenItCloses) {
+    Start(1);
+    scene.Frames(1);
+    const int moves = scene.Plays("car_move");
+    menu->drGotOpened = true;  // as the start-up does when a reward waits
+    menu->OpenDailyReward();
+    menu->CloseDailyReward();
+    menu->CloseDailyReward();  // a second close does nothing
+    scene.world.Advance(0.15f);
+    EXPECT_EQ(scene.Plays("car_move"), moves);
+    scene.world.Advance(0.1f);
+    EXPECT_EQ(scene.Plays("car_move"), moves + 1) << "the showcase starts 0.2 s after the close";
+    EXPECT_FALSE(menu->drGotOpened);
 }
 
 TEST(SaveDataFieldsCoins, SumsSaturateInsteadOfWrapping) {

@@ -142,6 +142,37 @@ TEST(SaveDataJson, BadMembersKeepTheirValuesAndAreReported) {
     }
 }
 
+// Values the JSON library cannot hold (a number beyond a double, nesting deep enough to
+// overflow the stack of anything that walks it) cost only the member they are in.
+TEST(SaveDataJson, UnholdableValuesCostOnlyTheirMember) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    struct Case {
+        std::string json;
+        const char* member;
+    };
+    const Case cases[] = {
+        {R"({"coins": 1e379, "tipJarAvailability": true})", "coins"},
+        {R"({"Tools": )" + deep + R"(, "tipJarAvailability": true})", "Tools[0]"},
+        {R"({"Tools": [true, )" + deep + R"(], "tipJarAvailability": true})", "Tools[1]"},
+        {R"({"garageSaveData": {"BG_Levels": -1e400}, "tipJarAvailability": true})",
+         "garageSaveData.BG_Levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        SaveDataFields f;
+        const SaveDataFields before = f;
+        const auto result = SaveDataJson::Read(c.json, f);
+        EXPECT_TRUE(result.parsed);
+        std::string all;
+        for (const std::string& p : result.problems) all += p + "\n";
+        EXPECT_NE(all.find(std::string("\"") + c.member + "\""), std::string::npos) << all;
+        EXPECT_LT(all.size(), 600u) << "messages quote excerpts, not whole values";
+        EXPECT_TRUE(f.tipJarAvailability);
+        f.tipJarAvailability = before.tipJarAvailability;
+        EXPECT_EQ(f, before);
+    }
+}
+
 TEST(SaveDataJson, GarageCountsTravelWithTheFile) {
     SaveDataFields f;
     const auto result =

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The game killed with SIGKILL at random moments (seeded), half of them during play and half
+# just after the save on quit has started; after each kill the save file and the preference
+# store must open cleanly as the next start reads them (kill_check), and the coins must never
+# go down.
+#   kill-test.sh CARSPA KILL_CHECK SEED KILLS
+set -uo pipefail
+
+carspa=$1
+checker=$2
+RANDOM=$3
+kills=$4
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+data=$scratch/data
+fifo=$scratch/log
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+losses=0
+during_save=0
+last=0
+for ((i = 1; i <= kills; i++)); do
+    # Car 1 completes at about 67 s of game time and pays 250 coins. Kills during play come
+    # within 0.4 s of the start (the first-run writes, the level's preference writes, the
+    # level itself in a fast build). A run killed at its save on quit plays the whole level
+    # one time in four (every eighth kill) and quits after 1 s of game time otherwise, so the test stays short
+    # even in a sanitizer build.
+    delay_ms=$((RANDOM % 400))
+    save_delay_us=$((RANDOM % 3000))
+    at_save=$((i % 2))
+    seconds=120
+    if ((at_save == 1 && i % 8 != 1)); then seconds=1; fi
+    # The game's log comes through a FIFO, so the line that starts the save is seen at once.
+    rm -f "$fifo" && mkfifo "$fifo"
+    exec 3<>"$fifo"
+    "$carspa" --headless --scene 2 --autoplay --seconds "$seconds" --pref SelectedCar=0 \
+        --pref FIRST_PLAY=1 --data-dir "$data" 2>"$fifo" >/dev/null &
+    pid=$!
+    if ((at_save == 0)); then
+        sleep "$(printf '0.%03d' "$delay_ms")"
+    else
+        while IFS= read -r -t 300 line <&3; do
+            if [[ $line == *"SAVING JSON"* ]]; then
+                sleep "$(printf '0.%06d' "$save_delay_us")"
+                during_save=$((during_save + 1))
+                break
+            fi
+        done
+    fi
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    exec 3<&-
+    if ! report=$("$checker" "$data"); then
+        echo "kill $i: $report"
+        losses=$((losses + 1))
+        rm -f "$data"/*.corrupt*  # counted; the next kills start from what was left
+    fi
+    now=${report##*coins }
+    if ((now < last)); then
+        echo "kill $i: coins went back from $last to $now"
+        losses=$((losses + 1))
+    fi
+    last=$now
+done
+echo "kill test: $kills kills ($during_save just after the save on quit began), $losses losses, final coins $last"
+((losses == 0))
