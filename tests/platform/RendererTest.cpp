@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -342,6 +343,32 @@ TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
     EXPECT_THAT(Pixel(150, 175), NearRgb(0, 255, 0, 3));
     // The flat layer holds no texture, however large it is drawn.
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);
+}
+
+// A prize wheel turning: big art drawn turned, larger than the screen. SDL's software
+// triangles sampled such textures wrongly and crashed on the largest.
+TEST_F(RendererTest, BigTurnedArtIsDrawnWhole) {
+    for (int size : {128, 600, 840, 1024}) {
+        SCOPED_TRACE(size);
+        const std::string n = std::to_string(size), r = std::to_string(size / 2);
+        WriteArt("disc" + n + ".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n +
+                                          "\" height=\"" + n + "\"><circle cx=\"" + r + "\" cy=\"" +
+                                          r + "\" r=\"" + r + "\" fill=\"#ff0000\"/></svg>");
+        const Sprite disc =
+            FileSprite("disc" + n + ".svg", static_cast<float>(size), static_cast<float>(size));
+        DrawList list;
+        list.clearColor = Color::Black();
+        DrawQuad& q = list.AddQuad();
+        q.sprite = &disc;
+        const float h = static_cast<float>(size) / 2, c = std::cos(0.5f), s = std::sin(0.5f);
+        const Vec2 local[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        for (int i = 0; i < 4; ++i)
+            q.corners[i] = {100 + local[i].x * c - local[i].y * s,
+                            100 + local[i].x * s + local[i].y * c};
+        renderer_->Render(list);
+        EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3));
+        EXPECT_THAT(Pixel(40, 100), NearRgb(255, 0, 0, 3)) << "inside the disc";
+    }
 }
 
 TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
