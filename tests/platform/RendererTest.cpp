@@ -389,6 +389,29 @@ TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
     EXPECT_THAT(Pixel(100, kH - 1), NearRgb(0, 0, 0, 0));
 }
 
+TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
+    WriteArt("disc.svg", DiscSvg());
+    const Sprite disc = FileSprite("disc.svg");
+    renderer_->Textures().SetAsync(true);
+    auto draw = [&] {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &disc;
+        SetRect(q, -100, -100, 400, 400);  // bigger than the screen, centred on it
+        renderer_->Render(list_);
+    };
+    draw();
+    EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3)) << "the stand-in shows at once";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);  // a quarter the size
+    renderer_->Textures().WaitForRasters();
+    draw();
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), (100u * 100u + 400u * 400u) * 4u);
+    EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3));
+    for (int i = 0; i < 40; ++i) draw();
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 400u * 400u * 4u) << "the stand-in went";
+    renderer_->Textures().SetAsync(false);
+}
+
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {
     WriteArt("red.svg", DiscSvg());
     WriteArt("halves.svg", HalvesSvg());
