@@ -52,7 +52,8 @@ void Autoplayer::WatchCompletion() {
         std::printf("autoplay: level %d complete at %.2f s\n", gm->currentLevel + 1, completedAt_);
         std::fflush(stdout);
     }
-    if (completedAt_ >= 0 && quitAfterComplete >= 0 && world_.time().time >= completedAt_ + quitAfterComplete)
+    if (completedAt_ >= 0 && quitAfterComplete >= 0 &&
+        world_.time().time >= completedAt_ + quitAfterComplete)
         world_.RequestQuit();
 }
 
@@ -89,8 +90,8 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     GameObject* holder = data.ToolButtonHolder;
     // A fade to or from the engine view covers the screen and takes every tap: wait it out too.
     auto fading = [&] { return level.FadeImg && level.FadeImg->gameObject().activeInHierarchy(); };
-    while (stillOn() && (!holder || !holder->activeInHierarchy() || world_.Tweens().IsTweening(holder->transform()) ||
-                         fading())) {
+    while (stillOn() && (!holder || !holder->activeInHierarchy() ||
+                         world_.Tweens().IsTweening(holder->transform()) || fading())) {
         if (timedOut()) break;
         co_yield Idle();
     }
@@ -112,11 +113,13 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
         CARSPA_YIELD_ALL(TapButton(*toolButton));
         // The tool shows 0.1 s after the press and lands 1.6 s after it.
         GameObject* tool = data.Tool;
-        while (stillOn() && !timedOut() &&
-               (!tool || !tool->activeInHierarchy() || world_.Tweens().IsTweening(tool->transform())))
+        while (
+            stillOn() && !timedOut() &&
+            (!tool || !tool->activeInHierarchy() || world_.Tweens().IsTweening(tool->transform())))
             co_yield Idle();
         if (IStepPlayer* player = PlayerFor(data)) {
-            Log::Info("autoplay: step " + std::to_string(step + 1) + " with " + std::string(player->Name()));
+            Log::Info("autoplay: step " + std::to_string(step + 1) + " with " +
+                      std::string(player->Name()));
             auto script = player->Play(data, level, world_);
             while (stillOn() && !timedOut() && script.Next()) co_yield script.Current();
         }
@@ -128,7 +131,9 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
 
     // Steps that end with Next (decorations, or a step the player only looks at).
     while (stillOn() && !timedOut()) {
-        Button* next = Pressable(level.NextBTN) ? level.NextBTN : (Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
+        Button* next = Pressable(level.NextBTN)
+                           ? level.NextBTN
+                           : (Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
         if (!next) {
             co_yield Idle();
             continue;
@@ -138,7 +143,7 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
         if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {
-        Log::Error("autoplay: gave up on step " + std::to_string(step + 1) + " after " +
+        Log::Error("autoplay: retry: gave up on step " + std::to_string(step + 1) + " after " +
                    std::to_string(static_cast<int>(kStepTimeout)) + " s");
         // Leave the step to the player; wait until something changes.
         while (stillOn()) co_yield Idle();
