@@ -1,52 +1,48 @@
 #include "ads/AnalyticsSdk.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include "core/Log.hpp"
+#include "ads/EventJournal.hpp"
 
 namespace carspa {
 
 std::string_view ProgressionStatusName(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "?";
 }
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::string path) {
-    if (path.empty()) return;
-    out_.open(path, std::ios::app);
-    if (!out_) Log::Error("analytics: cannot open " + path + "; events go to the log only");
+std::string_view AdActionName(AdAction a) {
+    return a == AdAction::Show ? "show" : "reward_received";
 }
 
-void JsonLinesAnalytics::Emit(const std::string& json) {
-    Log::Info("analytics " + json);
-    if (out_) {
-        out_ << json << '\n';
-        out_.flush();
-    }
+void JsonLinesAnalytics::Initialize() {
+    journal_.Write("analytics", "initialize", "");
 }
 
 void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, std::string_view name) {
-    Emit(nlohmann::json{{"sdk", "analytics"}, {"event", "progression"}, {"status", ProgressionStatusName(status)},
-                        {"name", name}}
-             .dump());
+    journal_.Write("analytics", "progression", name, {{"status", ProgressionStatusName(status)}});
 }
 
 void JsonLinesAnalytics::DesignEvent(std::string_view name) {
-    Emit(nlohmann::json{{"sdk", "analytics"}, {"event", "design"}, {"name", name}}.dump());
+    journal_.Write("analytics", "design", name);
 }
 
-void JsonLinesAnalytics::AdEvent(AdAction action, AdType, std::string_view sdkName, std::string_view placement) {
-    Emit(nlohmann::json{{"sdk", "analytics"},
-                        {"event", "ad"},
-                        {"action", action == AdAction::Show ? "show" : "reward_received"},
-                        {"ad_type", "rewarded_video"},
-                        {"ad_sdk", sdkName},
-                        {"placement", placement}}
-             .dump());
+void JsonLinesAnalytics::AdEvent(AdAction action, AdType, std::string_view sdkName,
+                                 std::string_view placement) {
+    journal_.Write("analytics", "ad", placement,
+                   {{"action", AdActionName(action)},
+                    {"ad_type", "rewarded_video"},
+                    {"ad_sdk", sdkName},
+                    {"placement", placement}});
+}
+
+void JsonLinesAnalytics::SubscribeMaxImpressions() {
+    journal_.Write("analytics", "subscribe", "max_impressions");
 }
 
 namespace AnalyticsService {
@@ -54,10 +50,13 @@ namespace {
 IAnalyticsSdk* gInstalled = nullptr;
 }
 IAnalyticsSdk& Get() {
-    static JsonLinesAnalytics logOnly;
+    static EventJournal logOnlyJournal;
+    static JsonLinesAnalytics logOnly(logOnlyJournal);
     return gInstalled ? *gInstalled : logOnly;
 }
-void Install(IAnalyticsSdk* sdk) { gInstalled = sdk; }
+void Install(IAnalyticsSdk* sdk) {
+    gInstalled = sdk;
+}
 }  // namespace AnalyticsService
 
 }  // namespace carspa

@@ -9,16 +9,19 @@
 #include <memory>
 #include <vector>
 
+#include "ads/AdRuntime.hpp"
 #include "app/ContentChecks.hpp"
+#include "app/FrameStats.hpp"
 #include "app/SceneList.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "core/AppLifecycle.hpp"
 #include "core/ContentValidator.hpp"
+#include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "core/SceneCatalog.hpp"
 #include "core/SceneFileError.hpp"
 #include "core/World.hpp"
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
 #include "platform/Display.hpp"
@@ -151,6 +154,7 @@ int App::Run(const CommandLine& cl) {
         ~BackendReset() { AudioOutput::SetBackend(nullptr); }
     } backendReset;
     SdlSystem system(headless);
+    if (cl.memoryMB) system.SetSystemRamOverride(*cl.memoryMB);
     PointerInput pointer;
     AppLifecycle& lifecycle = AppLifecycle::Main();
     EventPump pump(lifecycle, pointer);
@@ -159,12 +163,17 @@ int App::Run(const CommandLine& cl) {
     SqlitePrefs prefs(*dataDir);
     for (const auto& [key, value] : cl.prefs) prefs.SetInt(key, value);
 
-    // Sprites and clips outlive the world whose objects point at them.
+    // Sprites and clips outlive the world whose objects point at them, and so do the outside
+    // services its ad and analytics objects talk to.
     AssetLibrary assets(content);
+    AdNetworkSettings adSettings = cl.ads;
+    if (cl.seed) adSettings.seed = *cl.seed;
+    AdRuntime adRuntime(adSettings, (std::filesystem::path(*dataDir) / "analytics.jsonl").string());
     World world;
     world.SetPrefs(&prefs);
     world.SetDevice(&system);
     if (cl.seed) world.random().Seed(*cl.seed);
+    world.SetSceneCount(haveBuildList ? static_cast<int>(sceneNames.size()) : scenes.Count());
     world.screenSize = display->PixelSize();
     SceneCatalog catalog(world, content, &assets);
     if (haveBuildList) {
@@ -182,6 +191,7 @@ int App::Run(const CommandLine& cl) {
     // The save service lives for the whole run, whatever scene the run starts in.
     world.DontDestroyOnLoad(
         world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
+    adRuntime.Start(world);
     world.LoadScene(cl.scene);
     world.EndFrame();  // builds the first scene before the first frame
     std::unique_ptr<Autoplayer> autoplayer =
@@ -215,19 +225,55 @@ int App::Run(const CommandLine& cl) {
     bool lastFrameCaptured = false;
     const double limit = cl.seconds ? *cl.seconds : -1;
 
+    // --frame-stats: each frame's wall time in three parts and the heavy work it did.
+    std::unique_ptr<FrameStats> stats = cl.frameStats ? std::make_unique<FrameStats>() : nullptr;
+    FrameStats::Frame timing;
+    auto beginFrame = [&] {
+        if (!stats) return;
+        FrameNotes::Current() = {};
+        timing = {};
+        timing.updateMs = FrameNotes::NowMs();
+    };
+    auto updated = [&] {
+        if (!stats) return;
+        const double now = FrameNotes::NowMs();
+        timing.updateMs = now - timing.updateMs;
+        timing.drawMs = now;
+    };
+    auto drawn = [&](bool didDraw) {
+        if (!stats) return;
+        const double now = FrameNotes::NowMs();
+        timing.drawMs = now - timing.drawMs;
+        timing.drawn = didDraw;
+        timing.endMs = now;
+        if (didDraw) stats->NoteTextureBytes(renderer.Textures().TextureBytes());
+    };
+    auto endFrame = [&] {
+        if (!stats) return;
+        timing.endMs = FrameNotes::NowMs() - timing.endMs;
+        timing.number = world.time().frameCount;
+        timing.gameTime = world.time().time;
+        timing.notes = FrameNotes::Current();
+        stats->Add(timing);
+    };
+
     if (headless) {
-        // Frames are counted, not summed, so --seconds 3 is exactly 180 frames.
-        const long long frames = limit >= 0 ? std::llround(limit / kFixedDt) : -1;
+        const float fixedDt = 1.0f / static_cast<float>(cl.fps);
+        // Frames are counted, not summed, so --seconds 3 is exactly 180 frames at 60 fps.
+        const long long frames = limit >= 0 ? std::llround(limit / fixedDt) : -1;
         const long long captureStep =
-            cl.captureEvery ? std::max(1LL, std::llround(*cl.captureEvery / kFixedDt)) : 0;
+            cl.captureEvery ? std::max(1LL, std::llround(*cl.captureEvery / fixedDt)) : 0;
         int captured = 0;
         for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
+            beginFrame();
             poll();
             if (pump.QuitRequested()) break;
-            world.Update(kFixedDt, framePointer());
+            world.Update(fixedDt, framePointer());
+            updated();
             const bool last = frame == frames;
             const bool periodic = captureStep > 0 && frame % captureStep == 0;
-            if ((last && cl.screenshot) || periodic) {
+            const bool drawThis = (last && cl.screenshot) || periodic || stats;
+            if (drawThis) {
                 draw();
                 if (periodic && !display->CaptureTo(CapturePath(cl.captureDir, ++captured)))
                     exitCode = 1;
@@ -237,7 +283,9 @@ int App::Run(const CommandLine& cl) {
                 }
                 display->Present();
             }
+            drawn(drawThis);
             world.EndFrame();
+            endFrame();
             if (world.QuitRequested() || system.QuitRequested()) break;
         }
     } else {
@@ -250,6 +298,7 @@ int App::Run(const CommandLine& cl) {
         int captured = 0;
         double nextCapture = cl.captureEvery ? *cl.captureEvery : -1;
         while (true) {
+            beginFrame();
             poll();
             if (pump.QuitRequested()) break;
             if (pump.Suspended()) {
@@ -271,6 +320,7 @@ int App::Run(const CommandLine& cl) {
             previous = now;
             world.screenSize = display->PixelSize();  // the window may have been resized
             world.Update(dt, framePointer());
+            updated();
             draw();
             const bool last = limit >= 0 && world.time().time >= limit - 1e-9;
             if (last && cl.screenshot) {
@@ -283,7 +333,9 @@ int App::Run(const CommandLine& cl) {
                 while (nextCapture <= world.time().time + 1e-9) nextCapture += *cl.captureEvery;
             }
             display->Present();
+            drawn(true);
             world.EndFrame();
+            endFrame();
             if (last || world.QuitRequested() || system.QuitRequested()) break;
             if (!vsync) {
                 // No vsync to pace us (software renderer): hold about 60 frames a second.
@@ -300,6 +352,10 @@ int App::Run(const CommandLine& cl) {
         if (!display->CaptureTo(*cl.screenshot)) exitCode = 1;
     }
     lifecycle.Notify(AppEvent::Quit);
+    if (stats) {
+        stats->Print(std::cout);
+        std::cout.flush();
+    }
     if (catalog.Failed()) exitCode = 1;
     if (cl.screenshot && exitCode == 0) Log::Info("carspa: wrote " + *cl.screenshot);
     return exitCode;

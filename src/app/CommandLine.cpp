@@ -50,7 +50,12 @@ const char* CommandLine::Usage() {
            "  --autoplay             a built-in player plays, through pointer input only\n"
            "  --validate             load and check all content; exit 1 on any problem\n"
            "  --content DIR          content root (default: beside the binary)\n"
-           "  --pref KEY=VALUE       set a preference-store integer before start (repeatable)\n";
+           "  --pref KEY=VALUE       set a preference-store integer before start (repeatable)\n"
+           "  --memory-mb N          the device's memory in MB, for the ad sources' choice\n"
+           "  --ads KEY=VALUE[,...]  the simulated ad networks: fill (0..1), latency (s),\n"
+           "                         fail (first N loads fail), region (eea or other)\n"
+           "  --frame-stats          on exit print frame times and the slowest frames\n"
+           "  --fps N                headless frames per second (default 60)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -81,6 +86,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.autoplay = true;
         } else if (a == "--validate") {
             cl.validate = true;
+        } else if (a == "--frame-stats") {
+            cl.frameStats = true;
+        } else if (a == "--fps") {
+            if (!value(a, v, "frames per second")) return std::nullopt;
+            int n = 0;
+            if (!ParseInt(v, n) || n < 1 || n > 1000) return bad(a, v, "a whole number 1..1000");
+            cl.fps = n;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--seconds") {
@@ -131,6 +143,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (eq == std::string::npos || eq == 0) return bad(a, v, "KEY=VALUE");
             if (!ParseInt(v.substr(eq + 1), n)) return bad(a, v, "KEY=VALUE with an integer VALUE");
             cl.prefs.emplace_back(v.substr(0, eq), n);
+        } else if (a == "--memory-mb") {
+            if (!value(a, v, "a number of megabytes")) return std::nullopt;
+            int mb = 0;
+            if (!ParseInt(v, mb) || mb < 1) return bad(a, v, "a whole number of megabytes >= 1");
+            cl.memoryMB = mb;
+        } else if (a == "--ads") {
+            if (!value(a, v, "KEY=VALUE[,KEY=VALUE...]")) return std::nullopt;
+            std::string why;
+            auto ads = AdNetworkSettings::Parse(v, why, cl.ads);
+            if (!ads) {
+                error = a + ": " + why;
+                return std::nullopt;
+            }
+            cl.ads = *ads;
         } else {
             error = "unknown option \"" + a + "\" (try --help)";
             return std::nullopt;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdNetworkSettings.hpp"
+
 namespace carspa {
 
 struct CommandLine {
@@ -22,7 +24,14 @@ struct CommandLine {
     bool validate = false;
     std::optional<std::string> content;              ///< content root, else beside the binary
     std::vector<std::pair<std::string, int>> prefs;  ///< --pref KEY=VALUE, in order
+    std::optional<int> memoryMB;                     ///< --memory-mb: the device's memory
+    AdNetworkSettings ads;                           ///< --ads: the simulated ad networks
     bool help = false;
+    /// Print frame-time percentiles and the slowest frames on exit; headless runs then draw
+    /// every frame so the figures include drawing.
+    bool frameStats = false;
+    /// Headless frames per second (the fixed frame step is 1/fps), 1..1000.
+    int fps = 60;
 
     /// Parses argv[1..]. On a bad flag or value returns nullopt with `error` set to one line
     /// naming the flag and what was expected.

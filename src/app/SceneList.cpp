@@ -41,24 +41,18 @@ constexpr int kCarsInGameplayScene = 4;
 
 SceneList SceneList::Game(std::function<bool(int)> available) {
     SceneList list;
-    // Register the game's scenes built in code here, by build index.
-
-    // Until the splash scene exists, scene 0 is the title screen; it moves on to the menu once
-    // there is one (a file in the build list, or a code scene above). Until the menu exists,
-    // the title stands in for it too (Home and the end of a level come back to it) and leads
+    // Until the menu scene exists, the title screen stands in for it at build index 1 (the
+    // splash loads it; Home and the end of a level come back to it): its Play button leads
     // into the gameplay scene with the newest unlocked car.
-    const bool haveMenu = list.Has(1) || (available && available(1));
-    auto title = [haveMenu, available](World& world) {
-        TitleScreen& t = TitleScreen::Build(world);
-        if (haveMenu) {
-            t.nextScene = 1;
-        } else if (available && available(2)) {
-            t.nextScene = 2;
-            t.carsInGame = kCarsInGameplayScene;
-        }
-    };
-    if (!list.Has(0)) list.Add(0, "title", title);
-    if (!haveMenu) list.Add(1, "title (menu to come)", title);
+    if (!(available && available(1))) {
+        list.Add(1, "title (menu to come)", [available](World& world) {
+            TitleScreen& t = TitleScreen::Build(world);
+            if (available && available(2)) {
+                t.nextScene = 2;
+                t.carsInGame = kCarsInGameplayScene;
+            }
+        });
+    }
     return list;
 }
 

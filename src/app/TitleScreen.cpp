@@ -7,10 +7,12 @@
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 #include "persistence/PrefKeys.hpp"
+#include "render/Button.hpp"
 #include "render/Canvas.hpp"
 #include "render/Image.hpp"
 #include "render/RectTransform.hpp"
 #include "render/Text.hpp"
+#include "render/UiBuild.hpp"
 
 namespace carspa {
 
@@ -23,38 +25,10 @@ constexpr float kRoadTop = -220;
 constexpr float kDrive = 6.0f;  // seconds for the car to cross the screen
 constexpr float kTravel = 720 + kCarW * 2;
 
-Sprite MakeSprite(const char* path, float w, float h) {
-    Sprite s;
-    s.path = path;
-    s.width = w;
-    s.height = h;
-    return s;
-}
-
-RectTransform& Layout(GameObject& o, Vec2 size, Vec2 position = {}) {
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.sizeDelta = size;
-    o.transform().SetLocalPosition({position.x, position.y, 0});
-    return rt;
-}
-
-Image& AddImage(GameObject& o, const Sprite* sprite, Color color = Color::White()) {
-    auto& image = o.AddComponent<Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& AddText(GameObject& o, const char* text, FontFace font, float size, float outline) {
-    auto& t = o.AddComponent<Text>();
-    t.text = text;
-    t.font = font;
-    t.fontSize = size;
-    t.outline = outline;
-    t.outlineColor = Color::FromBytes(31, 95, 139);
-    return t;
-}
+using UiBuild::AddImage;
+using UiBuild::AddText;
+using UiBuild::Layout;
+using UiBuild::MakeSprite;
 
 }  // namespace
 
@@ -65,14 +39,11 @@ TitleScreen& TitleScreen::Build(World& world) {
     title.car_ = MakeSprite("art/title/car.svg", 640, 300);
     title.wheel_ = MakeSprite("art/title/wheel.svg", 120, 120);
     title.bubble_ = MakeSprite("art/title/bubble.svg", 100, 100);
-    title.barBack_ = MakeSprite("art/title/bar_back.svg", 560, 56);
-    title.barFill_ = MakeSprite("art/title/bar_fill.svg", 548, 44);
+    title.play_ = MakeSprite("art/ui/btn_pill_green.svg", 300, 110);
 
     // Sky over the whole canvas, whatever the screen's shape.
     GameObject& sky = root.CreateChild("Sky");
-    auto& skyRect = Layout(sky, {0, 0});
-    skyRect.anchorMin = {0, 0};
-    skyRect.anchorMax = {1, 1};
+    UiBuild::Stretch(sky);
     AddImage(sky, nullptr, Color::FromBytes(120, 200, 255));
 
     // The road from the bottom edge up to a fixed height below the centre.
@@ -117,45 +88,35 @@ TitleScreen& TitleScreen::Build(World& world) {
     Layout(tagline, {720, 70}, {0, 165});
     AddText(tagline, "Make every car sparkle!", FontFace::Body, 44, 3);
 
-    GameObject& bar = root.CreateChild("Bar");
-    Layout(bar, {560, 56}, {0, -490});
-    AddImage(bar, &title.barBack_);
-    GameObject& fill = bar.CreateChild("Fill");
-    Layout(fill, {548, 44});
-    Image& fillImage = AddImage(fill, &title.barFill_);
-    fillImage.type = ImageType::Filled;
-    fillImage.fillMethod = FillMethod::Horizontal;
-    fillImage.fillAmount = 0;
-    title.fill_ = &fillImage;
-    GameObject& loading = root.CreateChild("Loading");
-    Layout(loading, {720, 60}, {0, -560});
-    AddText(loading, "Loading...", FontFace::Body, 36, 0);
+    GameObject& play = root.CreateChild("Play");
+    Layout(play, {300, 110}, {0, -480});
+    AddImage(play, &title.play_).raycastTarget = true;
+    play.AddComponent<Button>().onClick.AddListener(title, [&title] { title.Play(); });
+    GameObject& label = play.CreateChild("Label");
+    Layout(label, {300, 100}, {0, 4});
+    AddText(label, "Play", FontFace::Title, 60, 4);
 
     title.Place();
     return title;
 }
 
 void TitleScreen::Update() {
-    elapsed_ += world().time().deltaTime;
-    if (elapsed_ >= duration && !loading_) {
-        if (nextScene >= 0) {
-            loading_ = true;
-            if (carsInGame > 0) {
-                IPrefs& prefs = world().prefs();
-                const int newest = PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) - 1;
-                PrefKeys::Set(prefs, PrefKeys::SelectedCar, std::clamp(newest, 0, carsInGame - 1));
-            }
-            world().LoadScene(nextScene);
-        } else {
-            elapsed_ = 0;
-        }
-    }
     Place();
+}
+
+void TitleScreen::Play() {
+    if (loading_ || nextScene < 0) return;
+    loading_ = true;
+    if (carsInGame > 0) {
+        IPrefs& prefs = world().prefs();
+        const int newest = PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) - 1;
+        PrefKeys::Set(prefs, PrefKeys::SelectedCar, std::clamp(newest, 0, carsInGame - 1));
+    }
+    world().LoadScene(nextScene);
 }
 
 void TitleScreen::Place() {
     const float t = static_cast<float>(world().time().time);
-    fill_->SetFillAmount(Progress());
 
     // The car drives in from the left and out to the right, bobbing on its springs, then
     // comes round again; its wheels turn at the speed it rolls.

@@ -1,9 +1,8 @@
 #pragma once
-// Scene 0 until the game's splash scene exists: the name in the title font, a car driving
-// across on its turning wheels, soap bubbles rising, and a bar filling over `duration`
-// seconds. When the bar is full it loads `nextScene` if the scene list has one, else it starts
-// over. Built from the engine's own UI objects (a Canvas of Images and Texts); this behaviour
-// only moves them.
+// Build index 1 until the game's menu scene exists: the name in the title font, a car driving
+// across on its turning wheels, soap bubbles rising, and a Play button that loads `nextScene`
+// (the gameplay scene) with the newest unlocked car, as the menu's Play will. Built from the
+// engine's own UI objects (a Canvas of Images, Texts and a Button); this behaviour moves them.
 #include <array>
 
 #include "core/Behaviour.hpp"
@@ -16,8 +15,7 @@ class World;
 
 class TitleScreen : public Behaviour {
   public:
-    float duration = 5.0f;  ///< seconds to fill the bar
-    int nextScene = -1;     ///< build index to load when full; -1 loops
+    int nextScene = -1;  ///< build index Play loads; -1: Play does nothing
     /// While there is no menu to choose a car, the title leads straight into the gameplay
     /// scene with the newest car unlocked (stored as "SelectedCar", as the menu would).
     /// Cars are numbered 1..`carsInGame`; once every car is done the last one plays again.
@@ -27,18 +25,17 @@ class TitleScreen : public Behaviour {
     static TitleScreen& Build(World& world);
 
     void Update() override;
-    float Progress() const { return Clamp01(elapsed_ / duration); }
+    /// Stores the car to play and loads `nextScene` (once).
+    void Play();
 
   private:
     void Place();
 
-    float elapsed_ = 0;
     bool loading_ = false;
-    Sprite car_, wheel_, bubble_, barBack_, barFill_;
+    Sprite car_, wheel_, bubble_, play_;
     Transform* carTransform_ = nullptr;
     std::array<Transform*, 2> wheels_{};
     std::array<Transform*, 9> bubbles_{};
-    Image* fill_ = nullptr;
 };
 
 }  // namespace carspa

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/RewardedVideoOverlay.hpp"
 #include "autoplay/Gestures.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
@@ -18,6 +19,7 @@ namespace carspa {
 namespace {
 
 constexpr float kStepTimeout = 60.0f;
+constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
 
 bool Pressable(const Button* b) {
     return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
@@ -41,6 +43,12 @@ Autoplayer::~Autoplayer() = default;
 
 PointerState Autoplayer::Next() {
     WatchCompletion();
+    // A rewarded video covers the game: the level waits while the player watches it out.
+    if (video_.Valid() || RewardedVideoOverlay::Current()) {
+        if (!video_.Valid()) video_ = WatchVideo();
+        if (video_.Next()) return video_.Current();
+        video_ = PointerScript();
+    }
     if (main_.Next()) return main_.Current();
     return Idle();
 }
@@ -63,10 +71,30 @@ IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
     return nullptr;
 }
 
+// Watches the video on screen to its end, then taps its close button after a moment's pause.
+PointerScript Autoplayer::WatchVideo() {
+    co_yield Release(world_.pointer().position);  // a finger that was down lets go
+    while (RewardedVideoOverlay::Current()) {
+        if (!RewardedVideoOverlay::Current()->Finished()) {
+            co_yield Idle();
+            continue;
+        }
+        for (int i = 0; i < kVideoCloseDelayFrames; ++i) co_yield Idle();
+        RewardedVideoOverlay* video = RewardedVideoOverlay::Current();
+        Vec2 at;
+        if (!video || !Gestures::UiPoint(video->CloseButton().gameObject(), at)) co_return;
+        std::printf("autoplay: watched a rewarded video at %.2f s\n", world_.time().time);
+        std::fflush(stdout);
+        CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
+        for (int i = 0; i < kVideoCloseDelayFrames && RewardedVideoOverlay::Current(); ++i)
+            co_yield Idle();
+    }
+}
+
 PointerScript Autoplayer::TapButton(Button& button) {
     Vec2 at;
     if (!Gestures::UiPoint(button.gameObject(), at)) co_return;
-    CARSPA_YIELD_ALL(Gestures::Tap(at));
+    CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
 }
 
 PointerScript Autoplayer::Main() {
@@ -118,8 +146,10 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             (!tool || !tool->activeInHierarchy() || world_.Tweens().IsTweening(tool->transform())))
             co_yield Idle();
         if (IStepPlayer* player = PlayerFor(data)) {
+            char at[32];
+            std::snprintf(at, sizeof(at), " at %.2f s", world_.time().time);
             Log::Info("autoplay: step " + std::to_string(step + 1) + " with " +
-                      std::string(player->Name()));
+                      std::string(player->Name()) + at);
             auto script = player->Play(data, level, world_);
             while (stillOn() && !timedOut() && script.Next()) co_yield script.Current();
         }
@@ -139,7 +169,7 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             continue;
         }
         // It pops in, then pulses for ever: give the pop its half second, then press.
-        CARSPA_YIELD_ALL(Gestures::Rest(40));
+        CARSPA_YIELD_ALL(Gestures::Rest(world_, 40.0 / 60.0));
         if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {

@@ -31,12 +31,14 @@ private:
     PointerScript Main();
     PointerScript PlayStep(LevelManager& level, int step);
     PointerScript TapButton(Button& button);
+    PointerScript WatchVideo();
     IStepPlayer* PlayerFor(const ToolData& step);
     void WatchCompletion();
 
     World& world_;
     std::vector<std::unique_ptr<IStepPlayer>> players_;
     PointerScript main_;
+    PointerScript video_;  ///< while a rewarded video is on screen
     double completedAt_ = -1;
     int choiceSeed_ = 0;
 };

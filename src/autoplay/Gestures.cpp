@@ -24,25 +24,33 @@ bool WorldPoint(World& world, Vec3 p, Vec2& out) {
     return true;
 }
 
-PointerScript Tap(Vec2 at) {
+bool Waiting(const World& world, double begin, double seconds) {
+    const Time& t = world.time();
+    return t.time - begin + t.deltaTime / 2 < seconds;
+}
+
+PointerScript Tap(World& world, Vec2 at) {
+    const double begin = world.time().time;
     co_yield Press(at);
-    for (int i = 0; i < 3; ++i) co_yield Hold(at);
+    while (Waiting(world, begin, kTapSeconds)) co_yield Hold(at);
     co_yield Release(at);
     co_yield Idle(at);
 }
 
-PointerScript Drag(Vec2 from, Vec2 to, float seconds, float dt) {
-    int frames = std::max(1, static_cast<int>(std::lround(seconds / dt)));
+PointerScript Drag(World& world, Vec2 from, Vec2 to, double seconds) {
+    const double begin = world.time().time;
     co_yield Press(from);
-    for (int i = 1; i <= frames; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(frames);
-        co_yield Hold(from + (to - from) * t);
+    while (Waiting(world, begin, seconds)) {
+        const float t = static_cast<float>((world.time().time - begin) / seconds);
+        co_yield Hold(from + (to - from) * std::min(t, 1.0f));
     }
+    co_yield Hold(to);
     co_yield Release(to);
 }
 
-PointerScript Rest(int frames) {
-    for (int i = 0; i < frames; ++i) co_yield Idle();
+PointerScript Rest(World& world, double seconds) {
+    const double begin = world.time().time;
+    while (Waiting(world, begin, seconds)) co_yield Idle();
 }
 
 }  // namespace carspa::Gestures

@@ -13,18 +13,24 @@ bool UiPoint(const GameObject& object, Vec2& out);
 /// A world point on screen through the main camera; false without a camera.
 bool WorldPoint(World& world, Vec3 p, Vec2& out);
 
-/// Press, hold for a few frames, release, then rest a frame: a finger's tap.
-PointerScript Tap(Vec2 at);
+// Gestures last seconds of game time, not frames, so a level plays out the same at any
+// frame rate. A script runs before the frame it steers, so it reads the time of the frame
+// before; a wait ends on the frame nearest its length (within half a frame).
+
+/// A finger's tap: press, hold, release kTapSeconds after the press, then rest a frame.
+PointerScript Tap(World& world, Vec2 at);
+inline constexpr double kTapSeconds = 4.0 / 60.0;
 /// Press at `from`, move to `to` over `seconds`, release there.
-PointerScript Drag(Vec2 from, Vec2 to, float seconds, float dt = 1.0f / 60.0f);
-/// No touch for `frames` frames.
-PointerScript Rest(int frames);
+PointerScript Drag(World& world, Vec2 from, Vec2 to, double seconds);
+/// No touch for `seconds`.
+PointerScript Rest(World& world, double seconds);
+/// True while less than `seconds` have passed since `begin` (to the nearest frame).
+bool Waiting(const World& world, double begin, double seconds);
 
 }  // namespace Gestures
 
 /// Yields every state of a sub-script from inside a pointer script.
-#define CARSPA_YIELD_ALL(script)                          \
-    for (auto carspa_sub = (script); carspa_sub.Next();) \
-    co_yield carspa_sub.Current()
+#define CARSPA_YIELD_ALL(script) \
+    for (auto carspa_sub = (script); carspa_sub.Next();) co_yield carspa_sub.Current()
 
 }  // namespace carspa

@@ -71,6 +71,7 @@ std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
 
     SceneLoadOptions check;
     check.commit = false;
+    if (!names.empty()) check.sceneCount = static_cast<int>(names.size());
     std::vector<GameObject*> persistent;
     for (size_t i = 0; i < order.size(); ++i) {
         // A listed scene without a file yet is not a content problem: the game builds it in code.

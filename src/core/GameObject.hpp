@@ -24,7 +24,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string_view t) { tag_ = t; }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
 
     /// Its own flag, and whether it and every ancestor are active (and it is in a live scene).

@@ -37,7 +37,14 @@ struct Sprite;
 struct AudioClip;
 
 enum class ValueKind : uint8_t {
-    Bool, Int, Float, String, Vec2, Vec3, Color, Enum,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
     Object,     ///< GameObject*
     Component,  ///< pointer to a component of a given type
     Sprite,     ///< const Sprite*
@@ -61,10 +68,10 @@ struct EnumTraits;  // static constexpr std::array<const char*, N> names
 /// How to read and write one C++ value type, recursively for arrays and records.
 struct ValueType {
     ValueKind kind = ValueKind::Int;
-    std::string cppName;                       ///< for messages: "float", "Image", "ToolData"
-    const ValueType* element = nullptr;        ///< Array
-    const RecordInfo* record = nullptr;        ///< Record
-    std::vector<std::string> enumNames;        ///< Enum
+    std::string cppName;                 ///< for messages: "float", "Image", "ToolData"
+    const ValueType* element = nullptr;  ///< Array
+    const RecordInfo* record = nullptr;  ///< Record
+    std::vector<std::string> enumNames;  ///< Enum
     /// Enum: the value at `slot` as its index in `enumNames`, and back.
     int (*enumRead)(const void* slot) = nullptr;
     void (*enumWrite)(void* slot, int value) = nullptr;
@@ -86,6 +93,9 @@ struct FieldInfo {
     bool required = false;
     /// Set by `.MinLength(n)` on an array: the fewest entries the scene may give.
     size_t minLength = 0;
+    /// Set by `.BuildIndex()` on an int: it names a scene by build index, so the validator
+    /// checks that the build list has it.
+    bool buildIndex = false;
 };
 
 struct RecordInfo {
@@ -104,10 +114,30 @@ struct MethodArg {
     float f = 0;
     bool b = false;
     std::string s;
-    static MethodArg Int(int v) { MethodArg a; a.kind = ArgKind::Int; a.i = v; return a; }
-    static MethodArg Float(float v) { MethodArg a; a.kind = ArgKind::Float; a.f = v; return a; }
-    static MethodArg Bool(bool v) { MethodArg a; a.kind = ArgKind::Bool; a.b = v; return a; }
-    static MethodArg String(std::string v) { MethodArg a; a.kind = ArgKind::String; a.s = std::move(v); return a; }
+    static MethodArg Int(int v) {
+        MethodArg a;
+        a.kind = ArgKind::Int;
+        a.i = v;
+        return a;
+    }
+    static MethodArg Float(float v) {
+        MethodArg a;
+        a.kind = ArgKind::Float;
+        a.f = v;
+        return a;
+    }
+    static MethodArg Bool(bool v) {
+        MethodArg a;
+        a.kind = ArgKind::Bool;
+        a.b = v;
+        return a;
+    }
+    static MethodArg String(std::string v) {
+        MethodArg a;
+        a.kind = ArgKind::String;
+        a.s = std::move(v);
+        return a;
+    }
 };
 
 struct MethodInfo {
@@ -122,7 +152,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     /// The component as the pointer its fields' `address` expects (the registered type).
     void* (*object)(Component& c) = nullptr;
-    std::vector<FieldInfo> fields;      ///< own fields after the bases'
+    std::vector<FieldInfo> fields;  ///< own fields after the bases'
     std::vector<MethodInfo> methods;
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
@@ -132,25 +162,29 @@ template <class T>
 const ValueType& ValueTypeOf();
 
 namespace detail {
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T, class = void> struct IsRecord : std::false_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T, class = void>
+struct IsRecord : std::false_type {};
 template <class T>
 struct IsRecord<T, std::void_t<decltype(T::reflect(std::declval<RecordBuilder<T>&>()))>>
     : std::true_type {};
-template <class T> using Bare = std::remove_cv_t<T>;
+template <class T>
+using Bare = std::remove_cv_t<T>;
 }  // namespace detail
 
 template <class R>
 class RecordBuilder {
-public:
+  public:
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
     template <class V, class C>
     RecordBuilder& Field(std::string_view name, V C::*member) {
         static_assert(std::is_base_of_v<C, R>, "field must belong to the record");
-        info_.fields.push_back(FieldInfo{std::string(name), &ValueTypeOf<V>(), [member](void* o) -> void* {
-                                             return &(static_cast<R*>(o)->*member);
-                                         }});
+        info_.fields.push_back(
+            FieldInfo{std::string(name), &ValueTypeOf<V>(),
+                      [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }});
         return *this;
     }
     /// Marks the field added last as one the scene must set.
@@ -167,7 +201,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     RecordInfo& info_;
 };
 
@@ -186,13 +220,20 @@ const RecordInfo& RecordInfoOf(std::string_view name = {}) {
 /// Readable type names for messages; specialise through CARSPA_TYPE_NAME if needed.
 template <class T>
 std::string CppTypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, Vec2>) return "Vec2";
-    else if constexpr (std::is_same_v<T, Vec3>) return "Vec3";
-    else if constexpr (std::is_same_v<T, Color>) return "Color";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, int>)
+        return "int";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return "Vec2";
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return "Vec3";
+    else if constexpr (std::is_same_v<T, Color>)
+        return "Color";
     else {
         std::string n = typeid(T).name();
         // Itanium mangling of a class in namespaces: N6carspa9scenetest4NameE -> Name (the
@@ -201,7 +242,8 @@ std::string CppTypeName() {
         std::string last;
         while (i < n.size() && n[i] >= '0' && n[i] <= '9') {
             size_t len = 0;
-            while (i < n.size() && n[i] >= '0' && n[i] <= '9') len = len * 10 + static_cast<size_t>(n[i++] - '0');
+            while (i < n.size() && n[i] >= '0' && n[i] <= '9')
+                len = len * 10 + static_cast<size_t>(n[i++] - '0');
             if (len == 0 || i + len > n.size()) break;
             last = n.substr(i, len);
             i += len;
@@ -216,26 +258,53 @@ const ValueType& ValueTypeOf() {
     static const ValueType vt = [] {
         ValueType v;
         using U = detail::Bare<T>;
-        if constexpr (std::is_same_v<U, bool>) { v.kind = ValueKind::Bool; v.cppName = "bool"; }
-        else if constexpr (std::is_same_v<U, int>) { v.kind = ValueKind::Int; v.cppName = "int"; }
-        else if constexpr (std::is_same_v<U, float>) { v.kind = ValueKind::Float; v.cppName = "float"; }
-        else if constexpr (std::is_same_v<U, std::string>) { v.kind = ValueKind::String; v.cppName = "string"; }
-        else if constexpr (std::is_same_v<U, Vec2>) { v.kind = ValueKind::Vec2; v.cppName = "Vec2"; }
-        else if constexpr (std::is_same_v<U, Vec3>) { v.kind = ValueKind::Vec3; v.cppName = "Vec3"; }
-        else if constexpr (std::is_same_v<U, Color>) { v.kind = ValueKind::Color; v.cppName = "Color"; }
-        else if constexpr (std::is_enum_v<U>) {
+        if constexpr (std::is_same_v<U, bool>) {
+            v.kind = ValueKind::Bool;
+            v.cppName = "bool";
+        } else if constexpr (std::is_same_v<U, int>) {
+            v.kind = ValueKind::Int;
+            v.cppName = "int";
+        } else if constexpr (std::is_same_v<U, float>) {
+            v.kind = ValueKind::Float;
+            v.cppName = "float";
+        } else if constexpr (std::is_same_v<U, std::string>) {
+            v.kind = ValueKind::String;
+            v.cppName = "string";
+        } else if constexpr (std::is_same_v<U, Vec2>) {
+            v.kind = ValueKind::Vec2;
+            v.cppName = "Vec2";
+        } else if constexpr (std::is_same_v<U, Vec3>) {
+            v.kind = ValueKind::Vec3;
+            v.cppName = "Vec3";
+        } else if constexpr (std::is_same_v<U, Color>) {
+            v.kind = ValueKind::Color;
+            v.cppName = "Color";
+        } else if constexpr (std::is_enum_v<U>) {
             v.kind = ValueKind::Enum;
             v.cppName = CppTypeName<U>();
             for (const char* n : EnumTraits<U>::names) v.enumNames.emplace_back(n);
-            v.enumRead = [](const void* slot) { return static_cast<int>(*static_cast<const U*>(slot)); };
-            v.enumWrite = [](void* slot, int value) { *static_cast<U*>(slot) = static_cast<U>(value); };
-        } else if constexpr (std::is_same_v<U, GameObject*>) { v.kind = ValueKind::Object; v.cppName = "GameObject"; }
-        else if constexpr (std::is_same_v<U, const Sprite*>) { v.kind = ValueKind::Sprite; v.cppName = "Sprite"; }
-        else if constexpr (std::is_same_v<U, const AudioClip*>) { v.kind = ValueKind::Clip; v.cppName = "AudioClip"; }
-        else if constexpr (std::is_same_v<U, SceneEvent>) { v.kind = ValueKind::Event; v.cppName = "SceneEvent"; }
-        else if constexpr (std::is_pointer_v<U>) {
+            v.enumRead = [](const void* slot) {
+                return static_cast<int>(*static_cast<const U*>(slot));
+            };
+            v.enumWrite = [](void* slot, int value) {
+                *static_cast<U*>(slot) = static_cast<U>(value);
+            };
+        } else if constexpr (std::is_same_v<U, GameObject*>) {
+            v.kind = ValueKind::Object;
+            v.cppName = "GameObject";
+        } else if constexpr (std::is_same_v<U, const Sprite*>) {
+            v.kind = ValueKind::Sprite;
+            v.cppName = "Sprite";
+        } else if constexpr (std::is_same_v<U, const AudioClip*>) {
+            v.kind = ValueKind::Clip;
+            v.cppName = "AudioClip";
+        } else if constexpr (std::is_same_v<U, SceneEvent>) {
+            v.kind = ValueKind::Event;
+            v.cppName = "SceneEvent";
+        } else if constexpr (std::is_pointer_v<U>) {
             using C = std::remove_pointer_t<U>;
-            static_assert(std::is_base_of_v<Component, C>, "pointer fields must point to components");
+            static_assert(std::is_base_of_v<Component, C>,
+                          "pointer fields must point to components");
             v.kind = ValueKind::Component;
             v.cppName = CppTypeName<C>();
             v.assignComponent = [](void* slot, Component* c) -> bool {
@@ -244,7 +313,9 @@ const ValueType& ValueTypeOf() {
                 *static_cast<C**>(slot) = typed;
                 return true;
             };
-            v.readComponent = [](const void* slot) -> Component* { return *static_cast<C* const*>(slot); };
+            v.readComponent = [](const void* slot) -> Component* {
+                return *static_cast<C* const*>(slot);
+            };
         } else if constexpr (detail::IsVector<U>::value) {
             using E = typename U::value_type;
             v.kind = ValueKind::Array;
@@ -254,8 +325,9 @@ const ValueType& ValueTypeOf() {
             v.arrayResize = [](void* p, size_t n) { static_cast<U*>(p)->resize(n); };
             v.arrayAt = [](void* p, size_t i) -> void* { return &(*static_cast<U*>(p))[i]; };
         } else {
-            static_assert(detail::IsRecord<U>::value,
-                          "unsupported field type: give the struct a static reflect(RecordBuilder<T>&)");
+            static_assert(
+                detail::IsRecord<U>::value,
+                "unsupported field type: give the struct a static reflect(RecordBuilder<T>&)");
             v.kind = ValueKind::Record;
             v.cppName = CppTypeName<U>();
             v.record = &RecordInfoOf<U>(v.cppName);
@@ -267,7 +339,7 @@ const ValueType& ValueTypeOf() {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     /// Includes the fields and methods of a registered-style base (call first).
@@ -279,11 +351,10 @@ public:
         B::reflect(b);
         for (auto& f : tmp.fields) {
             auto addr = f.address;
-            info_.fields.push_back(FieldInfo{f.name, f.type,
-                                             [addr](void* o) -> void* {
-                                                 return addr(static_cast<B*>(static_cast<T*>(o)));
-                                             },
-                                             f.required, f.minLength});
+            info_.fields.push_back(FieldInfo{
+                f.name, f.type,
+                [addr](void* o) -> void* { return addr(static_cast<B*>(static_cast<T*>(o))); },
+                f.required, f.minLength, f.buildIndex});
         }
         for (auto& m : tmp.methods) {
             auto call = m.call;
@@ -295,9 +366,9 @@ public:
     template <class V, class C>
     TypeBuilder& Field(std::string_view name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field must belong to the type");
-        info_.fields.push_back(FieldInfo{std::string(name), &ValueTypeOf<V>(), [member](void* o) -> void* {
-                                             return &(static_cast<T*>(o)->*member);
-                                         }});
+        info_.fields.push_back(
+            FieldInfo{std::string(name), &ValueTypeOf<V>(),
+                      [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
         return *this;
     }
     /// Marks the field added last as one the scene must set (a reference must resolve).
@@ -313,6 +384,14 @@ public:
         info_.fields.back().minLength = n;
         return *this;
     }
+    /// The int field added last is a scene's build index; the validator checks the build
+    /// list has it.
+    TypeBuilder& BuildIndex() {
+        assert(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::Int &&
+               "BuildIndex() goes right after the int Field() it marks");
+        info_.fields.back().buildIndex = true;
+        return *this;
+    }
 
     template <class C>
     TypeBuilder& Method(std::string_view name, void (C::*fn)()) {
@@ -320,24 +399,29 @@ public:
     }
     template <class C>
     TypeBuilder& Method(std::string_view name, void (C::*fn)(int)) {
-        return Add(name, ArgKind::Int, [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.i); });
+        return Add(name, ArgKind::Int,
+                   [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.i); });
     }
     template <class C>
     TypeBuilder& Method(std::string_view name, void (C::*fn)(float)) {
-        return Add(name, ArgKind::Float, [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.f); });
+        return Add(name, ArgKind::Float,
+                   [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.f); });
     }
     template <class C>
     TypeBuilder& Method(std::string_view name, void (C::*fn)(bool)) {
-        return Add(name, ArgKind::Bool, [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.b); });
+        return Add(name, ArgKind::Bool,
+                   [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.b); });
     }
     template <class C>
     TypeBuilder& Method(std::string_view name, void (C::*fn)(const std::string&)) {
-        return Add(name, ArgKind::String, [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.s); });
+        return Add(name, ArgKind::String,
+                   [fn](Component& c, const MethodArg& a) { (Cast(c).*fn)(a.s); });
     }
 
-private:
+  private:
     static T& Cast(Component& c) { return static_cast<T&>(c); }
-    TypeBuilder& Add(std::string_view name, ArgKind arg, std::function<void(Component&, const MethodArg&)> call) {
+    TypeBuilder& Add(std::string_view name, ArgKind arg,
+                     std::function<void(Component&, const MethodArg&)> call) {
         info_.methods.push_back(MethodInfo{std::string(name), arg, std::move(call)});
         return *this;
     }
@@ -348,7 +432,7 @@ private:
 /// (RegisterCoreTypes, the render and game registration functions) rather than through
 /// static initialisers, which a static library would silently drop.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Global();
 
     template <class T>
@@ -371,7 +455,7 @@ public:
     const TypeInfo* Of(const Component& c) const;
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     const TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, const TypeInfo*> byName_;

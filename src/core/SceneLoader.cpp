@@ -395,6 +395,14 @@ class SceneLoader::Job {
                          "needs at least " + std::to_string(f.minLength) + " entries, has " +
                              std::to_string(n));
             }
+            if (f.buildIndex && options_.sceneCount >= 0 && f.type->kind == ValueKind::Int) {
+                const int index = *static_cast<const int*>(slot);
+                if (index < 0 || index >= options_.sceneCount)
+                    Fail(path, field,
+                         "build index " + std::to_string(index) +
+                             " is not in the build list (scenes 0 to " +
+                             std::to_string(options_.sceneCount - 1) + ")");
+            }
         }
     }
 

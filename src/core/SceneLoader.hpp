@@ -35,6 +35,9 @@ struct SceneLoadOptions {
     bool checkRequired = true;
     /// Resolve "/..." paths. A prefab checked on its own cannot know the scene it goes into.
     bool resolveAbsolute = true;
+    /// How many scenes the build list has, for BuildIndex() fields; -1 leaves them unchecked
+    /// (the game handles a bad index where it loads the scene).
+    int sceneCount = -1;
 };
 
 struct SceneLoadResult {

@@ -6,6 +6,7 @@
 #include "core/Behaviour.hpp"
 #include "core/ContactSystem.hpp"
 #include "core/DelayedCalls.hpp"
+#include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "core/PointerRouter.hpp"
 #include "core/Sequences.hpp"
@@ -16,7 +17,9 @@ namespace {
 World* gCurrent = nullptr;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 World::World()
     : sceneRoot_(std::make_unique<GameObject>(*this, "<scene>")),
@@ -27,7 +30,8 @@ World::World()
       tweens_(std::make_unique<TweenManager>(*this)),
       contacts_(std::make_unique<ContactSystem>(*this)),
       pointerRouter_(std::make_unique<PointerRouter>(*this)) {
-    for (GameObject* root : {sceneRoot_.get(), persistentRoot_.get(), stagingRoot_.get()}) root->isRoot_ = true;
+    for (GameObject* root : {sceneRoot_.get(), persistentRoot_.get(), stagingRoot_.get()})
+        root->isRoot_ = true;
     sceneRoot_->activeInHierarchy_ = true;
     persistentRoot_->activeInHierarchy_ = true;
     stagingRoot_->activeInHierarchy_ = false;
@@ -42,8 +46,10 @@ World::~World() {
     // Tear down like a quit: every object gets OnDisable and OnDestroy.
     ClearScene();
     contacts_->SetQuiet(true);
-    for (size_t i = persistentRoot_->children_.size(); i-- > 0;) DestroyNow(*persistentRoot_->children_[i]);
-    for (size_t i = stagingRoot_->children_.size(); i-- > 0;) DestroyNow(*stagingRoot_->children_[i]);
+    for (size_t i = persistentRoot_->children_.size(); i-- > 0;)
+        DestroyNow(*persistentRoot_->children_[i]);
+    for (size_t i = stagingRoot_->children_.size(); i-- > 0;)
+        DestroyNow(*stagingRoot_->children_[i]);
     sequences_->StopEverything();
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
@@ -52,7 +58,9 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     return (parent ? *parent : *sceneRoot_).CreateChild(std::move(name));
 }
 
-GameObject& World::CreateStaged(std::string name) { return stagingRoot_->CreateChild(std::move(name)); }
+GameObject& World::CreateStaged(std::string name) {
+    return stagingRoot_->CreateChild(std::move(name));
+}
 
 void World::Destroy(GameObject& object, float delay) {
     if (object.isRoot_) return;
@@ -94,6 +102,7 @@ void World::Update(float dt, const PointerState& pointer) {
     ++time_.frameCount;
     pointerState_ = pointer;
 
+    mainThread_.Drain(time_.time);
     pointerRouter_->Route(pointer);
 
     // Fixed contact steps catch up with the frame's time.
@@ -140,6 +149,7 @@ void World::EndFrame() {
         nullBehaviours_ = 0;
     }
     if (pendingScene_ >= 0) {
+        const double begin = FrameNotes::NowMs();
         int index = pendingScene_;
         pendingScene_ = -1;
         ClearScene();
@@ -149,6 +159,9 @@ void World::EndFrame() {
         } else {
             Log::Error("LoadScene(" + std::to_string(index) + "): no scene builder is set");
         }
+        FrameNotes& notes = FrameNotes::Current();
+        ++notes.sceneLoads;
+        notes.sceneLoadMs += FrameNotes::NowMs() - begin;
     }
 }
 
@@ -161,9 +174,10 @@ void World::RunDestroys(bool all) {
         if (p.object) DestroyNow(*p.object);
         if (p.component) DestroyComponentNow(*p.component);
     }
-    pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                          [](const PendingDestroy& p) { return !p.object && !p.component; }),
-                           pendingDestroys_.end());
+    pendingDestroys_.erase(
+        std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                       [](const PendingDestroy& p) { return !p.object && !p.component; }),
+        pendingDestroys_.end());
 }
 
 // Deactivates the subtree (OnDisable), then destroys children first, then the object.
@@ -191,7 +205,8 @@ void World::DestroyComponentNow(Component& component) {
     component.HandleDestroy();
     NotifyDestroyed(&component);
     auto& list = owner.components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const auto& c) { return c.get() == &component; }),
                list.end());
 }
 
@@ -202,7 +217,9 @@ void World::ClearScene() {
     contacts_->SetQuiet(false);
 }
 
-void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void World::LoadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+}
 
 void World::RemoveDestroyListener(IDestroyListener* l) {
     destroyListeners_.erase(std::remove(destroyListeners_.begin(), destroyListeners_.end(), l),
@@ -216,14 +233,23 @@ void World::NotifyDestroyed(const void* target) {
 SequenceId World::StartSequence(Behaviour& owner, Routine routine) {
     return sequences_->Start(owner, std::move(routine), time_);
 }
-void World::StopSequence(Behaviour& owner, SequenceId id) { sequences_->Stop(owner, id); }
-void World::StopSequences(Behaviour& owner) { sequences_->StopAll(owner); }
+void World::StopSequence(Behaviour& owner, SequenceId id) {
+    sequences_->Stop(owner, id);
+}
+void World::StopSequences(Behaviour& owner) {
+    sequences_->StopAll(owner);
+}
 
 void World::ScheduleCall(Behaviour& owner, const MethodInfo& method, float delay, float repeat) {
-    calls_->Schedule(owner, method, time_.time + static_cast<double>(std::max(delay, 0.0f)), repeat);
+    calls_->Schedule(owner, method, time_.time + static_cast<double>(std::max(delay, 0.0f)),
+                     repeat);
 }
-void World::CancelCalls(Behaviour& owner, std::string_view method) { calls_->Cancel(owner, method); }
-bool World::HasCall(const Behaviour& owner, std::string_view method) const { return calls_->Has(owner, method); }
+void World::CancelCalls(Behaviour& owner, std::string_view method) {
+    calls_->Cancel(owner, method);
+}
+bool World::HasCall(const Behaviour& owner, std::string_view method) const {
+    return calls_->Has(owner, method);
+}
 
 void World::RegisterBehaviour(Behaviour& b) {
     b.updateSlot_ = static_cast<int>(behaviours_.size());

@@ -2,6 +2,7 @@
 // The engine's root: the scene tree, the frame, the clock and the services.
 //
 // One frame (World::Update then World::EndFrame; Step does both):
+//   main-thread work posted by outside services (MainThreadQueue)
 //   pointer routing (UI first, else the top-most collider) -> press / drag / release
 //   contact steps (fixed 0.02 s; begin/stay/end delivered after each step)
 //   Start for behaviours that have not started -> Update
@@ -19,6 +20,7 @@
 #include "core/Clock.hpp"
 #include "core/Device.hpp"
 #include "core/GameObject.hpp"
+#include "core/MainThreadQueue.hpp"
 #include "core/Math.hpp"
 #include "core/Prefs.hpp"
 #include "core/Random.hpp"
@@ -46,13 +48,13 @@ struct PointerState {
 
 /// Told when objects and components go, so a service can drop what refers to them.
 class IDestroyListener {
-public:
+  public:
     virtual ~IDestroyListener() = default;
     virtual void OnDestroyed(const void* target) = 0;
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -98,6 +100,12 @@ public:
     /// Replaces the current scene after this frame; persistent objects stay.
     void LoadScene(int buildIndex);
     int ActiveSceneIndex() const { return activeScene_; }
+    /// How many scenes the build list has; -1 (the default) when the world was not told, and
+    /// then every index from 0 counts as a scene.
+    void SetSceneCount(int count) { sceneCount_ = count; }
+    bool HasScene(int buildIndex) const {
+        return buildIndex >= 0 && (sceneCount_ < 0 || buildIndex < sceneCount_);
+    }
     bool SceneLoadPending() const { return pendingScene_ >= 0; }
 
     // --- services ------------------------------------------------------------------------
@@ -112,6 +120,8 @@ public:
     TweenManager& Tweens() { return *tweens_; }
     ContactSystem& Contacts() { return *contacts_; }
     PointerRouter& Pointer() { return *pointerRouter_; }
+    /// Callbacks of outside services, run at the start of the next frame.
+    MainThreadQueue& MainThread() { return mainThread_; }
     /// The camera that turns screen points into world points (set by the Camera component).
     Camera* mainCamera = nullptr;
     /// Screen size in pixels (the window's drawable or the headless surface).
@@ -132,7 +142,7 @@ public:
     void UnregisterBehaviour(Behaviour& b);
     void NotifyDestroyed(const void* target);
 
-private:
+  private:
     void RunDestroys(bool all);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -159,6 +169,7 @@ private:
     std::unique_ptr<ContactSystem> contacts_;
     std::unique_ptr<PointerRouter> pointerRouter_;
     std::vector<IDestroyListener*> destroyListeners_;
+    MainThreadQueue mainThread_;
 
     struct PendingDestroy {
         GameObject* object = nullptr;
@@ -169,6 +180,7 @@ private:
     SceneBuilder sceneBuilder_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    int sceneCount_ = -1;
     bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
 };

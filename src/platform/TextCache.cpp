@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 
 namespace carspa {
@@ -127,6 +128,15 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
 }
 
 bool TextCache::Render(Run& run) {
+    const double begin = FrameNotes::NowMs();
+    struct Note {
+        double begin;
+        ~Note() {
+            FrameNotes& notes = FrameNotes::Current();
+            ++notes.textRuns;
+            notes.textMs += FrameNotes::NowMs() - begin;
+        }
+    } note{begin};
     TTF_Font* font = Font(run.face, run.size, 0);
     if (!font) return false;
     const int align = run.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT

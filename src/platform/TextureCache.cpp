@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 
 namespace carspa {
@@ -120,10 +121,14 @@ SDL_Texture* TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize) {
             return r.texture;
         }
     }
+    const double begin = FrameNotes::NowMs();
     SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, want.x, want.y) : nullptr;
     if (rw) SDL_RWclose(rw);
     ++rasterisations_;
+    FrameNotes& notes = FrameNotes::Current();
+    ++notes.rasters;
+    notes.rasterMs += FrameNotes::NowMs() - begin;
     if (!surface) {
         Log::Error("texture: cannot rasterise " + contentRoot_ + "/" + sprite.path + ": " +
                    IMG_GetError());

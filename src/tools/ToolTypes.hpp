@@ -2,7 +2,8 @@
 
 namespace carspa {
 
-/// Registers the drag tools and fade-to-clean surfaces by the names scene files use (idempotent).
+/// Registers every tool behaviour by the name scene files use (idempotent): the drag tools,
+/// the fade-to-clean surfaces, the wash and repair steps and the small animators they use.
 void RegisterToolTypes();
 
 }  // namespace carspa

@@ -19,7 +19,7 @@ TEST(CommandLine, AcceptsEveryFlag) {
     const auto cl = CommandLine::Parse(
         Split("--headless --seconds 2.5 --scene 2 --data-dir /tmp/d --size 720x1280 "
               "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --validate "
-              "--content /c --pref SelectedCar=2 --pref Music=-1"),
+              "--content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144"),
         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -37,6 +37,25 @@ TEST(CommandLine, AcceptsEveryFlag) {
     ASSERT_EQ(cl->prefs.size(), 2u);
     EXPECT_EQ(cl->prefs[0], std::make_pair(std::string("SelectedCar"), 2));
     EXPECT_EQ(cl->prefs[1], std::make_pair(std::string("Music"), -1));
+    EXPECT_TRUE(cl->frameStats);
+    EXPECT_EQ(cl->fps, 144);
+}
+
+TEST(CommandLine, AdNetworksAndDeviceMemory) {
+    std::string error;
+    const auto cl = CommandLine::Parse(
+        Split("--memory-mb 1000 --ads fill=0.25,latency=2.5,fail=3 --ads region=eea"), error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(*cl->memoryMB, 1000);
+    // A later --ads adds to the earlier one.
+    EXPECT_DOUBLE_EQ(cl->ads.fill, 0.25);
+    EXPECT_DOUBLE_EQ(cl->ads.latency, 2.5);
+    EXPECT_EQ(cl->ads.fail, 3);
+    EXPECT_TRUE(cl->ads.eea);
+    const auto other = CommandLine::Parse(Split("--ads region=other,fill=0"), error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_FALSE(other->ads.eea);
+    EXPECT_DOUBLE_EQ(other->ads.fill, 0);
 }
 
 TEST(CommandLine, DefaultsWithNoFlags) {
@@ -47,6 +66,8 @@ TEST(CommandLine, DefaultsWithNoFlags) {
     EXPECT_EQ(cl->scene, 0);
     EXPECT_FALSE(cl->seconds || cl->size || cl->screenshot || cl->captureEvery || cl->seed);
     EXPECT_TRUE(cl->prefs.empty());
+    EXPECT_FALSE(cl->frameStats);
+    EXPECT_EQ(cl->fps, 60);
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
@@ -85,6 +106,25 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--data-dir --headless", "--data-dir"},  // a forgotten value must not eat a flag
         {"--screenshot", "--screenshot"},
         {"--content", "--content"},
+        {"--memory-mb 0", "--memory-mb"},
+        {"--memory-mb 1.5", "--memory-mb"},
+        {"--memory-mb lots", "--memory-mb"},
+        {"--ads", "--ads"},
+        {"--ads fill=1.5", "fill"},
+        {"--ads fill=-0.1", "fill"},
+        {"--ads fill=half", "fill"},
+        {"--ads latency=-1", "latency"},
+        {"--ads latency=nan", "latency"},
+        {"--ads fail=2.5", "fail"},
+        {"--ads fail=-1", "fail"},
+        {"--ads region=us", "region"},
+        {"--ads colour=red", "colour"},
+        {"--ads fill", "fill"},
+        {"--ads fill=1,", "--ads"},
+        {"--ads =1", "--ads"},
+        {"--fps 0", "--fps"},
+        {"--fps 1001", "--fps"},
+        {"--fps 59.9", "--fps"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,54 +1,65 @@
-// The stand-in title screen on the virtual clock: the bar fills over its duration, then the
-// next scene loads (or the bar starts over when there is none).
+// The title screen standing in for the menu, on the virtual clock: it waits for Play (no
+// timed hand-over of its own), and Play leads into the gameplay scene with the newest car.
 #include <gtest/gtest.h>
 
 #include "app/TitleScreen.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
-#include "render/Image.hpp"
+#include "persistence/PrefKeys.hpp"
+#include "render/Button.hpp"
+#include "render/DrawList.hpp"
 #include "render/SceneRenderer.hpp"
 
 namespace carspa {
 namespace {
 
-TEST(TitleScreen, FillsItsBarThenLoadsTheNextScene) {
+TEST(TitleScreen, WaitsForPlayThenLoadsTheGameplaySceneWithTheNewestCar) {
     World world;
     std::vector<int> built;
     world.SetSceneBuilder([&](World& w, int index) {
         built.push_back(index);
-        if (index == 0) TitleScreen::Build(w).nextScene = 1;
+        if (index == 1) {
+            TitleScreen& t = TitleScreen::Build(w);
+            t.nextScene = 2;
+            t.carsInGame = 4;
+        }
     });
-    world.LoadScene(0);
+    PrefKeys::Set(world.prefs(), PrefKeys::CarsUnlocked, 3);
+    world.LoadScene(1);
     world.EndFrame();
-    TitleScreen* title = world.SceneRoot().GetComponentInChildren<TitleScreen>();
-    ASSERT_NE(title, nullptr);
     GameObject* car = world.Find("/Title/Car");
     ASSERT_NE(car, nullptr);
     const float carX = car->transform().LocalPosition().x;
 
-    world.Advance(2.5f);
-    EXPECT_NEAR(title->Progress(), 0.5f, 0.01f);
-    EXPECT_NEAR(world.Find("/Title/Bar/Fill")->GetComponent<Image>()->fillAmount, 0.5f, 0.01f);
-    EXPECT_GT(car->transform().LocalPosition().x, carX + 100) << "the car should drive across";
-
+    world.Advance(10.0f);
+    EXPECT_EQ(built, (std::vector<int>{1})) << "the stand-in has no timed hand-over";
+    EXPECT_NE(car->transform().LocalPosition().x, carX) << "the car should drive across";
     DrawList list;
     SceneRenderer().Build(world, list);
-    EXPECT_GT(list.Items().size(), 15u);
-    EXPECT_GE(list.TextCount(), 3u);
+    EXPECT_GE(list.TextCount(), 3u);  // name, tagline, Play
 
-    world.Advance(2.6f);
-    EXPECT_EQ(built, (std::vector<int>{0, 1}));
+    GameObject* play = world.Find("/Title/Play");
+    ASSERT_NE(play, nullptr);
+    play->GetComponent<Button>()->Click();
+    play->GetComponent<Button>()->Click();
+    world.Advance(0.1f);
+    EXPECT_EQ(built, (std::vector<int>{1, 2}));
+    EXPECT_EQ(PrefKeys::Get(world.prefs(), PrefKeys::SelectedCar), 2);
 }
 
-TEST(TitleScreen, WithoutANextSceneTheBarStartsOver) {
+TEST(TitleScreen, StoresTheLastCarOnceEveryCarIsDone) {
     World world;
-    world.SetSceneBuilder([](World& w, int) { TitleScreen::Build(w); });
-    world.LoadScene(0);
+    world.SetSceneBuilder([](World& w, int index) {
+        if (index != 1) return;
+        TitleScreen& t = TitleScreen::Build(w);
+        t.nextScene = 2;
+        t.carsInGame = 4;
+    });
+    PrefKeys::Set(world.prefs(), PrefKeys::CarsUnlocked, 5);
+    world.LoadScene(1);
     world.EndFrame();
-    TitleScreen* title = world.SceneRoot().GetComponentInChildren<TitleScreen>();
-    world.Advance(6.0f);
-    EXPECT_EQ(world.ActiveSceneIndex(), 0);
-    EXPECT_LT(title->Progress(), 0.5f);
+    world.SceneRoot().GetComponentInChildren<TitleScreen>()->Play();
+    EXPECT_EQ(PrefKeys::Get(world.prefs(), PrefKeys::SelectedCar), 3);
 }
 
 }  // namespace

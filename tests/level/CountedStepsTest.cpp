@@ -7,13 +7,14 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
 #include "core/World.hpp"
-#include "support/SceneParts.hpp"
+#include "game/GameTypes.hpp"
+#include "level/ContactTags.hpp"
 #include "level/GameManager.hpp"
-#include "level/GameTypes.hpp"
 #include "level/LevelManager.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "support/SceneParts.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/fade/MultiFadeProgressBar.hpp"
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
@@ -115,7 +116,7 @@ class CountedStepsTest : public ::testing::Test {
 
     SpriteFader* MakePatch(BasicDrag& tool, Vec3 at, const char* counter) {
         GameObject& p = level->CAR->CreateChild("Patch");
-        p.SetTag("SpriteFade");
+        p.SetTag(ContactTags::SpriteFade);
         p.transform().SetLocalPosition(at);
         auto& c = p.AddComponent<BoxCollider2D>();
         c.size = {1, 0.8f};

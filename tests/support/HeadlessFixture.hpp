@@ -36,6 +36,15 @@ inline std::filesystem::path ScratchDir(const std::string& name) {
     return dir;
 }
 
+/// One pixel of the frame drawn so far.
+inline Rgb ReadPixel(SDL_Renderer* renderer, int x, int y) {
+    Uint32 p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGB888, &p, 4);
+    return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+            static_cast<int>(p & 0xff)};
+}
+
 class HeadlessFixture : public ::testing::Test {
   protected:
     static constexpr int kW = 200, kH = 200;
@@ -69,13 +78,7 @@ class HeadlessFixture : public ::testing::Test {
     }
 
     /// Reads one pixel of the frame drawn so far.
-    Rgb Pixel(int x, int y) const {
-        Uint32 p = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(display_->Renderer(), &r, SDL_PIXELFORMAT_RGB888, &p, 4);
-        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-                static_cast<int>(p & 0xff)};
-    }
+    Rgb Pixel(int x, int y) const { return ReadPixel(display_->Renderer(), x, y); }
 
     static void SetRect(DrawQuad& q, float x, float y, float w, float h) {
         q.corners[0] = {x, y};

@@ -7,11 +7,12 @@
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
+#include "level/ContactTags.hpp"
 #include "support/SceneParts.hpp"
+#include "tools/ToolTypes.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/fade/SpriteFader.hpp"
 #include "tools/fade/SpriteFaderDetection.hpp"
-#include "tools/ToolTypes.hpp"
 
 namespace carspa::test {
 
@@ -55,7 +56,7 @@ class ToolFixture : public ::testing::Test {
     SpriteFader& MakeSurface(BasicDrag& bd, Vec3 at, FadeType type, float speed,
                              Vec2 size = {1, 1}) {
         GameObject& s = world.CreateStaged("Surface");
-        s.SetTag("SpriteFade");
+        s.SetTag(ContactTags::SpriteFade);
         s.transform().SetLocalPosition(at);
         auto& c = s.AddComponent<BoxCollider2D>();
         c.size = size;

@@ -15,16 +15,15 @@
 #include "core/CircleCollider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
-#include "support/SceneParts.hpp"
+#include "game/GameTypes.hpp"
 #include "level/GameManager.hpp"
-#include "level/GameTypes.hpp"
 #include "level/LevelManager.hpp"
 #include "render/AudioOutput.hpp"
 #include "render/AudioSource.hpp"
 #include "render/Image.hpp"
 #include "render/RecordingAudioBackend.hpp"
+#include "support/SceneParts.hpp"
 #include "tools/drag/BasicDrag.hpp"
-#include "tools/WashRepairTypes.hpp"
 
 namespace carspa::washtest {
 
@@ -41,7 +40,6 @@ class WashFixture : public ::testing::Test {
   protected:
     WashFixture() {
         RegisterGameTypes();
-        RegisterWashRepairTypes();
         AudioOutput::SetBackend(&audio);
         camera = &test::SceneParts::GameCamera(world);
 

@@ -9,6 +9,7 @@
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
+#include "level/ContactTags.hpp"
 #include "level/LevelManager.hpp"
 #include "level/ToolData.hpp"
 #include "tools/drag/BasicDrag.hpp"
@@ -50,7 +51,8 @@ BasicDrag* ToolOf(const GameObject& tool) {
 
 bool Open(const SpriteFader& f, const BasicDrag& drag) {
     return f.BD == &drag && !f.isFadeComplete && f.gameObject().activeInHierarchy() &&
-           f.selfCollider && f.selfCollider->IsLive() && f.gameObject().CompareTag("SpriteFade");
+           f.selfCollider && f.selfCollider->IsLive() &&
+           f.gameObject().CompareTag(ContactTags::SpriteFade);
 }
 
 SpriteFader* NearestOpen(const std::vector<SpriteFader*>& all, const BasicDrag& drag, Vec2 from,

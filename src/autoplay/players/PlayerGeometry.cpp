@@ -44,8 +44,10 @@ Vec2 Centre(const Collider2D& c) {
 }
 
 PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
-    const float stepLength = kTravelSpeed / 60.0f;
     for (;;) {
+        // The frame before stands in for the one this step steers (the first has none yet).
+        const float dt = world.time().deltaTime > 0 ? world.time().deltaTime : 1.0f / 60.0f;
+        const float stepLength = kTravelSpeed * dt;
         Vec2 d = to - *finger;
         float len = d.Length();
         if (len <= stepLength) break;

@@ -24,7 +24,7 @@ Vec2 Centre(const Collider2D& c);
 /// A brisk human hand between targets: about a screen width per second (world units).
 inline constexpr float kTravelSpeed = 7.0f;
 /// The finger held and moving in a straight line from `*finger` to `to` at the travel speed,
-/// one frame of 1/60 s a step; `*finger` follows and ends on `to`.
+/// one frame's travel a step; `*finger` follows and ends on `to`.
 PointerScript Glide(World& world, Vec2* finger, Vec2 to);
 
 }  // namespace PlayerGeometry

@@ -12,22 +12,23 @@
 #include "core/GameObject.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
+#include "level/ContactTags.hpp"
 #include "level/LevelManager.hpp"
 #include "level/ToolData.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
-#include "tools/wash/BubbleController.hpp"
 #include "tools/repair/FuelController.hpp"
 #include "tools/repair/FuelDetection.hpp"
 #include "tools/repair/LeavesController.hpp"
 #include "tools/repair/LeavesDetection.hpp"
-#include "tools/wash/SideBrushController.hpp"
-#include "tools/wash/SpongeDetection.hpp"
 #include "tools/repair/TirePumpController.hpp"
 #include "tools/repair/TirePumpDetection.hpp"
-#include "tools/wash/WaterPumpDetector.hpp"
 #include "tools/repair/WireDetection.hpp"
+#include "tools/wash/BubbleController.hpp"
+#include "tools/wash/SideBrushController.hpp"
+#include "tools/wash/SpongeDetection.hpp"
+#include "tools/wash/WaterPumpDetector.hpp"
 
 namespace carspa {
 namespace {
@@ -179,7 +180,7 @@ class FoamPlayer : public SensorStepPlayer<SpongeDetection> {
             if (sponge.bubblesCompleted) return;
             for (BubbleController* b : all) {
                 Collider2D* c = b->template GetComponent<Collider2D>();
-                if (b->canPopUpBubble && Live(c) && b->gameObject().CompareTag("Bubble"))
+                if (b->canPopUpBubble && Live(c) && b->gameObject().CompareTag(ContactTags::Bubble))
                     out.push_back(c);
             }
         };
@@ -197,7 +198,7 @@ class RinsePlayer : public SensorStepPlayer<WaterPumpDetector> {
             for (BubbleController* b : all) {
                 Collider2D* c = b->template GetComponent<Collider2D>();
                 // Only a raised bubble washes off.
-                if (b->canCleanBubble && Live(c) && b->gameObject().CompareTag("Bubble"))
+                if (b->canCleanBubble && Live(c) && b->gameObject().CompareTag(ContactTags::Bubble))
                     out.push_back(c);
             }
         };
@@ -214,7 +215,7 @@ class FuelPlayer : public SensorStepPlayer<FuelDetection> {
             if (nozzle.fuelingComplete) return;
             for (FuelController* f : all) {
                 Collider2D* c = f->template GetComponent<Collider2D>();
-                if (Live(c) && f->gameObject().CompareTag("Fuel")) out.push_back(c);
+                if (Live(c) && f->gameObject().CompareTag(ContactTags::Fuel)) out.push_back(c);
             }
         };
     }
@@ -229,7 +230,7 @@ class PumpPlayer : public SensorStepPlayer<TirePumpDetection> {
         return [all = All<TirePumpController>(level)](std::vector<Collider2D*>& out) {
             for (TirePumpController* t : all) {
                 Collider2D* c = t->template GetComponent<Collider2D>();
-                if (!t->tyreFixed && Live(c) && t->gameObject().CompareTag("Tyre"))
+                if (!t->tyreFixed && Live(c) && t->gameObject().CompareTag(ContactTags::Tyre))
                     out.push_back(c);
             }
         };
@@ -245,7 +246,8 @@ class BranchPlayer : public SensorStepPlayer<BranchDetection> {
         return [&cutter, all = All<BranchesController>(level)](std::vector<Collider2D*>& out) {
             if (cutter.branchesCompleted) return;
             for (BranchesController* b : all)
-                if (!b->branchDone && Live(b->SelfCollider) && b->gameObject().CompareTag("Branch"))
+                if (!b->branchDone && Live(b->SelfCollider) &&
+                    b->gameObject().CompareTag(ContactTags::Branch))
                     out.push_back(b->SelfCollider);
         };
     }
@@ -260,7 +262,8 @@ class LeavesPlayer : public SensorStepPlayer<LeavesDetection> {
         return [&blower, all = All<LeavesController>(level)](std::vector<Collider2D*>& out) {
             if (blower.leavesCompleted) return;
             for (LeavesController* l : all)
-                if (!l->leavesDone && Live(l->SelfCollider) && l->gameObject().CompareTag("Leaves"))
+                if (!l->leavesDone && Live(l->SelfCollider) &&
+                    l->gameObject().CompareTag(ContactTags::Leaves))
                     out.push_back(l->SelfCollider);
         };
     }
@@ -299,7 +302,7 @@ class WirePlayer : public IStepPlayer {
             Collider2D* socket = nullptr;
             float best = 0;
             for (Collider2D* c : colliders) {
-                if (!Live(c) || !c->gameObject().CompareTag("WireEnd")) continue;
+                if (!Live(c) || !c->gameObject().CompareTag(ContactTags::WireEnd)) continue;
                 float d = Distance(Centre(*c), Centre(*end.colliderSelf));
                 bool sameColour = !Suffix(c->gameObject().name()).empty() &&
                                   Suffix(c->gameObject().name()) == Suffix(end.gameObject().name());

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "render/synth/MusicDescription.hpp"
 #include "render/synth/MusicGenerator.hpp"
@@ -61,6 +62,9 @@ const AudioClip& ClipLibrary::Load(std::string_view name) {
     auto clip = std::make_unique<AudioClip>(Render(text.str(), std::string(name), file));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    FrameNotes& notes = FrameNotes::Current();
+    ++notes.synths;
+    notes.synthMs += ms;
     Log::Debug("sound " + std::string(name) + ": " + std::to_string(clip->Length()) +
                " s rendered in " + std::to_string(ms) + " ms");
     failures_.erase(std::string(name));

@@ -2,6 +2,7 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "level/ContactTags.hpp"
 #include "render/Animator.hpp"
 #include "render/AudioSource.hpp"
 #include "render/ParticleSystem.hpp"
@@ -9,12 +10,9 @@
 #include "tools/fade/SpriteFader.hpp"
 
 namespace carspa {
-namespace {
-constexpr const char* kSurfaceTag = "SpriteFade";
-}
 
 void SpriteFaderDetection::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().CompareTag(kSurfaceTag) || !BD || !BD->isDragging) return;
+    if (!other.gameObject().CompareTag(ContactTags::SpriteFade) || !BD || !BD->isDragging) return;
     if (SpriteFader* fader = other.gameObject().GetComponent<SpriteFader>()) {
         fader->canStartFading = true;
         if (audioSource) audioSource->Play();
@@ -24,7 +22,7 @@ void SpriteFaderDetection::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void SpriteFaderDetection::OnTriggerExit2D(Collider2D& other) {
-    if (!other.gameObject().CompareTag(kSurfaceTag)) return;
+    if (!other.gameObject().CompareTag(ContactTags::SpriteFade)) return;
     if (SpriteFader* fader = other.gameObject().GetComponent<SpriteFader>()) {
         fader->canStartFading = false;
         if (audioSource) audioSource->Pause();

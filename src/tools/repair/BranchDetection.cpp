@@ -2,6 +2,7 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "level/ContactTags.hpp"
 #include "level/GameManager.hpp"
 #include "render/Animator.hpp"
 #include "tools/drag/BasicDrag.hpp"
@@ -19,7 +20,7 @@ void BranchDetection::Awake() {
 }
 
 void BranchDetection::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().CompareTag("Branch") || branchesCompleted) return;
+    if (!other.gameObject().CompareTag(ContactTags::Branch) || branchesCompleted) return;
     BranchesController* branch = other.gameObject().GetComponent<BranchesController>();
     if (branch && !branch->branchDone) {
         ++branchesDone;

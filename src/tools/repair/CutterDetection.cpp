@@ -2,6 +2,7 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "level/ContactTags.hpp"
 #include "render/Animator.hpp"
 #include "tools/drag/BasicDrag.hpp"
 
@@ -15,7 +16,7 @@ void CutterDetection::OnTriggerExit2D(Collider2D& other) {
 }
 
 void CutterDetection::Play(Collider2D& other, const char* state) {
-    if (other.gameObject().CompareTag("ScrapPaint") && BD && BD->animator)
+    if (other.gameObject().CompareTag(ContactTags::ScrapPaint) && BD && BD->animator)
         BD->animator->Play(state);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "level/ContactTags.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/repair/FuelController.hpp"
 
@@ -12,7 +13,7 @@ void FuelDetection::Awake() {
 }
 
 void FuelDetection::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().CompareTag("Fuel") || fuelingComplete) return;
+    if (!other.gameObject().CompareTag(ContactTags::Fuel) || fuelingComplete) return;
     // Marked first: the refuelling hides the nozzle, and nothing may start it twice.
     fuelingComplete = true;
     if (FuelController* filler = other.gameObject().GetComponent<FuelController>())

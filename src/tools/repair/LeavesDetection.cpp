@@ -2,6 +2,7 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "level/ContactTags.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/repair/LeavesController.hpp"
 
@@ -17,7 +18,7 @@ void LeavesDetection::Awake() {
 }
 
 void LeavesDetection::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().CompareTag("Leaves") || leavesCompleted) return;
+    if (!other.gameObject().CompareTag(ContactTags::Leaves) || leavesCompleted) return;
     LeavesController* pile = other.gameObject().GetComponent<LeavesController>();
     if (pile && !pile->leavesDone) {
         ++leavesDone;

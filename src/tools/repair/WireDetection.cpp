@@ -2,13 +2,14 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "level/ContactTags.hpp"
 #include "level/LevelManager.hpp"
 #include "tools/drag/BasicDrag.hpp"
 
 namespace carspa {
 
 void WireDetection::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().CompareTag("WireEnd")) return;
+    if (!other.gameObject().CompareTag(ContactTags::WireEnd)) return;
     for (GameObject* go : EnableObjs)
         if (go) go->SetActive(true);
     if (BD_This) {

@@ -6,6 +6,7 @@
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
+#include "level/ContactTags.hpp"
 #include "level/GameManager.hpp"
 #include "tools/drag/BasicDrag.hpp"
 
@@ -20,7 +21,8 @@ void BubbleTally::CheckTotal(const Behaviour& sensor, const char* typeName, int 
 }
 
 bool BubbleTally::Counts(const BasicDrag* tool, const Collider2D& other, bool completed) {
-    return tool && tool->isDragging && other.gameObject().CompareTag(kTag) && !completed;
+    return tool && tool->isDragging && other.gameObject().CompareTag(ContactTags::Bubble) &&
+           !completed;
 }
 
 bool BubbleTally::Report(int done, int totalBubbles, float& temp1, float& temp2, float& temp3) {

@@ -10,8 +10,6 @@ class Collider2D;
 
 class BubbleTally {
   public:
-    /// The tag a bubble's collider object carries.
-    static constexpr const char* kTag = "Bubble";
     /// Bubbles a step may leave.
     static constexpr int kSpared = 2;
 

@@ -2,6 +2,7 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "level/ContactTags.hpp"
 #include "render/ParticleSystem.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/wash/BubbleController.hpp"
@@ -36,7 +37,7 @@ void SpongeDetection::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void SpongeDetection::OnTriggerExit2D(Collider2D& other) {
-    if (other.gameObject().CompareTag(BubbleTally::kTag) && particle) particle->Stop();
+    if (other.gameObject().CompareTag(ContactTags::Bubble) && particle) particle->Stop();
 }
 
 void SpongeDetection::reflect(TypeBuilder<SpongeDetection>& t) {

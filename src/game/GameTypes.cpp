@@ -1,14 +1,16 @@
-#include "level/GameTypes.hpp"
+#include "game/GameTypes.hpp"
 
+#include "ads/AdsTypes.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "level/LoadingManager.hpp"
+#include "level/Splash.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
-#include "tools/WashRepairTypes.hpp"
 
 namespace carspa {
 
@@ -17,10 +19,12 @@ void RegisterGameTypes() {
     RegisterRenderTypes();
     RegisterPersistenceTypes();
     RegisterToolTypes();
-    RegisterWashRepairTypes();
+    RegisterAdsTypes();
     TypeRegistry& r = TypeRegistry::Global();
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
+    r.Add<Splash>("Splash");
+    r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
 }

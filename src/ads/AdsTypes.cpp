@@ -1,0 +1,21 @@
+#include "ads/AdsTypes.hpp"
+
+#include "ads/AdsIds.hpp"
+#include "ads/AdsManager.hpp"
+#include "ads/RewardedVideoAdCaller.hpp"
+#include "ads/RewardedVideoOverlay.hpp"
+#include "ads/SecondaryAds.hpp"
+#include "core/Reflection.hpp"
+
+namespace carspa {
+
+void RegisterAdsTypes() {
+    TypeRegistry& r = TypeRegistry::Global();
+    r.Add<AdsIds>("AdsIds");
+    r.Add<AdsManager>("AdsManager");
+    r.Add<SecondaryAds>("SecondaryAds");
+    r.Add<RewardedVideoAdCaller>("RewardedVideoAdCaller");
+    r.Add<RewardedVideoOverlay>("RewardedVideoOverlay");
+}
+
+}  // namespace carspa

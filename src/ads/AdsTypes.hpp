@@ -1,0 +1,5 @@
+#pragma once
+namespace carspa {
+/// Adds the ad and analytics component types to the global registry (idempotent).
+void RegisterAdsTypes();
+}  // namespace carspa

@@ -1,0 +1,82 @@
+#include "app/FrameStats.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+namespace carspa {
+
+FrameStats::FrameStats() {
+    // About ten minutes at 60 fps before the first growth.
+    totals_.reserve(36000);
+    updates_.reserve(36000);
+    draws_.reserve(36000);
+}
+
+void FrameStats::Add(const Frame& frame) {
+    totals_.push_back(static_cast<float>(frame.TotalMs()));
+    updates_.push_back(static_cast<float>(frame.updateMs));
+    if (frame.drawn) draws_.push_back(static_cast<float>(frame.drawMs));
+    // Keep the five slowest, slowest first.
+    int at = slowestCount_;
+    while (at > 0 && slowest_[static_cast<size_t>(at - 1)].TotalMs() < frame.TotalMs()) --at;
+    if (at >= static_cast<int>(slowest_.size())) return;
+    for (int i = std::min(slowestCount_, static_cast<int>(slowest_.size()) - 1); i > at; --i)
+        slowest_[static_cast<size_t>(i)] = slowest_[static_cast<size_t>(i - 1)];
+    slowest_[static_cast<size_t>(at)] = frame;
+    slowestCount_ = std::min(slowestCount_ + 1, static_cast<int>(slowest_.size()));
+}
+
+void FrameStats::NoteTextureBytes(size_t bytes) {
+    peakTextureBytes_ = std::max(peakTextureBytes_, bytes);
+}
+
+double FrameStats::Quantile(const std::vector<float>& values, double q) const {
+    if (values.empty()) return 0;
+    std::vector<float> sorted(values);
+    const size_t k = std::min(
+        sorted.size() - 1,
+        static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size()))) - (q > 0 ? 1 : 0));
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(k), sorted.end());
+    return sorted[k];
+}
+
+void FrameStats::Print(std::ostream& out) const {
+    char line[512];
+    auto row = [&](const char* name, const std::vector<float>& v) {
+        const double max = v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+        std::snprintf(line, sizeof(line), "  %-7s p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", name,
+                      Quantile(v, 0.5), Quantile(v, 0.99), max);
+        out << line;
+    };
+    std::snprintf(line, sizeof(line), "frame-stats: %zu frames, %zu drawn, peak textures %.1f MB\n",
+                  totals_.size(), draws_.size(),
+                  static_cast<double>(peakTextureBytes_) / (1024.0 * 1024.0));
+    out << line;
+    row("frame", totals_);
+    row("update", updates_);
+    row("draw", draws_);
+    out << "  slowest frames:\n";
+    for (int i = 0; i < slowestCount_; ++i) {
+        const Frame& f = slowest_[static_cast<size_t>(i)];
+        std::snprintf(line, sizeof(line),
+                      "    #%llu at %.2f s: %.2f ms (update %.2f, draw %.2f, end of frame %.2f)",
+                      static_cast<unsigned long long>(f.number), f.gameTime, f.TotalMs(),
+                      f.updateMs, f.drawMs, f.endMs);
+        out << line;
+        const FrameNotes& n = f.notes;
+        auto note = [&](const char* what, int count, double ms) {
+            if (count <= 0) return;
+            std::snprintf(line, sizeof(line), "; %d %s %.1f ms", count, what, ms);
+            out << line;
+        };
+        note("scene load", n.sceneLoads, n.sceneLoadMs);
+        note("raster", n.rasters, n.rasterMs);
+        note("synthesis", n.synths, n.synthMs);
+        note("text run", n.textRuns, n.textMs);
+        out << "\n";
+    }
+}
+
+}  // namespace carspa
