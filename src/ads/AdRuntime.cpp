@@ -3,7 +3,10 @@
 #include "ads/AdServices.hpp"
 #include "ads/AdsIds.hpp"
 #include "ads/AdsManager.hpp"
+#include "ads/Analytics.hpp"
 #include "ads/SecondaryAds.hpp"
+#include "ads/SecondaryAnalytics.hpp"
+#include "ads/UmpManager.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 
@@ -19,6 +22,7 @@ constexpr const char* kSecondNetworkRewardedUnit = "ca-app-pub-carspa/rewarded";
 AdRuntime::AdRuntime(const AdNetworkSettings& settings, const std::string& journalPath)
     : mediation(settings),
       secondNetwork(settings),
+      consent(settings),
       journal_(journalPath),
       analytics_(journal_),
       attribution_(journal_) {}
@@ -31,11 +35,12 @@ AdRuntime::~AdRuntime() {
 void AdRuntime::Start(World& world) {
     mediation.Network().Attach(&world);
     secondNetwork.Network().Attach(&world);
+    consent.Attach(&world);
     journal_.SetClock([&world] { return world.time().time; });
     secondAnalytics_ = std::make_unique<JsonLinesSecondAnalytics>(journal_, world.MainThread());
     AnalyticsService::Install(&analytics_);
     AdServices::Install(
-        {&mediation, &secondNetwork, nullptr, secondAnalytics_.get(), &attribution_});
+        {&mediation, &secondNetwork, &consent, secondAnalytics_.get(), &attribution_});
     CreateServiceObjects(world);
 }
 
@@ -47,7 +52,13 @@ GameObject& AdRuntime::CreateServiceObjects(World& world) {
     manager.RewardedAdUnitId_Android = kRewardedUnit;
     auto& secondary = ads.AddComponent<SecondaryAds>();
     secondary.rewardID = kSecondNetworkRewardedUnit;
+    ads.AddComponent<UmpManager>().testDeviceHashedId =
+        std::string(SimulatedConsent::kDeviceHashedId);
     world.DontDestroyOnLoad(ads);
+    GameObject& analytics = world.CreateObject("Analytics");
+    analytics.AddComponent<Analytics>();
+    analytics.AddComponent<SecondaryAnalytics>();
+    world.DontDestroyOnLoad(analytics);
     return ads;
 }
 

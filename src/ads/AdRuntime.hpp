@@ -1,9 +1,9 @@
 #pragma once
 // The outside services of one run, simulated in-process: the mediation SDK, the second ad
-// network, the analytics, second analytics and attribution SDKs writing to analytics.jsonl.
-// It installs them (AdServices, AnalyticsService) for as long as it lives and creates the
-// ad and analytics service objects, which survive scene loads. Make it before the World and
-// let it outlive it: the world's objects talk to these services until they are destroyed.
+// network and its consent service, the analytics, second analytics and attribution SDKs writing to
+// analytics.jsonl. It installs them (AdServices, AnalyticsService) for as long as it lives and
+// creates the ad and analytics service objects, which survive scene loads. Make it before the World
+// and let it outlive it: the world's objects talk to these services until they are destroyed.
 #include <memory>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "ads/AttributionSdk.hpp"
 #include "ads/EventJournal.hpp"
 #include "ads/SecondAnalyticsSdk.hpp"
+#include "ads/SimulatedConsent.hpp"
 #include "ads/SimulatedMediationSdk.hpp"
 #include "ads/SimulatedSecondNetworkSdk.hpp"
 
@@ -32,12 +33,14 @@ class AdRuntime {
     /// journal) and creates the service objects there.
     void Start(World& world);
 
-    /// The persistent objects of the ad and analytics services, set as the shipped game sets
-    /// them. Returns the ad service's object.
+    /// The persistent objects of the ad and analytics services ("AdsManager" with AdsIds,
+    /// AdsManager, SecondaryAds and UmpManager; "Analytics" with Analytics and
+    /// SecondaryAnalytics), set as the shipped game sets them. Returns the ad service's object.
     static GameObject& CreateServiceObjects(World& world);
 
     SimulatedMediationSdk mediation;
     SimulatedSecondNetworkSdk secondNetwork;
+    SimulatedConsent consent;
 
   private:
     EventJournal journal_;

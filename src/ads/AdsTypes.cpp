@@ -2,9 +2,13 @@
 
 #include "ads/AdsIds.hpp"
 #include "ads/AdsManager.hpp"
+#include "ads/Analytics.hpp"
+#include "ads/ConsentDialog.hpp"
 #include "ads/RewardedVideoAdCaller.hpp"
 #include "ads/RewardedVideoOverlay.hpp"
 #include "ads/SecondaryAds.hpp"
+#include "ads/SecondaryAnalytics.hpp"
+#include "ads/UmpManager.hpp"
 #include "core/Reflection.hpp"
 
 namespace carspa {
@@ -16,6 +20,10 @@ void RegisterAdsTypes() {
     r.Add<SecondaryAds>("SecondaryAds");
     r.Add<RewardedVideoAdCaller>("RewardedVideoAdCaller");
     r.Add<RewardedVideoOverlay>("RewardedVideoOverlay");
+    r.Add<UmpManager>("UmpManager");
+    r.Add<ConsentDialog>("ConsentDialog");
+    r.Add<Analytics>("Analytics");
+    r.Add<SecondaryAnalytics>("SecondaryAnalytics");
 }
 
 }  // namespace carspa

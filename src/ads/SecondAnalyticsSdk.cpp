@@ -34,7 +34,7 @@ void JsonLinesSecondAnalytics::SetUserProperty(std::string_view name, std::strin
 
 void JsonLinesSecondAnalytics::LogEvent(std::string_view name,
                                         const std::vector<AnalyticsParameter>& params) {
-    // Like the real SDK: nothing is sent until collection is switched on.
+    // Like the real SDK: nothing is sent while collection is switched off.
     if (!collecting_) return;
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& param : params)

@@ -56,7 +56,7 @@ class JsonLinesSecondAnalytics final : public ISecondAnalyticsSdk {
   private:
     EventJournal& journal_;
     MainThreadQueue& queue_;
-    bool collecting_ = false;
+    bool collecting_ = true;  // the real SDK collects until told not to
 };
 
 class RecordingSecondAnalytics final : public ISecondAnalyticsSdk {

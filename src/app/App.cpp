@@ -42,6 +42,8 @@ namespace {
 
 constexpr float kFixedDt = 1.0f / 60.0f;
 constexpr float kMaxWindowDt = 0.1f;
+// A run started here with --autoplay plays that one level (the per-car checks do).
+constexpr int kGameplayScene = 2;
 
 void Fail(const std::string& line) {
     std::cerr << "carspa: " << line << "\n";
@@ -195,7 +197,10 @@ int App::Run(const CommandLine& cl) {
     world.LoadScene(cl.scene);
     world.EndFrame();  // builds the first scene before the first frame
     std::unique_ptr<Autoplayer> autoplayer =
-        cl.autoplay ? std::make_unique<Autoplayer>(world) : nullptr;
+        cl.autoplay ? std::make_unique<Autoplayer>(
+                          world, AutoplayPlan{cl.autoplayCars,
+                                              cl.scene == kGameplayScene && cl.autoplayCars == 0})
+                    : nullptr;
     // The pointer for a frame: the built-in player's, or the real mouse and fingers.
     // The real pointer is drained either way, so its queue never backs up under autoplay.
     auto framePointer = [&] {

@@ -48,6 +48,8 @@ const char* CommandLine::Usage() {
            "  --capture-every S DIR  write a PNG of the frame every S seconds into DIR\n"
            "  --seed N               seed of the random generator\n"
            "  --autoplay             a built-in player plays, through pointer input only\n"
+           "  --autoplay-cars N      with --autoplay: play N levels in a row through the menu,\n"
+           "                         print the closing line, quit\n"
            "  --validate             load and check all content; exit 1 on any problem\n"
            "  --content DIR          content root (default: beside the binary)\n"
            "  --pref KEY=VALUE       set a preference-store integer before start (repeatable)\n"
@@ -84,6 +86,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--autoplay-cars") {
+            if (!value(a, v, "a number of cars")) return std::nullopt;
+            if (!ParseInt(v, cl.autoplayCars) || cl.autoplayCars < 1)
+                return bad(a, v, "a whole number >= 1");
         } else if (a == "--validate") {
             cl.validate = true;
         } else if (a == "--frame-stats") {
@@ -161,6 +167,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option \"" + a + "\" (try --help)";
             return std::nullopt;
         }
+    }
+    if (cl.autoplayCars > 0 && !cl.autoplay) {
+        error = "--autoplay-cars: only with --autoplay";
+        return std::nullopt;
     }
     return cl;
 }

@@ -21,6 +21,9 @@ struct CommandLine {
     std::string captureDir;                   ///< where the periodic captures go
     std::optional<uint64_t> seed;
     bool autoplay = false;
+    /// --autoplay-cars: levels the built-in player plays in a row through the menu before it
+    /// prints its closing line and quits; 0 plays on until --seconds.
+    int autoplayCars = 0;
     bool validate = false;
     std::optional<std::string> content;              ///< content root, else beside the binary
     std::vector<std::pair<std::string, int>> prefs;  ///< --pref KEY=VALUE, in order

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "app/TitleScreen.hpp"
 #include "core/Log.hpp"
 #include "core/World.hpp"
 
@@ -34,26 +33,10 @@ void SceneList::Build(World& world, int index) const {
     scenes_[static_cast<size_t>(index)].builder(world);
 }
 
-namespace {
-// The levels of content/prefabs/levels/ that the gameplay scene lists.
-constexpr int kCarsInGameplayScene = 4;
-}  // namespace
-
-SceneList SceneList::Game(std::function<bool(int)> available) {
-    SceneList list;
-    // Until the menu scene exists, the title screen stands in for it at build index 1 (the
-    // splash loads it; Home and the end of a level come back to it): its Play button leads
-    // into the gameplay scene with the newest unlocked car.
-    if (!(available && available(1))) {
-        list.Add(1, "title (menu to come)", [available](World& world) {
-            TitleScreen& t = TitleScreen::Build(world);
-            if (available && available(2)) {
-                t.nextScene = 2;
-                t.carsInGame = kCarsInGameplayScene;
-            }
-        });
-    }
-    return list;
+SceneList SceneList::Game(std::function<bool(int)> /*available*/) {
+    // Every scene of the build list has its file now (splash, menu, gameplay); a scene built
+    // in code would be registered here by its build index.
+    return {};
 }
 
 }  // namespace carspa

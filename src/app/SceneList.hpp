@@ -21,8 +21,8 @@ class SceneList {
     /// Builds scene `index`; an unregistered index is logged and leaves the scene empty.
     void Build(World& world, int index) const;
 
-    /// The scenes the game builds in code. `available(i)`: whether build index i exists at all
-    /// (file or code), so the title screen knows whether there is a scene to go on to.
+    /// The scenes the game builds in code (none today: each scene has its file). `available(i)`
+    /// says whether build index i exists at all, for a code scene that leads on to another.
     static SceneList Game(std::function<bool(int)> available = {});
 
   private:

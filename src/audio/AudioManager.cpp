@@ -40,6 +40,28 @@ Routine AudioManager::Clapping() {
         if (i < SFX_Sources.size() && SFX_Sources[i]) SFX_Sources[i]->gameObject().SetActive(false);
 }
 
+AudioSource* AudioManager::Source(int index) const {
+    return index >= 0 && index < static_cast<int>(SFX_Sources.size())
+               ? SFX_Sources[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+void AudioManager::PlayTimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
+    AudioSource* source = Source(sourceIndex);
+    if (!source) return;
+    source->loop = loop;
+    StartCoroutine(TimedClip(sourceIndex, clip, loop, timeDur));
+}
+
+Routine AudioManager::TimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
+    if (AudioSource* source = Source(sourceIndex)) {
+        source->SetClip(clip);
+        source->Play();
+    }
+    co_await WaitForSeconds{timeDur > 0 ? timeDur : (clip ? clip->Length() : 0.0f)};
+    if (AudioSource* source = Source(sourceIndex); source && !loop) source->SetClip(nullptr);
+}
+
 void AudioManager::reflect(TypeBuilder<AudioManager>& t) {
     t.Base<Behaviour>()
         .Field("MainMixer", &AudioManager::MainMixer)

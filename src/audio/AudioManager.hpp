@@ -28,6 +28,14 @@ public:
     void SetSFX(bool status);
     /// Effect sources 2 and 3 sound for 3 s.
     void PlayClapping();
+    /// The scene controllers' timed clip on effect source `sourceIndex`: the source's looping
+    /// is set to `loop` at once, then the clip plays and, after `timeDur` seconds (the clip's
+    /// length when `timeDur` <= 0), the source's clip is cleared unless `loop`. The clear takes
+    /// whatever the source then holds, so a later clip on the same source is cut off at that
+    /// moment. An index outside SFX_Sources does nothing.
+    void PlayTimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
+    /// Effect source `index`, or null when there is none.
+    AudioSource* Source(int index) const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -35,6 +43,7 @@ public:
 
 private:
     Routine Clapping();
+    Routine TimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
 };
 
 }  // namespace carspa

@@ -2,15 +2,19 @@
 
 #include <cstdio>
 
+#include "ads/ConsentDialog.hpp"
 #include "ads/RewardedVideoOverlay.hpp"
 #include "autoplay/Gestures.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
+#include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "menu/MenuManager.hpp"
+#include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 
@@ -19,7 +23,11 @@ namespace carspa {
 namespace {
 
 constexpr float kStepTimeout = 60.0f;
+constexpr float kScreenTimeout = 60.0f;  // the menu or the panels after a level
+constexpr double kLookSeconds = 0.5;     // a glance at a new screen before tapping
+constexpr double kSavourSeconds = 1.5;   // a longer look at the complete panel's praise
 constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
+constexpr int kReadConsentFrames = 90;      // a glance over the consent form
 
 bool Pressable(const Button* b) {
     return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
@@ -33,7 +41,7 @@ bool CallsMethod(const Button& b, std::string_view prefix) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(World& world) : world_(world) {
+Autoplayer::Autoplayer(World& world, AutoplayPlan plan) : world_(world), plan_(plan) {
     RegisterToolPlayers(players_);
     RegisterWashRepairPlayers(players_);
     main_ = Main();
@@ -43,7 +51,8 @@ Autoplayer::~Autoplayer() = default;
 
 PointerState Autoplayer::Next() {
     WatchCompletion();
-    // A rewarded video covers the game: the level waits while the player watches it out.
+    // The consent form, or a rewarded video, covers the game: the level waits meanwhile.
+    if (!video_.Valid() && ConsentDialog::Current()) video_ = AnswerConsent();
     if (video_.Valid() || RewardedVideoOverlay::Current()) {
         if (!video_.Valid()) video_ = WatchVideo();
         if (video_.Next()) return video_.Current();
@@ -55,20 +64,47 @@ PointerState Autoplayer::Next() {
 
 void Autoplayer::WatchCompletion() {
     GameManager* gm = GameManager::Instance;
+    if (gm != watchedScene_) {
+        // A new gameplay scene (or none): its level has not been completed yet.
+        watchedScene_ = gm;
+        completedAt_ = -1;
+    }
     if (completedAt_ < 0 && gm && gm->Complete_Panel && gm->Complete_Panel->activeInHierarchy()) {
         completedAt_ = world_.time().time;
+        ++levelsCompleted_;
         std::printf("autoplay: level %d complete at %.2f s\n", gm->currentLevel + 1, completedAt_);
         std::fflush(stdout);
     }
-    if (completedAt_ >= 0 && quitAfterComplete >= 0 &&
+    if (plan_.singleLevel && completedAt_ >= 0 && quitAfterComplete >= 0 &&
         world_.time().time >= completedAt_ + quitAfterComplete)
         world_.RequestQuit();
+}
+
+Button* Autoplayer::FindButton(std::string_view prefix) const {
+    std::vector<Button*> buttons;
+    const_cast<World&>(world_).SceneRoot().GetComponentsInChildren(buttons);
+    for (Button* b : buttons)
+        if (Pressable(b) && CallsMethod(*b, prefix)) return b;
+    return nullptr;
 }
 
 IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
     for (auto& p : players_)
         if (p->Handles(step, world_)) return p.get();
     return nullptr;
+}
+
+// Reads the consent form for a moment, then consents, as most players do.
+PointerScript Autoplayer::AnswerConsent() {
+    co_yield Release(world_.pointer().position);
+    for (int i = 0; i < kReadConsentFrames; ++i) co_yield Idle();
+    Vec2 at;
+    ConsentDialog* dialog = ConsentDialog::Current();
+    if (!dialog || !Gestures::UiPoint(dialog->ConsentButton().gameObject(), at)) co_return;
+    std::printf("autoplay: consented to ads at %.2f s\n", world_.time().time);
+    std::fflush(stdout);
+    CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
+    for (int i = 0; i < kVideoCloseDelayFrames && ConsentDialog::Current(); ++i) co_yield Idle();
 }
 
 // Watches the video on screen to its end, then taps its close button after a moment's pause.
@@ -99,12 +135,88 @@ PointerScript Autoplayer::TapButton(Button& button) {
 
 PointerScript Autoplayer::Main() {
     for (;;) {
+        if (MenuManager* menu = MenuManager::Instance) {
+            CARSPA_YIELD_ALL(PlayMenu(*menu));
+            continue;
+        }
         LevelManager* level = LevelManager::instance;
-        if (!level || LevelCompleted() || level->toolsDone >= level->StepCount()) {
+        if (LevelCompleted()) {
+            if (plan_.singleLevel) {
+                co_yield Idle();
+            } else {
+                CARSPA_YIELD_ALL(LeaveLevel());
+            }
+            continue;
+        }
+        if (!level || level->toolsDone >= level->StepCount()) {
             co_yield Idle();
             continue;
         }
         CARSPA_YIELD_ALL(PlayStep(*level, level->toolsDone));
+    }
+}
+
+// The menu: the run's end once its cars are done, else wait for the showcase car to arrive,
+// close whatever panel opened by itself, and press Play.
+PointerScript Autoplayer::PlayMenu(MenuManager& menu) {
+    auto here = [&] { return MenuManager::Instance == &menu && !world_.SceneLoadPending(); };
+    if (plan_.cars > 0 && levelsCompleted_ >= plan_.cars) {
+        const int coins = SaveSystem::Instance ? SaveSystem::Instance->DataFields.coins : 0;
+        std::printf("autoplay: %d cars complete at %.2f s, coins %d\n", levelsCompleted_,
+                    world_.time().time, coins);
+        std::fflush(stdout);
+        world_.RequestQuit();
+        while (here()) co_yield Idle();
+        co_return;
+    }
+    const double begin = world_.time().time;
+    auto timedOut = [&] { return world_.time().time - begin > kScreenTimeout; };
+    while (here() && !timedOut()) {
+        if (Button* close = FindButton("Close")) {
+            CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
+            if (here() && Pressable(close)) CARSPA_YIELD_ALL(TapButton(*close));
+            continue;
+        }
+        Button* play = FindButton("LoadGameplay");
+        if (!menu.carReached || !play) {
+            co_yield Idle();
+            continue;
+        }
+        CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
+        if (here() && Pressable(play)) CARSPA_YIELD_ALL(TapButton(*play));
+        // Play loads the gameplay scene at the end of the frame.
+        for (int i = 0; i < 3 && here(); ++i) co_yield Idle();
+    }
+    if (timedOut() && here()) {
+        Log::Error("autoplay: gave up in the menu after " +
+                   std::to_string(static_cast<int>(kScreenTimeout)) + " s");
+        while (here()) co_yield Idle();
+    }
+}
+
+// After the complete panel: tap on through the panels that lead back to the menu.
+PointerScript Autoplayer::LeaveLevel() {
+    const void* scene = watchedScene_;
+    auto here = [&] { return GameManager::Instance == scene && !world_.SceneLoadPending(); };
+    const double begin = world_.time().time;
+    auto timedOut = [&] { return world_.time().time - begin > kScreenTimeout; };
+    while (here() && !timedOut()) {
+        Button* on = FindButton("GotoMenu");
+        if (!on) {
+            co_yield Idle();
+            continue;
+        }
+        CARSPA_YIELD_ALL(Gestures::Rest(world_, kSavourSeconds));
+        if (here() && Pressable(on)) CARSPA_YIELD_ALL(TapButton(*on));
+        // The loading canvas covers the way back; wait for the menu.
+        GameObject* loading =
+            GameManager::Instance ? GameManager::Instance->LoadingCanvas : nullptr;
+        while (here() && loading && loading->activeInHierarchy()) co_yield Idle();
+    }
+    if (timedOut() && here()) {
+        Log::Error("autoplay: gave up on the way back to the menu after " +
+                   std::to_string(static_cast<int>(kScreenTimeout)) + " s");
+        while (here()) co_yield Idle();
     }
 }
 
@@ -118,8 +230,18 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     GameObject* holder = data.ToolButtonHolder;
     // A fade to or from the engine view covers the screen and takes every tap: wait it out too.
     auto fading = [&] { return level.FadeImg && level.FadeImg->gameObject().activeInHierarchy(); };
-    while (stillOn() && (!holder || !holder->activeInHierarchy() ||
-                         world_.Tweens().IsTweening(holder->transform()) || fading())) {
+    // Nobody works on a car that is still on its way (a change of view drives it out and in).
+    auto carAway = [&] {
+        if (!level.CAR) return false;
+        if (world_.Tweens().IsTweening(level.CAR->transform())) return true;
+        const Camera* camera = world_.mainCamera;
+        if (!camera) return false;
+        const Vec3 at = camera->WorldToScreenPoint(level.CAR->transform().Position());
+        return at.x < 0 || at.x > world_.screenSize.x;
+    };
+    while (stillOn() &&
+           (!holder || !holder->activeInHierarchy() ||
+            world_.Tweens().IsTweening(holder->transform()) || fading() || carAway())) {
         if (timedOut()) break;
         co_yield Idle();
     }
@@ -151,7 +273,14 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             Log::Info("autoplay: step " + std::to_string(step + 1) + " with " +
                       std::string(player->Name()) + at);
             auto script = player->Play(data, level, world_);
-            while (stillOn() && !timedOut() && script.Next()) co_yield script.Current();
+            PointerState last;
+            while (stillOn() && !timedOut() && script.Next()) {
+                last = script.Current();
+                co_yield last;
+            }
+            // The step can finish under the finger (the last patch comes clean mid-stroke):
+            // a hand lifts then, so the press does not linger (its touch sparkles go with it).
+            if (last.held) co_yield Release(last.position);
         }
     } else if (!choices.empty() && stillOn()) {
         // A decoration step: pick one of the offered choices, as a player would.

@@ -1,11 +1,18 @@
 #pragma once
-// The built-in player behind --autoplay. It plays the level the way a person would, through
-// the pointer only: waits for a step's button holder to settle, taps the tool button (or a
-// decoration choice), hands the step to the step player that knows the tool, and taps Next
-// when the level offers it. It looks at the scene to decide where to press; it never calls a
-// game operation. When the level's complete panel opens it prints
+// The built-in player behind --autoplay. It plays the game the way a person would, through
+// the pointer only. In the menu it waits for the showcase car to arrive, closes any panel
+// that opened by itself, and taps Play. In a level it waits for a step's button holder to
+// settle, taps the tool button (or a decoration choice), hands the step to the step player
+// that knows the tool, and taps Next when the level offers it; when the complete panel opens
+// it prints
 //   autoplay: level N complete at T s
-// and asks the app to quit a few seconds later.
+// and taps on through the panels back to the menu, where the next car is waiting. It looks
+// at the scene to decide where to press; it never calls a game operation.
+//
+// A run that starts in the gameplay scene plays that one level and asks the app to quit a
+// few seconds after its complete panel. With a number of cars it ends once the last one's
+// panels have brought it back to the menu:
+//   autoplay: N cars complete at T s, coins C
 #include <memory>
 #include <vector>
 
@@ -15,31 +22,51 @@
 namespace carspa {
 
 class Button;
+class MenuManager;
+
+/// What a run plays.
+struct AutoplayPlan {
+    /// Levels to play in a row through the menu before the closing line and the quit;
+    /// 0 plays on.
+    int cars = 0;
+    /// Play only the level the run starts in, and quit `quitAfterComplete` seconds after its
+    /// complete panel opens.
+    bool singleLevel = false;
+};
 
 class Autoplayer {
-public:
-    explicit Autoplayer(World& world);
+  public:
+    explicit Autoplayer(World& world, AutoplayPlan plan = {});
     ~Autoplayer();
     /// The pointer for the coming frame; call once per frame before World::Update.
     PointerState Next();
     bool LevelCompleted() const { return completedAt_ >= 0; }
+    int LevelsCompleted() const { return levelsCompleted_; }
 
     /// Seconds of game time after the complete panel opens before the app is asked to quit.
     float quitAfterComplete = 3.0f;
 
-private:
+  private:
     PointerScript Main();
     PointerScript PlayStep(LevelManager& level, int step);
+    PointerScript PlayMenu(MenuManager& menu);
+    PointerScript LeaveLevel();
     PointerScript TapButton(Button& button);
     PointerScript WatchVideo();
+    PointerScript AnswerConsent();
     IStepPlayer* PlayerFor(const ToolData& step);
     void WatchCompletion();
+    /// The first pressable button of the scene whose click calls a method starting `prefix`.
+    Button* FindButton(std::string_view prefix) const;
 
     World& world_;
     std::vector<std::unique_ptr<IStepPlayer>> players_;
     PointerScript main_;
-    PointerScript video_;  ///< while a rewarded video is on screen
+    PointerScript video_;  ///< while the consent form or a rewarded video is on screen
+    AutoplayPlan plan_;
+    const void* watchedScene_ = nullptr;  // the GameManager whose completion is watched
     double completedAt_ = -1;
+    int levelsCompleted_ = 0;
     int choiceSeed_ = 0;
 };
 

@@ -17,11 +17,6 @@ namespace carspa {
 namespace {
 
 // Live loaders, newest last; they need not go in the order they came.
-std::vector<SceneLoader*>& LiveLoaders() {
-    static std::vector<SceneLoader*> live;
-    return live;
-}
-
 bool IsReferenceKind(const ValueType& t) {
     switch (t.kind) {
         case ValueKind::Object:
@@ -914,18 +909,9 @@ class SceneLoader::Job {
 };
 
 SceneLoader::SceneLoader(World& world, PrefabLibrary& prefabs, IAssets* assets)
-    : world_(world), prefabs_(prefabs), assets_(assets) {
-    LiveLoaders().push_back(this);
-}
+    : world_(world), prefabs_(prefabs), assets_(assets) {}
 
-SceneLoader::~SceneLoader() {
-    auto& live = LiveLoaders();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
-
-SceneLoader* SceneLoader::Current() {
-    return LiveLoaders().empty() ? nullptr : LiveLoaders().back();
-}
+SceneLoader::~SceneLoader() = default;
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& file, const SceneLoadOptions& options) {
     SceneLoadResult result;

@@ -57,9 +57,6 @@ class SceneLoader {
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
-    /// The most recently created loader that still exists, for code that instantiates prefabs.
-    static SceneLoader* Current();
-
     World& world() const { return world_; }
     PrefabLibrary& prefabs() const { return prefabs_; }
 

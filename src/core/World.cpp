@@ -13,13 +13,6 @@
 #include "core/TweenManager.hpp"
 
 namespace carspa {
-namespace {
-World* gCurrent = nullptr;
-}
-
-World* World::Current() {
-    return gCurrent;
-}
 
 World::World()
     : sceneRoot_(std::make_unique<GameObject>(*this, "<scene>")),
@@ -38,8 +31,6 @@ World::World()
     AddDestroyListener(tweens_.get());
     AddDestroyListener(pointerRouter_.get());
     RegisterCoreTypes();
-    previousCurrent_ = gCurrent;
-    gCurrent = this;
 }
 
 World::~World() {
@@ -51,7 +42,6 @@ World::~World() {
     for (size_t i = stagingRoot_->children_.size(); i-- > 0;)
         DestroyNow(*stagingRoot_->children_[i]);
     sequences_->StopEverything();
-    if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {

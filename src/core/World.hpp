@@ -60,9 +60,6 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The most recently created world that still exists (for the game's static singletons).
-    static World* Current();
-
     // --- objects -------------------------------------------------------------------------
     /// A new active object at the top of the current scene, or under `parent`.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -182,7 +179,6 @@ class World {
     int pendingScene_ = -1;
     int sceneCount_ = -1;
     bool quitRequested_ = false;
-    World* previousCurrent_ = nullptr;
 };
 
 /// Registers the engine's own component types (idempotent).

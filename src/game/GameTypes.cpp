@@ -2,12 +2,16 @@
 
 #include "ads/AdsTypes.hpp"
 #include "audio/AudioManager.hpp"
+#include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/World.hpp"
+#include "level/ChangeViewLevel1.hpp"
+#include "level/ChangeViewLevel4_1.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
+#include "menu/MenuManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -24,9 +28,13 @@ void RegisterGameTypes() {
     r.Add<LevelManager>("LevelManager");
     r.Add<GameManager>("GameManager");
     r.Add<Splash>("Splash");
+    r.Add<ChangeViewLevel1>("ChangeViewLevel1");
+    r.Add<ChangeViewLevel4_1>("ChangeViewLevel4_1");
     r.Add<LoadingManager>("LoadingManager");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
+    r.Add<SettingsHandler>("SettingsHandler");
+    r.Add<MenuManager>("MenuManager");
 }
 
 }  // namespace carspa

@@ -6,6 +6,7 @@
 #include "ads/Statics.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/Haptics.hpp"
+#include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
@@ -13,6 +14,7 @@
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/LevelManager.hpp"
+#include "menu/PanelPulse.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/AudioSource.hpp"
@@ -49,7 +51,11 @@ void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::Start() { StartCoroutine(StartSequence()); }
+void GameManager::Start() {
+    // The stored switches before the music starts, so "Music" off is silent from the first frame.
+    if (settingsHandler) settingsHandler->SetupThings();
+    StartCoroutine(StartSequence());
+}
 
 Routine GameManager::StartSequence() {
     if (AudioManager::instance) AudioManager::instance->ChangeMusic();
@@ -130,7 +136,7 @@ void GameManager::Complete() {
     }
     DisableProgressBar();
     // The level's pay; the reward panels that follow come with the completion rewards.
-    if (SaveSystem::Instance) SaveSystem::Instance->DataFields.coins += kLevelCoins;
+    if (SaveSystem::Instance) SaveSystem::Instance->DataFields.AddCoins(kLevelCoins);
     PlayCompleteClip();
 }
 
@@ -164,25 +170,8 @@ void GameManager::PlayClip2ndSource(const AudioClip* clip, bool loop, float time
 }
 
 void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex) {
-    AudioManager* am = AudioManager::instance;
-    if (!am || sourceIndex < 0 || sourceIndex >= static_cast<int>(am->SFX_Sources.size()) ||
-        !am->SFX_Sources[sourceIndex])
-        return;
-    am->SFX_Sources[sourceIndex]->loop = loop;
-    StartCoroutine(ClipSequence(sourceIndex, clip, loop, timeDur));
-}
-
-// The wait clears whatever clip the source holds when it ends, so a later clip started on the
-// same source before then is cut off at that moment.
-Routine GameManager::ClipSequence(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
-    AudioSource* source = AudioManager::instance->SFX_Sources[sourceIndex];
-    source->SetClip(clip);
-    source->Play();
-    float wait = timeDur > 0 ? timeDur : (clip ? clip->Length() : 0.0f);
-    co_await WaitForSeconds{wait};
-    if (!loop && AudioManager::instance && sourceIndex < static_cast<int>(AudioManager::instance->SFX_Sources.size())) {
-        if (AudioSource* s = AudioManager::instance->SFX_Sources[sourceIndex]) s->SetClip(nullptr);
-    }
+    if (AudioManager::instance)
+        AudioManager::instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
 }
 
 void GameManager::PlayCommonBtnClip() { PlayClip(commonBtnClip, false, -1); }
@@ -257,9 +246,27 @@ Routine GameManager::BurstSequence() {
     if (burstAudio) burstAudio->Stop();
 }
 
+void GameManager::OpenSettings() {
+    if (settingsHandler) settingsHandler->SetupThings();
+    SetActive(Settings_Panel, true);
+    PanelPulse::Pulse(world().Tweens(), SettingsPopUp);
+    PlayClip(commonBtnClip, false, -1);
+    settingClosed = false;
+}
+
+void GameManager::CloseSettings() {
+    if (settingClosed) return;
+    settingClosed = true;
+    PanelPulse::PulseAndHide(*this, world().Tweens(), SettingsPopUp, Settings_Panel);
+    PlayClip(closeBtnClip, false, -1);
+}
+
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.Base<Behaviour>()
         .Field("AllLevels", &GameManager::AllLevels)
+        .Field("settingsHandler", &GameManager::settingsHandler)
+        .Field("Settings_Panel", &GameManager::Settings_Panel)
+        .Field("SettingsPopUp", &GameManager::SettingsPopUp)
         .Field("UI_Panel", &GameManager::UI_Panel)
         .Field("LoadingCanvas", &GameManager::LoadingCanvas)
         .Field("Complete_Panel", &GameManager::Complete_Panel)
@@ -310,7 +317,9 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Method("ResetVibrate", &GameManager::ResetVibrate)
         .Method("Show", &GameManager::Show)
         .Method("Hide", &GameManager::Hide)
-        .Method("ShowBurstParticles", &GameManager::ShowBurstParticles);
+        .Method("ShowBurstParticles", &GameManager::ShowBurstParticles)
+        .Method("OpenSettings", &GameManager::OpenSettings)
+        .Method("CloseSettings", &GameManager::CloseSettings);
 }
 
 }  // namespace carspa

@@ -10,6 +10,7 @@
 namespace carspa {
 
 class LevelManager;
+class SettingsHandler;
 class Image;
 class ParticleSystem;
 class AudioSource;
@@ -21,6 +22,9 @@ public:
     static GameManager* Instance;
 
     std::vector<LevelManager*> AllLevels;
+    SettingsHandler* settingsHandler = nullptr;
+    GameObject* Settings_Panel = nullptr;  ///< hidden while closed
+    GameObject* SettingsPopUp = nullptr;   ///< pulses; sits inside Settings_Panel
     GameObject* UI_Panel = nullptr;
     GameObject* LoadingCanvas = nullptr;
     GameObject* Complete_Panel = nullptr;
@@ -47,7 +51,7 @@ public:
     int currentLevel = 0;
     std::vector<GameObject*> adsObjectsForNameChange;
     bool isPlaying = false;
-    bool settingClosed = false;
+    bool settingClosed = false;  ///< a close of the settings panel is under way or done
     int index = 1;
     bool canClaim = false;
     bool canVibrate = true;
@@ -79,6 +83,10 @@ public:
     void Show();
     void Hide();
     void ShowBurstParticles();
+    /// The settings panel: set up, shown and pulsed with the click sound; the close pulses,
+    /// hides it when the pulse ends and plays the close sound (a second close does nothing).
+    void OpenSettings();
+    void CloseSettings();
 
     void Awake() override;
     void Start() override;
@@ -90,7 +98,6 @@ private:
     Routine HomeSequence();
     Routine GotoMenuSequence();
     Routine RestartSequence();
-    Routine ClipSequence(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
     Routine BurstSequence();
 };
 

@@ -5,6 +5,7 @@
 //
 // The member initialisers are a new player's starting state (see docs/save-data.md); a
 // scene may override them on the SaveSystem object, and the file overrides both.
+#include <climits>
 #include <vector>
 
 #include "core/Reflection.hpp"
@@ -30,6 +31,14 @@ struct SaveDataFields {
     GarageSaveData garageSaveData;
 
     bool operator==(const SaveDataFields&) const = default;
+
+    /// Changes the balance by `amount` (negative spends), held to 0..INT_MAX: a sum past the
+    /// top stays at the top instead of wrapping to a negative balance.
+    void AddCoins(int amount) { coins = SaturatedCoins(coins, amount); }
+    static int SaturatedCoins(int balance, int amount) {
+        const long long sum = static_cast<long long>(balance) + amount;
+        return static_cast<int>(sum < 0 ? 0 : (sum > INT_MAX ? INT_MAX : sum));
+    }
 
     // The flag arrays are not listed: the reflection registry has no std::vector<bool>
     // support yet, so their scene defaults are the initialisers above.

@@ -119,6 +119,7 @@ TEST_F(RewardedVideoTest, DeviceMemoryDecidesTheSources) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mb);
         TearDown();
+        prefs = MemoryPrefs();  // a new device
         SetUp();
         Start(c.mb);
         Run(3);

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include "support/HeadlessFixture.hpp"
 #include "app/App.hpp"
 #include "app/ContentChecks.hpp"
+#include "persistence/SqlitePrefs.hpp"
+#include "support/HeadlessFixture.hpp"
 
 namespace carspa::test {
 namespace {
@@ -123,6 +125,47 @@ TEST(ContentChecks, ReportsEachBrokenFileByName) {
     fs::remove_all(dir);
     TTF_Quit();
     SDL_Quit();
+}
+
+}  // namespace
+}  // namespace carspa::test
+
+namespace carspa::test {
+namespace {
+
+// A played level leaves one JSON object a line in analytics.jsonl, each progression event once;
+// a small device stores that it shows no ads.
+TEST(App, AutoplayedLevelLeavesItsAnalyticsAndASmallDeviceStopsAds) {
+    const fs::path dir = ScratchDir("app");
+    CommandLine cl = Headless(dir);
+    cl.scene = 2;
+    cl.autoplay = true;
+    cl.seconds = 300;
+    cl.memoryMB = 1000;
+    ASSERT_EQ(App::Run(cl), 0);
+
+    std::ifstream in(fs::path(*cl.dataDir) / "analytics.jsonl");
+    ASSERT_TRUE(in) << "no analytics.jsonl";
+    std::multiset<std::string> progression;
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(event.is_object()) << line;
+        for (const char* key : {"sdk", "event", "name", "params", "time"})
+            EXPECT_TRUE(event.contains(key)) << key << " in " << line;
+        if (event.value("event", "") == "progression")
+            progression.insert(event["params"].value("status", "") + " " + event.value("name", ""));
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(progression.count("start Level1Tool1"), 1u);
+    EXPECT_EQ(progression.count("complete Level1"), 1u);
+    for (const auto& p : progression) EXPECT_EQ(progression.count(p), 1u) << p;
+
+    SqlitePrefs prefs(*cl.dataDir);
+    EXPECT_EQ(prefs.GetInt("AdsStop"), 1);
+    EXPECT_EQ(prefs.GetInt("MaxAdStop"), 1);
 }
 
 }  // namespace

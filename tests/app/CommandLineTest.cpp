@@ -18,8 +18,8 @@ TEST(CommandLine, AcceptsEveryFlag) {
     std::string error;
     const auto cl = CommandLine::Parse(
         Split("--headless --seconds 2.5 --scene 2 --data-dir /tmp/d --size 720x1280 "
-              "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --validate "
-              "--content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144"),
+              "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --autoplay-cars 4 "
+              "--validate --content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144"),
         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -32,6 +32,7 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(cl->captureDir, "caps");
     EXPECT_EQ(*cl->seed, 42u);
     EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->autoplayCars, 4);
     EXPECT_TRUE(cl->validate);
     EXPECT_EQ(*cl->content, "/c");
     ASSERT_EQ(cl->prefs.size(), 2u);
@@ -98,6 +99,10 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--capture-every 0 dir", "--capture-every"},
         {"--capture-every dir 1", "--capture-every"},
         {"--seed -3", "--seed"},
+        {"--autoplay --autoplay-cars 0", "--autoplay-cars"},
+        {"--autoplay --autoplay-cars two", "--autoplay-cars"},
+        {"--autoplay --autoplay-cars", "--autoplay-cars"},
+        {"--autoplay-cars 3", "--autoplay-cars"},
         {"--seed 0x10", "--seed"},
         {"--pref SelectedCar", "--pref"},
         {"--pref =2", "--pref"},

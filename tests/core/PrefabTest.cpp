@@ -150,16 +150,5 @@ TEST_F(PrefabTest, InstantiateOfABrokenPrefabMakesNothingAndSaysWhy) {
     EXPECT_TRUE(AwakeLog().empty());
 }
 
-TEST_F(PrefabTest, CurrentLoaderIsTheNewestLiveOneWhateverOrderTheyGo) {
-    EXPECT_EQ(SceneLoader::Current(), &loader);
-    auto a = std::make_unique<SceneLoader>(world, prefabs, nullptr);
-    auto b = std::make_unique<SceneLoader>(world, prefabs, nullptr);
-    EXPECT_EQ(SceneLoader::Current(), b.get());
-    a.reset();
-    EXPECT_EQ(SceneLoader::Current(), b.get());
-    b.reset();
-    EXPECT_EQ(SceneLoader::Current(), &loader);
-}
-
 }  // namespace
 }  // namespace carspa

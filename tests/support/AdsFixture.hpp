@@ -12,6 +12,7 @@
 #include "ads/RewardedVideoOverlay.hpp"
 #include "ads/RewardedVideoRequest.hpp"
 #include "ads/SecondaryAds.hpp"
+#include "ads/SimulatedConsent.hpp"
 #include "ads/SimulatedMediationSdk.hpp"
 #include "ads/SimulatedSecondNetworkSdk.hpp"
 #include "core/World.hpp"
@@ -41,6 +42,7 @@ class AdsFixture : public ::testing::Test {
     }();
     std::unique_ptr<SimulatedMediationSdk> max;
     std::unique_ptr<SimulatedSecondNetworkSdk> second;
+    std::unique_ptr<SimulatedConsent> consent;
     RecordingAnalytics analytics;
     RecordingSecondAnalytics secondAnalytics;
     RecordingAttribution attribution;
@@ -53,6 +55,7 @@ class AdsFixture : public ::testing::Test {
         max = std::make_unique<SimulatedMediationSdk>(settings);
         second = std::make_unique<SimulatedSecondNetworkSdk>(settings);
         world = std::make_unique<World>();
+        world->SetPrefs(&prefs);
     }
     void TearDown() override {
         world.reset();
@@ -67,8 +70,11 @@ class AdsFixture : public ::testing::Test {
         second->Network().settings = settings;
         max->Network().Attach(world.get());
         second->Network().Attach(world.get());
+        consent = std::make_unique<SimulatedConsent>(settings);
+        consent->Attach(world.get());
         AnalyticsService::Install(&analytics);
-        AdServices::Install({max.get(), second.get(), nullptr, &secondAnalytics, &attribution});
+        AdServices::Install(
+            {max.get(), second.get(), consent.get(), &secondAnalytics, &attribution});
         fakeDevice.ramMB = memoryMB;
         world->SetDevice(&fakeDevice);
         AdRuntime::CreateServiceObjects(*world);
@@ -94,6 +100,17 @@ class AdsFixture : public ::testing::Test {
     int Loads(SimulatedSecondNetworkSdk& s) { return s.Network().LoadsStarted(); }
 
     FakeDevice fakeDevice;
+    /// The device's store: it outlives a world, so a test can start the app again on it.
+    MemoryPrefs prefs;
+    /// A new run of the app on the same device and store.
+    void Restart() {
+        world.reset();
+        AdServices::Install({});
+        max = std::make_unique<SimulatedMediationSdk>(settings);
+        second = std::make_unique<SimulatedSecondNetworkSdk>(settings);
+        world = std::make_unique<World>();
+        world->SetPrefs(&prefs);
+    }
 };
 
 }  // namespace carspa::test

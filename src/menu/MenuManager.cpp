@@ -1,0 +1,626 @@
+#include "menu/MenuManager.hpp"
+
+#include <exception>
+#include <string>
+
+#include "ads/RewardedVideoRequest.hpp"
+#include "ads/Statics.hpp"
+#include "audio/AudioManager.hpp"
+#include "audio/SettingsHandler.hpp"
+#include "core/Camera.hpp"
+#include "core/GameObject.hpp"
+#include "core/Log.hpp"
+#include "core/TweenManager.hpp"
+#include "core/World.hpp"
+#include "menu/PanelPulse.hpp"
+#include "persistence/PrefKeys.hpp"
+#include "persistence/SaveSystem.hpp"
+#include "render/AudioSource.hpp"
+#include "render/Button.hpp"
+#include "render/Image.hpp"
+#include "render/ParticleSystem.hpp"
+#include "render/Text.hpp"
+
+namespace carspa {
+
+MenuManager* MenuManager::Instance = nullptr;
+
+namespace {
+constexpr float kCarDelay = 1.0f;  // the car waits, then rolls for kCarRoll seconds
+constexpr float kCarRoll = 2.0f;
+constexpr float kCarMoveSound = 2.8f;
+constexpr float kTyreTurn = -50.0f;  // degrees per kTyreTurnTime, round and round
+constexpr float kTyreTurnTime = 0.3f;
+constexpr float kBubbleDelay = 1.0f;
+constexpr float kBubblePop = 1.0f;
+constexpr float kBubbleTilt = 5.0f;      // degrees either side while it sways
+constexpr float kAttentionScale = 1.1f;  // the new spin wheel's pulse
+constexpr float kCoinRefresh = 1.0f;
+constexpr float kCarTapLatch = 1.5f;
+constexpr float kStarBurstTime = 1.5f;
+
+void SetActive(GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+
+Transform* Node(GameObject* go) {
+    return go ? &go->transform() : nullptr;
+}
+}  // namespace
+
+void MenuManager::Awake() {
+    Instance = this;
+}
+
+void MenuManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MenuManager::Start() {
+    // The stored switches before the music starts, so "Music" off is silent from the first frame.
+    if (settingsHandler) settingsHandler->SetupThings();
+    carReached = false;
+    carSFXPlaying = false;
+    if (AudioManager::instance) AudioManager::instance->ChangeMusic();
+
+    IPrefs& prefs = world().prefs();
+    const bool comingFromGameplay = PrefKeys::Get(prefs, PrefKeys::ComingFromGameplay) == 1;
+    if (comingFromGameplay) PrefKeys::Set(prefs, PrefKeys::ComingFromGameplay, 0);
+    if (comingFromGameplay && DailyRewardClaimable()) {
+        // The showcase waits for the calendar: CloseDailyReward starts it.
+        drGotOpened = true;
+        OpenDailyReward();
+    } else {
+        MoveCar();
+    }
+
+    StartCoroutine(CoinDisplay());
+
+    if (PrefKeys::Get(prefs, PrefKeys::FirstSpinGiven) == 0 && spinWheelBtn) {
+        Transform& t = spinWheelBtn->transform();
+        world().Tweens().Kill(t);
+        t.SetLocalScale({1, 1, 1});
+        world()
+            .Tweens()
+            .Scale(t, kAttentionScale, 1.0f)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetEase(Ease::InOutQuad);
+        SetActive(spinWheelAlertIcon, true);
+    }
+
+    const bool garageOpen = PrefKeys::Get(prefs, PrefKeys::MetaGarageUnlocked) == 1;
+    if (metaGarageBtn) {
+        metaGarageBtn->interactable = garageOpen;
+        if (Image* img = metaGarageBtn->gameObject().GetComponent<Image>())
+            img->sprite = garageOpen ? metaGarageUnlocked : metaGarageLocked;
+    }
+
+    // The notice is shown once; a menu without one leaves the flag for the menu that has it.
+    if (MetaGarageUnlocked_Notification &&
+        PrefKeys::Get(prefs, PrefKeys::ShowFirstMetaGaragePopUp) == 1) {
+        PrefKeys::Set(prefs, PrefKeys::ShowFirstMetaGaragePopUp, 2);
+        SetActive(MetaGarageUnlocked_Notification, true);
+        PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp);
+    }
+}
+
+bool MenuManager::DailyRewardClaimable() const {
+    // The seven-day calendar's controller answers this once the menu has one; until then
+    // there is nothing to claim and the showcase always starts at once.
+    return false;
+}
+
+// --- the showcase ---------------------------------------------------------------------------
+
+void MenuManager::ResetCars() {
+    for (CarDataMenu& car : AllCars) {
+        SetActive(car.Car, false);
+        SetActive(car.Character, false);
+    }
+}
+
+void MenuManager::ResetStageBars() {
+    for (GameObject* bar : StageBar) SetActive(bar, false);
+}
+
+void MenuManager::UnlockCars() {
+    ResetCars();
+    ResetStageBars();
+    IPrefs& prefs = world().prefs();
+    carsUnlocked = PrefKeys::Get(prefs, PrefKeys::CarsUnlocked);
+    // Past the last car every car is done and the round starts over with the first. A count
+    // below 1 can only come from a damaged or hand-edited store; it means the first car too.
+    if (carsUnlocked > static_cast<int>(AllCars.size()) || carsUnlocked < 1) {
+        if (carsUnlocked < 1)
+            Log::Error("MenuManager: stored CarsUnlocked " + std::to_string(carsUnlocked) +
+                       " is below 1; showing the first car");
+        carsUnlocked = 1;
+        PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, 1);
+    }
+}
+
+void MenuManager::MoveCar() {
+    UnlockCars();
+    PlayClipCar(carMoveClip, false, kCarMoveSound);
+    currentCar = carsUnlocked - 1;
+    if (currentCar < 0 || currentCar >= static_cast<int>(AllCars.size()))
+        return;  // no cars in the scene
+    CarDataMenu& car = AllCars[static_cast<size_t>(currentCar)];
+    TweenManager& tw = world().Tweens();
+
+    for (Transform* tyre : {Node(car.TireB), Node(car.TireF)}) {
+        if (!tyre) continue;
+        tw.LocalRotateZ(*tyre, kTyreTurn, kTyreTurnTime)
+            .SetRelative()
+            .SetEase(Ease::Linear)
+            .SetDelay(kCarDelay)
+            .SetLoops(-1, LoopType::Incremental);
+    }
+
+    if (Transform* body = Node(car.Car)) {
+        car.Car->SetActive(true);
+        body->SetLocalPosition(car.startPos);
+        GameObject* tireB = car.TireB;
+        GameObject* tireF = car.TireF;
+        tw.LocalMove(*body, car.TargePos, kCarRoll)
+            .SetDelay(kCarDelay)
+            .SetEase(Ease::Linear)
+            .OnComplete(*this, [this, tireB, tireF] {
+                // The tyres belong to the car, whose tween this is: they outlive it.
+                world().Tweens().Kill(tireB);
+                world().Tweens().Kill(tireF);
+                carReached = true;
+            });
+    }
+    SetActive(car.Character, true);
+    if (currentCar < static_cast<int>(StageBar.size()))
+        SetActive(StageBar[static_cast<size_t>(currentCar)], true);
+
+    if (Transform* bubble = Node(car.Bubble)) {
+        car.Bubble->SetActive(true);
+        if (car.BubbleStart) {
+            bubble->SetLocalPosition(car.BubbleStart->transform().LocalPosition());
+            bubble->SetLocalScale(car.BubbleStart->transform().LocalScale());
+        }
+        bubble->SetLocalEulerAngles({0, 0, -kBubbleTilt});
+        if (car.BubbleTarget) {
+            const Transform& target = car.BubbleTarget->transform();
+            tw.Scale(*bubble, target.LocalScale(), kBubblePop).SetDelay(kBubbleDelay);
+            tw.LocalMove(*bubble, target.LocalPosition(), kBubblePop)
+                .SetDelay(kBubbleDelay)
+                .OnComplete(*this, [&tw, bubble] {
+                    // Keyed on the bubble itself: the sway dies with it.
+                    tw.LocalRotateZ(*bubble, kBubbleTilt, 1.0f)
+                        .SetLoops(-1, LoopType::Yoyo)
+                        .SetEase(Ease::InOutQuad);
+                });
+        }
+    }
+    if (car.EyeClosed) StartCoroutine(EyeBlink(car.EyeClosed));
+}
+
+Routine MenuManager::EyeBlink(GameObject* eyeClosed) {
+    for (;;) {
+        eyeClosed->SetActive(false);
+        co_await WaitForSeconds{blinkDelay};
+        eyeClosed->SetActive(true);
+        co_await WaitForSeconds{blinkTime};
+    }
+}
+
+void MenuManager::CarSFXPlay() {
+    if (!carReached || carSFXPlaying) return;
+    StartCoroutine(CarTapLatch());
+}
+
+Routine MenuManager::CarTapLatch() {
+    carSFXPlaying = true;
+    PlayClipWithSource(carTapClip, false, carTapClip ? carTapClip->Length() : -1, 2);
+    co_await WaitForSeconds{kCarTapLatch};
+    carSFXPlaying = false;
+}
+
+void MenuManager::LoadGameplay() {
+    PlayClip(playBtnClip, false);
+    ShowLoading();
+}
+
+void MenuManager::ShowLoading() {
+    const int count = static_cast<int>(AllCars.size());
+    if (currentCar > count - 1) currentCar = count - 1;
+    if (carsUnlocked < currentCar + 1) return;  // a locked car
+    if (currentCar < 0) currentCar = 0;
+    IPrefs& prefs = world().prefs();
+    PrefKeys::Set(prefs, PrefKeys::SelectedCar, currentCar);
+    const int n = currentCar + 1;
+    try {
+        ComposedPrefKey started = PrefKeys::SLevel(n);
+        if (PrefKeys::Get(prefs, started) == 0) {
+            PrefKeys::Set(prefs, started, 1);
+            Statics::GA_LevelStart("Level" + std::to_string(n));
+        }
+    } catch (const std::exception&) {
+        // Analytics is optional: the level starts whatever happened.
+    }
+    world().LoadScene(GameplaySceneIndex);
+}
+
+// --- coins ----------------------------------------------------------------------------------
+
+void MenuManager::SetCoinLabels() {
+    if (!SaveSystem::Instance) return;
+    const std::string text = std::to_string(SaveSystem::Instance->DataFields.coins);
+    for (Text* label : CoinTexts)
+        if (label) label->SetText(text);
+}
+
+Routine MenuManager::CoinDisplay() {
+    for (;;) {
+        SetCoinLabels();
+        co_await WaitForSeconds{kCoinRefresh};
+    }
+}
+
+void MenuManager::RequestVideo(void (MenuManager::*reward)()) {
+    try {
+        RequestRewardedVideo(*this, reward);
+    } catch (const std::exception&) {
+        // No video: the offer simply stays as it was.
+    }
+}
+
+void MenuManager::UnlockCoinsByWatchinAd(int coins) {
+    coinsToAdd = coins;
+    RequestVideo(&MenuManager::AddCoins);
+}
+
+void MenuManager::UnlockCoinsByWatchinAd2(int coins) {
+    coinsToAdd = coins;
+    RequestVideo(&MenuManager::AddCoins2);
+}
+
+void MenuManager::UnlockCoinsByWatchinAd3(int coins) {
+    coinsToAdd = coins;
+    RequestVideo(&MenuManager::AddCoins3);
+}
+
+void MenuManager::AddCoins() {
+    if (SaveSystem::Instance) SaveSystem::Instance->DataFields.AddCoins(coinsToAdd);
+    PlayRewardClip();
+    ShowCoinsEarnedPanel(coinsToAdd);
+}
+
+void MenuManager::PayOffer(int& watched, int needed, Text* counter) {
+    watched += 1;
+    if (watched >= needed) {
+        if (SaveSystem::Instance) SaveSystem::Instance->DataFields.AddCoins(coinsToAdd);
+        PlayRewardClip();
+        ShowCoinsEarnedPanel(coinsToAdd);
+        watched = 0;
+    }
+    if (counter) counter->SetText(std::to_string(watched));
+}
+
+void MenuManager::AddCoins2() {
+    PayOffer(adsWatched, adsToWatch, AdsWatchedText);
+}
+void MenuManager::AddCoins3() {
+    PayOffer(adsWatched2, adsToWatch2, AdsWatchedText2);
+}
+
+// --- panels ---------------------------------------------------------------------------------
+
+void MenuManager::OpenQuit() {
+    SetActive(Quit_Panel, true);
+    PanelPulse::Pulse(world().Tweens(), QuitPopUp);
+    quitClosed = false;
+    PlayClip(uiBtnClip, false);
+}
+
+void MenuManager::CloseQuit() {
+    if (quitClosed) return;
+    quitClosed = true;
+    PanelPulse::PulseAndHide(*this, world().Tweens(), QuitPopUp, Quit_Panel);
+    PlayClip(closeBtnClip, false);
+}
+
+void MenuManager::QuitGame() {
+    world().device().Quit();
+}
+
+void MenuManager::OpenSpinWheel() {
+    SetActive(SpinWheel_Panel, true);
+    PanelPulse::Pulse(world().Tweens(), SpinWheelPopUp);
+    spinWheelClosed = false;
+    PlayClip(uiBtnClip, false);
+}
+
+void MenuManager::CloseSpinWheel() {
+    if (spinWheelClosed) return;
+    spinWheelClosed = true;
+    PanelPulse::PulseAndHide(*this, world().Tweens(), SpinWheelPopUp, SpinWheel_Panel);
+    PlayClip(closeBtnClip, false);
+}
+
+void MenuManager::OpenDailyReward() {
+    SetActive(DailyReward_Panel, true);
+    PanelPulse::Pulse(world().Tweens(), DailyRewardPopUp);
+    dailyRewardClosed = false;
+    PlayClip(uiBtnClip, false);
+}
+
+void MenuManager::CloseDailyReward() {
+    if (dailyRewardClosed) return;
+    dailyRewardClosed = true;
+    if (drGotOpened) {
+        // The showcase that waited for the calendar.
+        drGotOpened = false;
+        Invoke("MoveCar", 0.2f);
+    }
+    PanelPulse::PulseAndHide(*this, world().Tweens(), DailyRewardPopUp, DailyReward_Panel);
+    PlayClip(closeBtnClip, false);
+}
+
+void MenuManager::OpenMetaGarage() {
+    SetActive(MetaGarage_Panel, true);
+    metaGarageClosed = false;
+    PlayClip(uiBtnClip, false);
+}
+
+void MenuManager::CloseMetaGarage() {
+    if (metaGarageClosed) return;
+    metaGarageClosed = true;
+    SetActive(MetaGarage_Panel, false);
+    PlayClip(closeBtnClip, false);
+}
+
+void MenuManager::CloseMetaGarageNotificationPanel() {
+    GameObject* notice = MetaGarageUnlocked_Notification;
+    auto done = [this, notice] {
+        SetActive(notice, false);
+        PlayClip(closeBtnClip, false);
+        OpenMetaGarage();
+    };
+    if (!MetaGarageUnlocked_NotificationPopUp) {
+        done();
+        return;
+    }
+    // The pop-up sits inside the notice, inside this scene: the pulse cannot outlive either.
+    PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp)
+        .OnComplete(*this, done);
+}
+
+void MenuManager::OpenCoinsPanel() {
+    SetActive(Coins_Panel, true);
+    PanelPulse::Pulse(world().Tweens(), CoinsPopUp);
+    PlayClip(uiBtnClip, false);
+}
+
+void MenuManager::CloseCoinsPanel() {
+    PanelPulse::PulseAndHide(*this, world().Tweens(), CoinsPopUp, Coins_Panel);
+    PlayClip(closeBtnClip, false);
+}
+
+void MenuManager::ShowCoinsEarnedPanel(int coinsEarned) {
+    SetActive(CoinsRewardPanel, true);
+    PanelPulse::Pulse(world().Tweens(), CoinsRewardIcon);
+    if (CoinsEarnedText) CoinsEarnedText->SetText(std::to_string(coinsEarned) + " CASH \nEARNED");
+}
+
+void MenuManager::CloseCoinsEarnedPanel() {
+    PanelPulse::PulseAndHide(*this, world().Tweens(), CoinsRewardIcon, CoinsRewardPanel);
+}
+
+void MenuManager::OpenSettings() {
+    if (settingsHandler) settingsHandler->SetupThings();
+    SetActive(Settings_Panel, true);
+    PanelPulse::Pulse(world().Tweens(), SettingsPopUp);
+    PlayClip(uiBtnClip, false);
+    settingClosed = false;
+}
+
+void MenuManager::CloseSettings() {
+    if (settingClosed) return;
+    settingClosed = true;
+    PanelPulse::PulseAndHide(*this, world().Tweens(), SettingsPopUp, Settings_Panel);
+    PlayClip(closeBtnClip, false);
+}
+
+// --- sounds and particles -------------------------------------------------------------------
+
+void MenuManager::PlayClip(const AudioClip* clip, bool loop) {
+    AudioSource* source = AudioManager::instance ? AudioManager::instance->Source(0) : nullptr;
+    if (!source) return;
+    if (loop) {
+        StartCoroutine(LoopedClip(clip));
+        return;
+    }
+    source->loop = false;
+    source->SetClip(clip);
+    source->Play();
+}
+
+Routine MenuManager::LoopedClip(const AudioClip* clip) {
+    if (AudioSource* source =
+            AudioManager::instance ? AudioManager::instance->Source(0) : nullptr) {
+        source->loop = true;
+        source->SetClip(clip);
+        source->Play();
+    }
+    co_await WaitForSeconds{clip ? clip->Length() : 0.0f};
+    if (AudioSource* source = AudioManager::instance ? AudioManager::instance->Source(0) : nullptr)
+        source->SetClip(nullptr);
+}
+
+void MenuManager::PlayClipCar(const AudioClip* clip, bool loop, float timeDur) {
+    PlayClipWithSource(clip, loop, timeDur, 1);
+}
+
+void MenuManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur,
+                                     int sourceIndex) {
+    if (AudioManager::instance)
+        AudioManager::instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
+}
+
+void MenuManager::PlayRewardClip() {
+    if (rewardClips.empty()) return;
+    PlayClipWithSource(rewardClips[static_cast<size_t>(
+                           world().random().Range(0, static_cast<int>(rewardClips.size())))],
+                       false, -1, 2);
+}
+
+void MenuManager::PlayRewardClipGarage() {
+    if (rewardClipsGarage.empty()) return;
+    PlayClipWithSource(rewardClipsGarage[static_cast<size_t>(
+                           world().random().Range(0, static_cast<int>(rewardClipsGarage.size())))],
+                       false, -1, 2);
+}
+
+void MenuManager::PlayUIBtnClip() {
+    PlayClip(uiBtnClip, false);
+}
+void MenuManager::SpinSound() {
+    PlayClipCar(spinWheelClip, false, -1);
+}
+
+void MenuManager::ShowStarBurstParticles(Vec3 targetPos) {
+    if (!starBurstParticles) return;
+    starBurstParticles->gameObject().SetActive(true);
+    starBurstParticles->transform().SetPosition(targetPos);
+    starBurstParticles->Play();
+    Invoke("HideStarBurstParticles", kStarBurstTime);
+}
+
+void MenuManager::HideStarBurstParticles() {
+    if (!starBurstParticles) return;
+    starBurstParticles->Stop();
+    starBurstParticles->gameObject().SetActive(false);
+}
+
+void MenuManager::Update() {
+    const PointerState& p = world().pointer();
+    if (p.down) {
+        doShow = true;
+    } else if (p.up) {
+        doShow = false;
+        HideTouch();
+    } else if (doShow) {
+        ShowTouch();
+    } else {
+        HideTouch();
+    }
+}
+
+void MenuManager::ShowTouch() {
+    if (!touchParticles) return;
+    if (!isPlaying) {
+        touchParticles->Play();
+        isPlaying = true;
+    }
+    if (Camera* cam = world().mainCamera) {
+        const Vec3 w = cam->ScreenToWorldPoint(
+            {world().pointer().position.x, world().pointer().position.y, 0});
+        touchParticles->transform().SetLocalPosition({w.x, w.y, 0});
+    }
+}
+
+void MenuManager::HideTouch() {
+    isPlaying = false;
+    if (touchParticles && touchParticles->isPlaying()) touchParticles->Stop();
+}
+
+void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
+    t.Base<Behaviour>()
+        .Field("settingsHandler", &MenuManager::settingsHandler)
+        .Field("GameplaySceneIndex", &MenuManager::GameplaySceneIndex)
+        .Field("Coins_Panel", &MenuManager::Coins_Panel)
+        .Field("CoinsPopUp", &MenuManager::CoinsPopUp)
+        .Field("CoinsRewardPanel", &MenuManager::CoinsRewardPanel)
+        .Field("CoinsRewardIcon", &MenuManager::CoinsRewardIcon)
+        .Field("CoinTexts", &MenuManager::CoinTexts)
+        .Field("CoinsEarnedText", &MenuManager::CoinsEarnedText)
+        .Field("Settings_Panel", &MenuManager::Settings_Panel)
+        .Field("SettingsPopUp", &MenuManager::SettingsPopUp)
+        .Field("Quit_Panel", &MenuManager::Quit_Panel)
+        .Field("QuitPopUp", &MenuManager::QuitPopUp)
+        .Field("SpinWheel_Panel", &MenuManager::SpinWheel_Panel)
+        .Field("SpinWheelPopUp", &MenuManager::SpinWheelPopUp)
+        .Field("DailyReward_Panel", &MenuManager::DailyReward_Panel)
+        .Field("DailyRewardPopUp", &MenuManager::DailyRewardPopUp)
+        .Field("Collections_Panel", &MenuManager::Collections_Panel)
+        .Field("MetaGarage_Panel", &MenuManager::MetaGarage_Panel)
+        .Field("MetaGarageUnlocked_Notification", &MenuManager::MetaGarageUnlocked_Notification)
+        .Field("MetaGarageUnlocked_NotificationPopUp",
+               &MenuManager::MetaGarageUnlocked_NotificationPopUp)
+        .Field("metaGarageBtn", &MenuManager::metaGarageBtn)
+        .Field("spinWheelBtn", &MenuManager::spinWheelBtn)
+        .Field("spinWheelAlertIcon", &MenuManager::spinWheelAlertIcon)
+        .Field("metaGarageLocked", &MenuManager::metaGarageLocked)
+        .Field("metaGarageUnlocked", &MenuManager::metaGarageUnlocked)
+        .Field("touchParticles", &MenuManager::touchParticles)
+        .Field("starBurstParticles", &MenuManager::starBurstParticles)
+        .Field("AllCars", &MenuManager::AllCars)
+        .Field("StageBar", &MenuManager::StageBar)
+        .Field("blinkTime", &MenuManager::blinkTime)
+        .Field("blinkDelay", &MenuManager::blinkDelay)
+        .Field("currentCar", &MenuManager::currentCar)
+        .Field("carsUnlocked", &MenuManager::carsUnlocked)
+        .Field("AdsWatchedText", &MenuManager::AdsWatchedText)
+        .Field("AdsWatchedText2", &MenuManager::AdsWatchedText2)
+        .Field("uiBtnClip", &MenuManager::uiBtnClip)
+        .Field("playBtnClip", &MenuManager::playBtnClip)
+        .Field("closeBtnClip", &MenuManager::closeBtnClip)
+        .Field("carMoveClip", &MenuManager::carMoveClip)
+        .Field("spinWheelClip", &MenuManager::spinWheelClip)
+        .Field("rewardClips", &MenuManager::rewardClips)
+        .Field("rewardClipsGarage", &MenuManager::rewardClipsGarage)
+        .Field("carTapClip", &MenuManager::carTapClip)
+        .Field("doShow", &MenuManager::doShow)
+        .Field("isPlaying", &MenuManager::isPlaying)
+        .Field("drGotOpened", &MenuManager::drGotOpened)
+        .Field("carReached", &MenuManager::carReached)
+        .Field("carSFXPlaying", &MenuManager::carSFXPlaying)
+        .Field("settingClosed", &MenuManager::settingClosed)
+        .Field("spinWheelClosed", &MenuManager::spinWheelClosed)
+        .Field("dailyRewardClosed", &MenuManager::dailyRewardClosed)
+        .Field("collectionsClosed", &MenuManager::collectionsClosed)
+        .Field("metaGarageClosed", &MenuManager::metaGarageClosed)
+        .Field("quitClosed", &MenuManager::quitClosed)
+        .Field("coinsToAdd", &MenuManager::coinsToAdd)
+        .Field("adsToWatch", &MenuManager::adsToWatch)
+        .Field("adsToWatch2", &MenuManager::adsToWatch2)
+        .Field("adsWatched", &MenuManager::adsWatched)
+        .Field("adsWatched2", &MenuManager::adsWatched2)
+        .Method("MoveCar", &MenuManager::MoveCar)
+        .Method("CarSFXPlay", &MenuManager::CarSFXPlay)
+        .Method("LoadGameplay", &MenuManager::LoadGameplay)
+        .Method("OpenQuit", &MenuManager::OpenQuit)
+        .Method("CloseQuit", &MenuManager::CloseQuit)
+        .Method("QuitGame", &MenuManager::QuitGame)
+        .Method("OpenSpinWheel", &MenuManager::OpenSpinWheel)
+        .Method("CloseSpinWheel", &MenuManager::CloseSpinWheel)
+        .Method("OpenDailyReward", &MenuManager::OpenDailyReward)
+        .Method("CloseDailyReward", &MenuManager::CloseDailyReward)
+        .Method("OpenMetaGarage", &MenuManager::OpenMetaGarage)
+        .Method("CloseMetaGarage", &MenuManager::CloseMetaGarage)
+        .Method("CloseMetaGarageNotificationPanel", &MenuManager::CloseMetaGarageNotificationPanel)
+        .Method("OpenCoinsPanel", &MenuManager::OpenCoinsPanel)
+        .Method("CloseCoinsPanel", &MenuManager::CloseCoinsPanel)
+        .Method("ShowCoinsEarnedPanel", &MenuManager::ShowCoinsEarnedPanel)
+        .Method("CloseCoinsEarnedPanel", &MenuManager::CloseCoinsEarnedPanel)
+        .Method("OpenSettings", &MenuManager::OpenSettings)
+        .Method("CloseSettings", &MenuManager::CloseSettings)
+        .Method("UnlockCoinsByWatchinAd", &MenuManager::UnlockCoinsByWatchinAd)
+        .Method("UnlockCoinsByWatchinAd2", &MenuManager::UnlockCoinsByWatchinAd2)
+        .Method("UnlockCoinsByWatchinAd3", &MenuManager::UnlockCoinsByWatchinAd3)
+        .Method("AddCoins", &MenuManager::AddCoins)
+        .Method("AddCoins2", &MenuManager::AddCoins2)
+        .Method("AddCoins3", &MenuManager::AddCoins3)
+        .Method("PlayUIBtnClip", &MenuManager::PlayUIBtnClip)
+        .Method("SpinSound", &MenuManager::SpinSound)
+        .Method("PlayRewardClip", &MenuManager::PlayRewardClip)
+        .Method("PlayRewardClipGarage", &MenuManager::PlayRewardClipGarage)
+        .Method("HideStarBurstParticles", &MenuManager::HideStarBurstParticles);
+}
+
+}  // namespace carspa

@@ -1,0 +1,159 @@
+#pragma once
+// The menu scene's controller. At start it rolls in the showcase car (car number
+// "CarsUnlocked", the newest the player may drive) with its driver and speech bubble, keeps
+// the coin labels current, makes the spin wheel and the garage draw attention while they are
+// new, and plays the menu music. It opens and closes the menu's panels with the panel pulse,
+// pays the coin offers for rewarded videos, plays the menu's sounds and touch particles, and
+// Play stores "SelectedCar" and loads the gameplay scene with the shown car.
+//
+// Cars unlock one after another: the gameplay scene raises "CarsUnlocked" when the newest car
+// is completed; once every car is done the menu brings it back to 1 and the round starts over.
+#include <vector>
+
+#include "core/Behaviour.hpp"
+#include "menu/CarDataMenu.hpp"
+
+namespace carspa {
+
+class AudioSource;
+class Button;
+class ParticleSystem;
+class SettingsHandler;
+class Text;
+struct AudioClip;
+struct Sprite;
+
+class MenuManager : public Behaviour {
+  public:
+    static MenuManager* Instance;
+
+    SettingsHandler* settingsHandler = nullptr;
+    int GameplaySceneIndex = 2;
+    GameObject* Coins_Panel = nullptr;  ///< the coin offers
+    GameObject* CoinsPopUp = nullptr;
+    GameObject* CoinsRewardPanel = nullptr;  ///< coins earned
+    GameObject* CoinsRewardIcon = nullptr;
+    std::vector<Text*> CoinTexts;  ///< every label showing the balance
+    Text* CoinsEarnedText = nullptr;
+    GameObject* Settings_Panel = nullptr;
+    GameObject* SettingsPopUp = nullptr;
+    GameObject* Quit_Panel = nullptr;
+    GameObject* QuitPopUp = nullptr;
+    GameObject* SpinWheel_Panel = nullptr;
+    GameObject* SpinWheelPopUp = nullptr;
+    GameObject* DailyReward_Panel = nullptr;
+    GameObject* DailyRewardPopUp = nullptr;
+    GameObject* Collections_Panel = nullptr;
+    GameObject* MetaGarage_Panel = nullptr;
+    GameObject* MetaGarageUnlocked_Notification = nullptr;
+    GameObject* MetaGarageUnlocked_NotificationPopUp = nullptr;
+    Button* metaGarageBtn = nullptr;  ///< usable only once the garage is unlocked
+    Button* spinWheelBtn = nullptr;   ///< pulses until the first spin
+    GameObject* spinWheelAlertIcon = nullptr;
+    const Sprite* metaGarageLocked = nullptr;
+    const Sprite* metaGarageUnlocked = nullptr;
+    ParticleSystem* touchParticles = nullptr;  ///< follows the pointer while it is held
+    ParticleSystem* starBurstParticles = nullptr;
+    std::vector<CarDataMenu> AllCars;   ///< index = car number - 1
+    std::vector<GameObject*> StageBar;  ///< one per car; only the shown car's is visible
+    float blinkTime = 0.2f;             ///< seconds the driver's eyes stay closed
+    float blinkDelay = 2.0f;            ///< seconds they stay open between blinks
+    int currentCar = 0;                 ///< index of the shown car
+    int carsUnlocked = 0;               ///< "CarsUnlocked"
+    Text* AdsWatchedText = nullptr;     ///< progress of the two-video offer
+    Text* AdsWatchedText2 = nullptr;    ///< and of the three-video offer
+    const AudioClip* uiBtnClip = nullptr;
+    const AudioClip* playBtnClip = nullptr;
+    const AudioClip* closeBtnClip = nullptr;
+    const AudioClip* carMoveClip = nullptr;
+    const AudioClip* spinWheelClip = nullptr;
+    std::vector<const AudioClip*> rewardClips;
+    std::vector<const AudioClip*> rewardClipsGarage;
+    const AudioClip* carTapClip = nullptr;
+    bool doShow = false;       ///< the pointer is held
+    bool isPlaying = false;    ///< the touch particles run
+    bool drGotOpened = false;  ///< the daily-reward panel opened by itself at start
+    bool carReached = false;   ///< the shown car has arrived (its tap sound may play)
+    bool carSFXPlaying = false;
+    bool settingClosed = false;
+    bool spinWheelClosed = false;  ///< each: that panel's close has begun
+    bool dailyRewardClosed = false;
+    bool collectionsClosed = false;
+    bool metaGarageClosed = false;
+    bool quitClosed = false;
+    int coinsToAdd = 0;  ///< promised by the coin offer asked for last
+    int adsToWatch = 2;
+    int adsToWatch2 = 3;
+    int adsWatched = 0;  ///< videos toward the offers, in memory only
+    int adsWatched2 = 0;
+
+    // Showcase and play.
+    void MoveCar();
+    void UnlockCars();
+    void ResetCars();
+    void ResetStageBars();
+    void CarSFXPlay();
+    void LoadGameplay();
+    void ShowLoading();
+
+    // Panels.
+    void OpenQuit();
+    void CloseQuit();
+    void QuitGame();
+    void OpenSpinWheel();
+    void CloseSpinWheel();
+    void OpenDailyReward();
+    void CloseDailyReward();
+    void OpenMetaGarage();
+    void CloseMetaGarage();
+    void CloseMetaGarageNotificationPanel();
+    void OpenCoinsPanel();
+    void CloseCoinsPanel();
+    void ShowCoinsEarnedPanel(int coinsEarned);
+    void CloseCoinsEarnedPanel();
+    void OpenSettings();
+    void CloseSettings();
+
+    // Coins for videos: each names its reward method in the rewarded-video request.
+    void UnlockCoinsByWatchinAd(int coins);
+    void UnlockCoinsByWatchinAd2(int coins);
+    void UnlockCoinsByWatchinAd3(int coins);
+    void AddCoins();
+    void AddCoins2();
+    void AddCoins3();
+
+    // Sounds and particles.
+    /// Effect source 0; with `loop` the clip is cleared after one length of it.
+    void PlayClip(const AudioClip* clip, bool loop);
+    /// Effect source 1; `timeDur` <= 0 waits the clip's length before clearing it.
+    void PlayClipCar(const AudioClip* clip, bool loop, float timeDur);
+    void PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex);
+    void PlayRewardClip();
+    void PlayRewardClipGarage();
+    void PlayUIBtnClip();
+    void SpinSound();
+    void ShowStarBurstParticles(Vec3 targetPos);
+    void HideStarBurstParticles();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void reflect(TypeBuilder<MenuManager>& t);
+
+  private:
+    Routine CoinDisplay();
+    Routine EyeBlink(GameObject* eyeClosed);
+    Routine LoopedClip(const AudioClip* clip);
+    Routine CarTapLatch();
+    void ShowTouch();
+    void HideTouch();
+    /// Whether the daily-reward calendar has a reward to claim now.
+    bool DailyRewardClaimable() const;
+    /// The game's rewarded-video request naming `reward`; errors while asking are ignored.
+    void RequestVideo(void (MenuManager::*reward)());
+    void PayOffer(int& watched, int needed, Text* counter);
+    void SetCoinLabels();
+};
+
+}  // namespace carspa

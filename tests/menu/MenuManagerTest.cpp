@@ -1,0 +1,297 @@
+// The menu scene as shipped, on the virtual clock: the showcase, the coin labels, the pulses
+// that draw attention, the panels, the coin offers' payouts and Play.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/TweenManager.hpp"
+#include "menu/MenuManager.hpp"
+#include "persistence/PrefKeys.hpp"
+#include "persistence/SaveSystem.hpp"
+#include "render/Button.hpp"
+#include "render/Image.hpp"
+#include "render/Text.hpp"
+#include "support/ShippedScene.hpp"
+
+namespace carspa {
+namespace {
+
+using testing::kMenuScene;
+
+class MenuManagerTest : public ::testing::Test {
+  protected:
+    void Start(int carsUnlocked = 1) {
+        PrefKeys::Set(prefs(), PrefKeys::CarsUnlocked, carsUnlocked);
+        scene.Load(kMenuScene);
+        menu = MenuManager::Instance;
+        ASSERT_NE(menu, nullptr);
+    }
+    IPrefs& prefs() { return scene.world.prefs(); }
+    int Coins() const { return SaveSystem::Instance->DataFields.coins; }
+    Vec3 CarAt(int index) const {
+        return menu->AllCars[static_cast<size_t>(index)].Car->transform().LocalPosition();
+    }
+
+    testing::ShippedScene scene;
+    MenuManager* menu = nullptr;
+};
+
+TEST_F(MenuManagerTest, ShowcaseRollsInTheNewestCarWithItsDriverBubbleAndStageBar) {
+    Start(2);
+    scene.Frames(1);
+    const CarDataMenu& car = menu->AllCars[1];
+    EXPECT_EQ(menu->currentCar, 1);
+    EXPECT_TRUE(car.Car->activeSelf());
+    EXPECT_TRUE(car.Character->activeSelf());
+    EXPECT_FALSE(menu->AllCars[0].Car->activeSelf());
+    for (size_t i = 0; i < menu->StageBar.size(); ++i)
+        EXPECT_EQ(menu->StageBar[i]->activeSelf(), i == 1) << i;
+    EXPECT_EQ(scene.Plays("car_move"), 1);
+
+    scene.world.Advance(0.95f);  // the car and tyres wait 1 s
+    EXPECT_NEAR(CarAt(1).x, car.startPos.x, 1e-4);
+    EXPECT_NEAR(car.TireB->transform().LocalEulerAngles().z, 0, 1e-4);
+    scene.world.Advance(1.05f);  // half-way, linear, tyres turning backwards (rolling right)
+    EXPECT_NEAR(CarAt(1).x, (car.startPos.x + car.TargePos.x) / 2, 0.1);
+    EXPECT_LT(car.TireF->transform().LocalEulerAngles().z, -100);
+    EXPECT_FALSE(menu->carReached);
+    scene.world.Advance(1.05f);
+    EXPECT_NEAR(CarAt(1).x, car.TargePos.x, 1e-4);
+    EXPECT_TRUE(menu->carReached);
+    const float stopped = car.TireB->transform().LocalEulerAngles().z;
+    scene.world.Advance(1.0f);
+    EXPECT_FLOAT_EQ(car.TireB->transform().LocalEulerAngles().z, stopped)
+        << "tyres stop with the car";
+
+    const Transform& bubble = car.Bubble->transform();
+    const Transform& target = car.BubbleTarget->transform();
+    EXPECT_NEAR(bubble.LocalPosition().x, target.LocalPosition().x, 1e-3);
+    EXPECT_NEAR(bubble.LocalScale().x, target.LocalScale().x, 1e-3);
+    EXPECT_TRUE(scene.world.Tweens().IsTweening(bubble)) << "the bubble sways once it is out";
+}
+
+TEST_F(MenuManagerTest, DriverBlinksForBlinkTimeEveryBlinkDelay) {
+    Start(1);
+    GameObject* eyes = menu->AllCars[0].EyeClosed;
+    scene.Frames(1);
+    EXPECT_FALSE(eyes->activeSelf());
+    scene.world.Advance(menu->blinkDelay);
+    EXPECT_TRUE(eyes->activeSelf());
+    scene.world.Advance(menu->blinkTime + 0.05f);
+    EXPECT_FALSE(eyes->activeSelf());
+}
+
+TEST(MenuScene, StoredCarsUnlockedIsBroughtIntoRange) {
+    struct Case {
+        int stored, shownIndex, storedAfter;
+    } cases[] = {{1, 0, 1}, {4, 3, 4}, {5, 0, 1}, {0, 0, 1}, {-7, 0, 1}, {INT_MAX, 0, 1}};
+    for (const Case& c : cases) {
+        testing::ShippedScene fresh;
+        PrefKeys::Set(fresh.world.prefs(), PrefKeys::CarsUnlocked, c.stored);
+        fresh.Load(kMenuScene);
+        fresh.Frames(1);
+        EXPECT_EQ(MenuManager::Instance->currentCar, c.shownIndex) << c.stored;
+        EXPECT_EQ(PrefKeys::Get(fresh.world.prefs(), PrefKeys::CarsUnlocked), c.storedAfter)
+            << c.stored;
+        EXPECT_TRUE(
+            MenuManager::Instance->AllCars[static_cast<size_t>(c.shownIndex)].Car->activeSelf());
+    }
+}
+
+TEST_F(MenuManagerTest, CarTapSoundOnlyAfterArrivalAndNotTwiceWithinLatch) {
+    Start(1);
+    scene.Frames(1);
+    menu->CarSFXPlay();
+    EXPECT_EQ(scene.Plays("car_tap"), 0) << "the car is still rolling";
+    scene.world.Advance(3.05f);
+    menu->CarSFXPlay();
+    menu->CarSFXPlay();
+    scene.world.Advance(1.4f);
+    menu->CarSFXPlay();
+    EXPECT_EQ(scene.Plays("car_tap"), 1);
+    scene.world.Advance(0.2f);
+    menu->CarSFXPlay();
+    EXPECT_EQ(scene.Plays("car_tap"), 2);
+}
+
+TEST_F(MenuManagerTest, CoinLabelsFollowTheBalanceWithinASecond) {
+    Start();
+    scene.Frames(1);
+    Text* label = menu->CoinTexts.at(0);
+    EXPECT_EQ(label->text, std::to_string(Coins()));
+    SaveSystem::Instance->DataFields.coins = 4321;
+    scene.world.Advance(1.0f);
+    EXPECT_EQ(label->text, "4321");
+}
+
+TEST(MenuScene, SpinWheelPulsesUntilTheFirstSpin) {
+    for (int given : {0, 1}) {
+        testing::ShippedScene fresh;
+        PrefKeys::Set(fresh.world.prefs(), PrefKeys::FirstSpinGiven, given);
+        fresh.Load(kMenuScene);
+        fresh.Frames(1);
+        MenuManager* m = MenuManager::Instance;
+        fresh.world.Advance(0.5f);
+        const float scale = m->spinWheelBtn->transform().LocalScale().x;
+        EXPECT_EQ(m->spinWheelAlertIcon->activeSelf(), given == 0);
+        if (given == 0) {
+            EXPECT_GT(scale, 1.02f);
+        } else {
+            EXPECT_FLOAT_EQ(scale, 1.0f);
+        }
+    }
+}
+
+TEST(MenuScene, GarageButtonLockedUntilUnlockedAndNoticeFlagKeptWithoutANotice) {
+    for (int unlocked : {0, 1}) {
+        testing::ShippedScene fresh;
+        IPrefs& p = fresh.world.prefs();
+        PrefKeys::Set(p, PrefKeys::MetaGarageUnlocked, unlocked);
+        PrefKeys::Set(p, PrefKeys::ShowFirstMetaGaragePopUp, 1);
+        fresh.Load(kMenuScene);
+        fresh.Frames(1);
+        MenuManager* m = MenuManager::Instance;
+        EXPECT_EQ(m->metaGarageBtn->interactable, unlocked == 1);
+        EXPECT_EQ(m->metaGarageBtn->gameObject().GetComponent<Image>()->sprite,
+                  unlocked ? m->metaGarageUnlocked : m->metaGarageLocked);
+        // The shipped menu has no garage notice yet: the one-time notice waits for it.
+        EXPECT_EQ(PrefKeys::Get(p, PrefKeys::ShowFirstMetaGaragePopUp), 1);
+    }
+}
+
+TEST_F(MenuManagerTest, PanelPulseClosesOnceAndHidesWhenThePulseEnds) {
+    Start();
+    scene.Frames(1);
+    menu->OpenQuit();
+    EXPECT_TRUE(menu->Quit_Panel->activeSelf());
+    scene.world.Advance(0.5f);
+    const int closes = scene.Plays("close_button");
+    menu->CloseQuit();
+    scene.world.Advance(0.1f);
+    menu->CloseQuit();  // a second press while closing
+    scene.world.Advance(0.2f);
+    EXPECT_TRUE(menu->Quit_Panel->activeSelf()) << "still pulsing at 0.3 s";
+    EXPECT_GT(menu->QuitPopUp->transform().LocalScale().x, 1.0f);
+    scene.world.Advance(0.15f);
+    EXPECT_FALSE(menu->Quit_Panel->activeSelf());
+    EXPECT_FLOAT_EQ(menu->QuitPopUp->transform().LocalScale().x, 1.0f);
+    EXPECT_EQ(scene.Plays("close_button"), closes + 1);
+
+    // Opening while a close pulses keeps the panel open.
+    menu->OpenQuit();
+    scene.world.Advance(0.5f);
+    menu->CloseQuit();
+    scene.world.Advance(0.2f);
+    menu->OpenQuit();
+    scene.world.Advance(1.0f);
+    EXPECT_TRUE(menu->Quit_Panel->activeSelf());
+}
+
+TEST_F(MenuManagerTest, CoinOffersPayAfterTheirNumberOfVideos) {
+    Start();
+    scene.Frames(1);
+    const int before = Coins();
+    menu->coinsToAdd = 300;
+    menu->AddCoins2();
+    EXPECT_EQ(menu->AdsWatchedText->text, "1");
+    EXPECT_EQ(Coins(), before);
+    EXPECT_FALSE(menu->CoinsRewardPanel->activeSelf());
+    menu->AddCoins2();
+    EXPECT_EQ(Coins(), before + 300);
+    EXPECT_EQ(menu->AdsWatchedText->text, "0");
+    EXPECT_TRUE(menu->CoinsRewardPanel->activeSelf());
+    EXPECT_EQ(menu->CoinsEarnedText->text, "300 CASH \nEARNED");
+
+    menu->coinsToAdd = 600;
+    for (int i = 1; i <= 3; ++i) {
+        menu->AddCoins3();
+        EXPECT_EQ(menu->AdsWatchedText2->text, std::to_string(i % 3)) << i;
+    }
+    EXPECT_EQ(Coins(), before + 900);
+
+    menu->coinsToAdd = 100;
+    menu->AddCoins();
+    EXPECT_EQ(Coins(), before + 1000);
+    scene.world.Advance(0.1f);
+    menu->CloseCoinsEarnedPanel();
+    scene.world.Advance(0.45f);
+    EXPECT_FALSE(menu->CoinsRewardPanel->activeSelf());
+}
+
+// The offers through the scene's own buttons and the game's rewarded-video service: each
+// completed video counts once, a video closed early counts for nothing.
+TEST(MenuCoinOffers, PayOncePerCompletedVideo) {
+    testing::ShippedScene scene;
+    scene.StartAds();
+    scene.Load(kMenuScene);
+    scene.Frames(1);
+    scene.world.Advance(3.0f);  // the networks start and load a video
+    MenuManager* menu = MenuManager::Instance;
+    auto coins = [] { return SaveSystem::Instance->DataFields.coins; };
+    auto watch = [&](const char* offer, bool toTheEnd) {
+        scene.world.Advance(2.0f);  // the next video loads
+        scene.Get<Button>("/Overlay/CoinsPanel/PopUp/" + std::string(offer) + "/Watch").Click();
+        scene.Frames(2);
+        EXPECT_TRUE(scene.WatchVideo(toTheEnd)) << offer << ": no video came up";
+        scene.Frames(2);
+    };
+    menu->OpenCoinsPanel();
+    const int start = coins();
+
+    watch("Offer1", true);
+    EXPECT_EQ(coins(), start + 100);
+    EXPECT_TRUE(menu->CoinsRewardPanel->activeSelf());
+    scene.world.Advance(3.0f);
+    EXPECT_EQ(coins(), start + 100) << "one video pays once";
+
+    watch("Offer2", true);
+    EXPECT_EQ(menu->AdsWatchedText->text, "1");
+    watch("Offer2", false);
+    EXPECT_EQ(menu->AdsWatchedText->text, "1") << "a video closed early does not count";
+    EXPECT_EQ(coins(), start + 100);
+    watch("Offer2", true);
+    EXPECT_EQ(menu->AdsWatchedText->text, "0");
+    EXPECT_EQ(coins(), start + 400);
+}
+
+TEST(SaveDataFieldsCoins, SumsSaturateInsteadOfWrapping) {
+    struct Case {
+        int balance, amount, expected;
+    } cases[] = {{100, 250, 350},
+                 {INT_MAX - 10, 250, INT_MAX},
+                 {INT_MAX, INT_MAX, INT_MAX},
+                 {100, -250, 0},
+                 {0, INT_MIN, 0}};
+    for (const Case& c : cases) {
+        SaveDataFields f;
+        f.coins = c.balance;
+        f.AddCoins(c.amount);
+        EXPECT_EQ(f.coins, c.expected) << c.balance << " + " << c.amount;
+    }
+}
+
+TEST_F(MenuManagerTest, PlayStoresTheCarSendsItsStartEventOnceAndLoadsGameplay) {
+    Start(1);
+    scene.Frames(1);
+    menu->LoadGameplay();
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::SelectedCar), 0);
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::SLevel(1)), 1);
+    EXPECT_TRUE(scene.world.SceneLoadPending());
+    EXPECT_EQ(scene.Plays("play_button"), 1);
+    const RecordingAnalytics::Event start{"progression", "start", "Level1"};
+    ASSERT_EQ(scene.analytics.events.size(), 1u);
+    EXPECT_EQ(scene.analytics.events[0], start);
+}
+
+TEST_F(MenuManagerTest, PlaySendsNoSecondStartEventForACarAlreadyStarted) {
+    PrefKeys::Set(prefs(), PrefKeys::SLevel(1), 1);
+    Start(1);
+    scene.Frames(1);
+    menu->LoadGameplay();
+    EXPECT_TRUE(scene.analytics.events.empty());
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::SelectedCar), 0);
+    EXPECT_TRUE(scene.world.SceneLoadPending());
+}
+
+}  // namespace
+}  // namespace carspa
