@@ -5,7 +5,11 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test clean
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= save scene sound command-line
+
+.PHONY: all deps configure build run test fuzz clean
 
 all: build
 
@@ -30,6 +34,16 @@ run: build
 
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --parallel $(JOBS)
+
+# libFuzzer needs clang: a separate build of the readers with coverage and AddressSanitizer,
+# then every target at once for FUZZ_SECONDS (see scripts/run-fuzz). Not part of `make test`.
+fuzz:
+	@bash scripts/install-deps --fuzz
+	@gen=""; if [ ! -f "$(FUZZ_DIR)/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then gen="-G Ninja"; fi; \
+	cmake -S . -B "$(FUZZ_DIR)" $$gen -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	    -DCARSPA_FUZZ=ON -DCARSPA_BENCH=OFF >/dev/null
+	cmake --build "$(FUZZ_DIR)" --parallel $(JOBS) $(addprefix --target fuzz-,$(FUZZ_TARGETS))
+	bash scripts/run-fuzz "$(FUZZ_DIR)" $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -71,7 +71,7 @@ struct Moment {
         world.LoadScene(2);
         world.EndFrame();
         Autoplayer player(world);
-        player.quitAfterComplete = -1;
+        player.quitAfterLeaving = -1;
         const long long frames = std::llround(seconds * 60);
         for (long long i = 0; i < frames; ++i) {
             world.Update(1.0f / 60.0f, player.Next());

@@ -51,8 +51,8 @@ RewardedVideoOverlay* RewardedVideoOverlay::Current() {
 }
 
 void RewardedVideoOverlay::Build() {
-    car_ = MakeSprite("art/title/car.svg", 640, 300);
-    wheel_ = MakeSprite("art/title/wheel.svg", 120, 120);
+    car_ = MakeSprite("art/ads/promo_car.svg", 640, 300);
+    wheel_ = MakeSprite("art/ads/promo_wheel.svg", 120, 120);
     bubble_ = MakeSprite("art/fx/soap_bubble.svg", 64, 64);
     sparkle_ = MakeSprite("art/fx/sparkle.svg", 64, 64);
     badge_ = MakeSprite("art/ui/btn_pill_yellow.svg", 300, 110);

@@ -2,6 +2,7 @@
 // One function per analytics event the game sends, to the analytics SDK (AnalyticsService).
 // They catch nothing themselves: the progression senders guard their own calls. `level`,
 // `pen`, `n` and `Step` are written in plain decimal.
+#include <array>
 #include <string_view>
 
 namespace carspa {
@@ -9,6 +10,14 @@ namespace carspa {
 /// Where a reward was taken, sent as its name ("None").
 enum class GA_EventType { None = 0 };
 std::string_view GA_EventTypeName(GA_EventType type);
+
+template <class E>
+struct EnumTraits;
+/// The names scene files use for a GA_EventType field.
+template <>
+struct EnumTraits<GA_EventType> {
+    static constexpr std::array<const char*, 1> names{"None"};
+};
 
 namespace Statics {
 

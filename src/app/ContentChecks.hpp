@@ -1,7 +1,8 @@
 #pragma once
 // The platform's half of --validate (scenes and prefabs are checked by core's validator):
-// fonts open, every SVG and PNG under art/ loads and SVGs avoid what the rasteriser cannot
-// draw, every JSON file parses. One line per problem, naming the file.
+// fonts open, every SVG and PNG under art/ loads, and SVGs are whole documents within the size
+// limit that draw something and avoid what the rasteriser cannot draw; every JSON file parses;
+// every sound description parses within its limits. One line per problem, naming the file.
 #include <string>
 #include <vector>
 

@@ -29,19 +29,10 @@ constexpr double kSavourSeconds = 1.5;   // a longer look at the complete panel'
 constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
 constexpr int kReadConsentFrames = 90;      // a glance over the consent form
 
-bool Pressable(const Button* b) {
-    return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
-}
-
-bool CallsMethod(const Button& b, std::string_view prefix) {
-    for (const SceneEventListener& l : b.onClick.listeners)
-        if (l.method.rfind(prefix, 0) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
-Autoplayer::Autoplayer(World& world, AutoplayPlan plan) : world_(world), plan_(plan) {
+Autoplayer::Autoplayer(World& world, AutoplayPlan plan)
+    : world_(world), rewards_(world), plan_(plan) {
     RegisterToolPlayers(players_);
     RegisterWashRepairPlayers(players_);
     main_ = Main();
@@ -68,6 +59,7 @@ void Autoplayer::WatchCompletion() {
         // A new gameplay scene (or none): its level has not been completed yet.
         watchedScene_ = gm;
         completedAt_ = -1;
+        leftAt_ = -1;
     }
     if (completedAt_ < 0 && gm && gm->Complete_Panel && gm->Complete_Panel->activeInHierarchy()) {
         completedAt_ = world_.time().time;
@@ -75,16 +67,26 @@ void Autoplayer::WatchCompletion() {
         std::printf("autoplay: level %d complete at %.2f s\n", gm->currentLevel + 1, completedAt_);
         std::fflush(stdout);
     }
-    if (plan_.singleLevel && completedAt_ >= 0 && quitAfterComplete >= 0 &&
-        world_.time().time >= completedAt_ + quitAfterComplete)
+    if (completedAt_ < 0) return;
+    const double now = world_.time().time;
+    if (leftAt_ < 0 && (!gm || (gm->LoadingCanvas && gm->LoadingCanvas->activeInHierarchy()) ||
+                        world_.SceneLoadPending()))
+        leftAt_ = now;
+    if (plan_.singleLevel && leftAt_ >= 0 && quitAfterLeaving >= 0 && now >= leftAt_ + quitAfterLeaving)
         world_.RequestQuit();
+    if (leftAt_ < 0 && now > completedAt_ + rewardChainTimeout) {
+        std::printf("autoplay: gave up on the reward panels after %.0f s\n",
+                    static_cast<double>(rewardChainTimeout));
+        std::fflush(stdout);
+        world_.RequestQuit();
+    }
 }
 
 Button* Autoplayer::FindButton(std::string_view prefix) const {
     std::vector<Button*> buttons;
     const_cast<World&>(world_).SceneRoot().GetComponentsInChildren(buttons);
     for (Button* b : buttons)
-        if (Pressable(b) && CallsMethod(*b, prefix)) return b;
+        if (Gestures::Pressable(b) && Gestures::CallsMethod(*b, prefix)) return b;
     return nullptr;
 }
 
@@ -141,11 +143,11 @@ PointerScript Autoplayer::Main() {
         }
         LevelManager* level = LevelManager::instance;
         if (LevelCompleted()) {
-            if (plan_.singleLevel) {
-                co_yield Idle();
-            } else {
-                CARSPA_YIELD_ALL(LeaveLevel());
-            }
+            const void* scene = watchedScene_;
+            CARSPA_YIELD_ALL(rewards_.Play());
+            // Panels that end without starting the way back by themselves: tap on through.
+            if (!plan_.singleLevel && leftAt_ < 0) CARSPA_YIELD_ALL(LeaveLevel());
+            while (GameManager::Instance == scene) co_yield Idle();
             continue;
         }
         if (!level || level->toolsDone >= level->StepCount()) {
@@ -174,7 +176,7 @@ PointerScript Autoplayer::PlayMenu(MenuManager& menu) {
     while (here() && !timedOut()) {
         if (Button* close = FindButton("Close")) {
             CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
-            if (here() && Pressable(close)) CARSPA_YIELD_ALL(TapButton(*close));
+            if (here() && Gestures::Pressable(close)) CARSPA_YIELD_ALL(TapButton(*close));
             continue;
         }
         Button* play = FindButton("LoadGameplay");
@@ -183,7 +185,7 @@ PointerScript Autoplayer::PlayMenu(MenuManager& menu) {
             continue;
         }
         CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
-        if (here() && Pressable(play)) CARSPA_YIELD_ALL(TapButton(*play));
+        if (here() && Gestures::Pressable(play)) CARSPA_YIELD_ALL(TapButton(*play));
         // Play loads the gameplay scene at the end of the frame.
         for (int i = 0; i < 3 && here(); ++i) co_yield Idle();
     }
@@ -207,7 +209,7 @@ PointerScript Autoplayer::LeaveLevel() {
             continue;
         }
         CARSPA_YIELD_ALL(Gestures::Rest(world_, kSavourSeconds));
-        if (here() && Pressable(on)) CARSPA_YIELD_ALL(TapButton(*on));
+        if (here() && Gestures::Pressable(on)) CARSPA_YIELD_ALL(TapButton(*on));
         // The loading canvas covers the way back; wait for the menu.
         GameObject* loading =
             GameManager::Instance ? GameManager::Instance->LoadingCanvas : nullptr;
@@ -251,10 +253,10 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
     Button* toolButton = nullptr;
     std::vector<Button*> choices;
     for (Button* b : buttons) {
-        if (!Pressable(b)) continue;
-        if (CallsMethod(*b, "SelectTool")) {
+        if (!Gestures::Pressable(b)) continue;
+        if (Gestures::CallsMethod(*b, "SelectTool")) {
             if (!toolButton) toolButton = b;
-        } else if (CallsMethod(*b, "Select")) {
+        } else if (Gestures::CallsMethod(*b, "Select")) {
             choices.push_back(b);
         }
     }
@@ -290,16 +292,16 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
 
     // Steps that end with Next (decorations, or a step the player only looks at).
     while (stillOn() && !timedOut()) {
-        Button* next = Pressable(level.NextBTN)
+        Button* next = Gestures::Pressable(level.NextBTN)
                            ? level.NextBTN
-                           : (Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
+                           : (Gestures::Pressable(level.SkipBTN) ? level.SkipBTN : nullptr);
         if (!next) {
             co_yield Idle();
             continue;
         }
         // It pops in, then pulses for ever: give the pop its half second, then press.
         CARSPA_YIELD_ALL(Gestures::Rest(world_, 40.0 / 60.0));
-        if (stillOn() && Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
+        if (stillOn() && Gestures::Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {
         Log::Error("autoplay: retry: gave up on step " + std::to_string(step + 1) + " after " +

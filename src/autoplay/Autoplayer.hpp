@@ -6,17 +6,20 @@
 // that knows the tool, and taps Next when the level offers it; when the complete panel opens
 // it prints
 //   autoplay: level N complete at T s
-// and taps on through the panels back to the menu, where the next car is waiting. It looks
-// at the scene to decide where to press; it never calls a game operation.
+// and plays the reward panels that follow (RewardChainPlayer) back to the menu, where the next
+// car is waiting. It looks at the scene to decide where to press; it never calls a game
+// operation.
 //
-// A run that starts in the gameplay scene plays that one level and asks the app to quit a
-// few seconds after its complete panel. With a number of cars it ends once the last one's
-// panels have brought it back to the menu:
+// A run that starts in the gameplay scene plays that one level and asks the app to quit
+// once its reward panels have started the way back to the menu, so the save on quit holds
+// what the level paid. With a number of cars it ends once the last one's panels have brought
+// it back to the menu:
 //   autoplay: N cars complete at T s, coins C
 #include <memory>
 #include <vector>
 
 #include "autoplay/PointerScript.hpp"
+#include "autoplay/RewardChainPlayer.hpp"
 #include "autoplay/StepPlayer.hpp"
 
 namespace carspa {
@@ -29,8 +32,8 @@ struct AutoplayPlan {
     /// Levels to play in a row through the menu before the closing line and the quit;
     /// 0 plays on.
     int cars = 0;
-    /// Play only the level the run starts in, and quit `quitAfterComplete` seconds after its
-    /// complete panel opens.
+    /// Play only the level the run starts in, and quit `quitAfterLeaving` seconds after its
+    /// reward panels have started the way back to the menu.
     bool singleLevel = false;
 };
 
@@ -43,8 +46,11 @@ class Autoplayer {
     bool LevelCompleted() const { return completedAt_ >= 0; }
     int LevelsCompleted() const { return levelsCompleted_; }
 
-    /// Seconds of game time after the complete panel opens before the app is asked to quit.
-    float quitAfterComplete = 3.0f;
+    /// Seconds of game time after the way back to the menu starts before a single-level run
+    /// asks the app to quit; below 0, never.
+    float quitAfterLeaving = 0.5f;
+    /// Seconds after the complete panel within which the reward panels must lead back.
+    float rewardChainTimeout = 120.0f;
 
   private:
     PointerScript Main();
@@ -61,11 +67,13 @@ class Autoplayer {
 
     World& world_;
     std::vector<std::unique_ptr<IStepPlayer>> players_;
+    RewardChainPlayer rewards_;
     PointerScript main_;
     PointerScript video_;  ///< while the consent form or a rewarded video is on screen
     AutoplayPlan plan_;
     const void* watchedScene_ = nullptr;  // the GameManager whose completion is watched
     double completedAt_ = -1;
+    double leftAt_ = -1;  // when the way back to the menu started
     int levelsCompleted_ = 0;
     int choiceSeed_ = 0;
 };

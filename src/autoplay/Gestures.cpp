@@ -5,6 +5,7 @@
 
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
+#include "render/Button.hpp"
 #include "render/UiLayout.hpp"
 
 namespace carspa::Gestures {
@@ -22,6 +23,24 @@ bool WorldPoint(World& world, Vec3 p, Vec2& out) {
     Vec3 s = world.mainCamera->WorldToScreenPoint(p);
     out = {s.x, s.y};
     return true;
+}
+
+bool Pressable(const Button* b) {
+    return b && b->isActiveAndEnabled() && b->interactable && !b->IsDestroyed();
+}
+
+bool CallsMethod(const Button& b, std::string_view prefix) {
+    for (const SceneEventListener& l : b.onClick.listeners)
+        if (l.method.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+Button* FindButton(const GameObject& root, std::string_view method) {
+    std::vector<Button*> buttons;
+    root.GetComponentsInChildren(buttons);
+    for (Button* b : buttons)
+        if (CallsMethod(*b, method)) return b;
+    return nullptr;
 }
 
 bool Waiting(const World& world, double begin, double seconds) {

@@ -1,10 +1,13 @@
 #pragma once
 // Pointer gestures for the autoplayer, and where things are on screen.
+#include <string_view>
+
 #include "autoplay/PointerScript.hpp"
 
 namespace carspa {
 
 class GameObject;
+class Button;
 
 namespace Gestures {
 
@@ -12,6 +15,13 @@ namespace Gestures {
 bool UiPoint(const GameObject& object, Vec2& out);
 /// A world point on screen through the main camera; false without a camera.
 bool WorldPoint(World& world, Vec3 p, Vec2& out);
+
+/// A button a finger can press now: active, enabled, interactable.
+bool Pressable(const Button* b);
+/// Whether one of the button's listeners calls a method whose name starts with `prefix`.
+bool CallsMethod(const Button& b, std::string_view prefix);
+/// The first button at or under `root` (active ones only) whose action calls `method`.
+Button* FindButton(const GameObject& root, std::string_view method);
 
 // Gestures last seconds of game time, not frames, so a level plays out the same at any
 // frame rate. A script runs before the frame it steers, so it reads the time of the frame

@@ -5,6 +5,8 @@
 // answer) is bound to it through ComponentWeak / OwnedCallback and never runs after the
 // component has been deleted.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/Reflection.hpp"
 
@@ -31,6 +33,11 @@ public:
     T* GetComponent() const;
 
     static void reflect(TypeBuilder<Component>&) {}
+
+    /// Checks for --validate beyond what the loader sees (a component whose content can be
+    /// loaded but can never work): one "Type.field: what" line per problem. Runs on objects
+    /// that are loaded but not awake.
+    virtual void CheckContent(std::vector<std::string>& /*problems*/) const {}
 
 protected:
     /// The object's active-in-hierarchy state changed (also the first activation).

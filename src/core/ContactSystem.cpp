@@ -253,4 +253,14 @@ void ContactSystem::OverlapPoint(Vec2 worldPoint, std::vector<Collider2D*>& out)
             out.push_back(c);
 }
 
+Collider2D* ContactSystem::OverlapPoint(Vec2 worldPoint, uint32_t layerMask) const {
+    for (Collider2D* c : colliders_) {
+        const GameObject& go = c->gameObject();
+        if ((go.LayerBit() & layerMask) && !c->IsDestroyed() && !go.IsDestroyed() &&
+            c->OverlapPoint(worldPoint))
+            return c;
+    }
+    return nullptr;
+}
+
 }  // namespace carspa

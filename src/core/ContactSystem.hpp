@@ -52,6 +52,9 @@ class ContactSystem {
     Collider2D& ColliderAt(size_t i) const { return *colliders_[i]; }
     /// Appends the live colliders, not marked for destruction, that contain the world point.
     void OverlapPoint(Vec2 worldPoint, std::vector<Collider2D*>& out) const;
+    /// The first such collider whose object's layer is in `layerMask` (bit n: layer n);
+    /// null when none. Allocates nothing.
+    Collider2D* OverlapPoint(Vec2 worldPoint, uint32_t layerMask) const;
     /// Pairs in contact as of the last step (minus those ended since).
     size_t ContactCount() const { return pairs_.size(); }
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;

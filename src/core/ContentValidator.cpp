@@ -28,6 +28,26 @@ std::vector<std::string> JsonFiles(const std::string& root, const std::string& d
     return out;
 }
 
+// What each loaded component says about itself beyond what the loader checks.
+void CheckComponents(const std::string& file, GameObject& object,
+                     std::vector<SceneFileError>& errors) {
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        problems.clear();
+        object.ComponentAt(i).CheckContent(problems);
+        for (auto& p : problems) {
+            const size_t colon = p.find(": ");
+            SceneFileError e;
+            e.file = file;
+            e.objectPath = object.Path();
+            e.field = colon == std::string::npos ? std::string() : p.substr(0, colon);
+            e.message = colon == std::string::npos ? p : p.substr(colon + 2);
+            errors.push_back(std::move(e));
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) CheckComponents(file, object.Child(i), errors);
+}
+
 }  // namespace
 
 std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
@@ -77,6 +97,7 @@ std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
         // A listed scene without a file yet is not a content problem: the game builds it in code.
         if (i < listed && !fs::exists(fs::path(contentRoot) / order[i], ec)) continue;
         loader.SetExtraTops(persistent);
+        check.inspect = [&](GameObject& top) { CheckComponents(order[i], top, errors); };
         SceneLoadResult result = loader.LoadFile(order[i], check);
         errors.insert(errors.end(), result.errors.begin(), result.errors.end());
         if (i < listed)

@@ -2,6 +2,7 @@
 // A node of the scene tree: name, tag, active flag, placement, components and children.
 // Objects are owned by their parent; top-level objects by the scene (or by the persistent
 // set that survives scene loads). Create them through World or CreateChild.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ public:
     const std::string& tag() const { return tag_; }
     void SetTag(std::string_view t) { tag_ = t; }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
+    /// The object's layer, 0..31 (0 by default); point queries can be limited to a set of
+    /// layers by a mask with bit n for layer n.
+    int layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = (l >= 0 && l < 32) ? l : 0; }
+    /// Bit `layer()` of a layer mask.
+    uint32_t LayerBit() const { return 1u << static_cast<unsigned>(layer_); }
 
     /// Its own flag, and whether it and every ancestor are active (and it is in a live scene).
     bool activeSelf() const { return activeSelf_; }
@@ -99,6 +106,7 @@ private:
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;

@@ -5,7 +5,7 @@
 namespace carspa {
 namespace {
 
-constexpr const char* kObjectProperties[] = {"name",     "tag",      "active",
+constexpr const char* kObjectProperties[] = {"name",     "tag",      "layer", "active",
                                              "position", "rotation", "scale"};
 
 bool IsObjectProperty(std::string_view key) {
@@ -85,14 +85,20 @@ bool PrefabLibrary::Expand(const Json& object, const std::string& file,
                            const std::string& objectPath, Json& out,
                            std::vector<SceneFileError>& errors) {
     std::vector<std::string> stack;
-    return ExpandObject(object, file, objectPath, out, errors, stack);
+    return ExpandObject(object, file, objectPath, out, errors, stack, 1);
 }
 
 bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const std::string& path,
                                  Json& out, std::vector<SceneFileError>& errors,
-                                 std::vector<std::string>& stack) {
+                                 std::vector<std::string>& stack, int depth) {
     if (!in.is_object()) {
         errors.push_back({file, path, "", "expected an object, got " + SceneFile::Describe(in)});
+        return false;
+    }
+    if (depth > kMaxObjectDepth) {
+        errors.push_back(
+            {file, path.substr(0, 200) + "...", "children",
+             "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels"});
         return false;
     }
     bool ok = true;
@@ -106,7 +112,8 @@ bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const 
         if (!into.is_array()) into = Json::array();
         for (const Json& child : kids) {
             Json c;
-            if (ExpandObject(child, file, path + "/" + SceneFile::NameOf(child), c, errors, stack))
+            if (ExpandObject(child, file, path + "/" + SceneFile::NameOf(child), c, errors, stack,
+                             depth + 1))
                 into.push_back(std::move(c));
             else
                 ok = false;
@@ -148,7 +155,7 @@ bool PrefabLibrary::ExpandObject(const Json& in, const std::string& file, const 
     }
     Json base;
     stack.push_back(name);
-    bool expanded = ExpandObject(*source, FileOf(name), path, base, errors, stack);
+    bool expanded = ExpandObject(*source, FileOf(name), path, base, errors, stack, depth);
     stack.pop_back();
     if (!expanded) return false;
     base["$prefab"] = name;
@@ -208,8 +215,8 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
         size_t dot = key.rfind('.');
         if (dot == std::string::npos)
             return fail(
-                "expected \"path.property\" (name, tag, active, position, rotation, scale) or "
-                "\"path#Type.field\"");
+                "expected \"path.property\" (name, tag, layer, active, position, rotation, "
+                "scale) or \"path#Type.field\"");
         pathPart = key.substr(0, dot);
         member = key.substr(dot + 1);
     }
@@ -244,7 +251,7 @@ bool PrefabLibrary::ApplyOverride(Json& root, const std::string& prefab, const s
     if (hash == std::string::npos) {
         if (!IsObjectProperty(member))
             return fail("unknown object property '" + member +
-                        "' (expected name, tag, active, position, rotation or scale)");
+                        "' (expected name, tag, layer, active, position, rotation or scale)");
         (*object)[member] = value;
         return true;
     }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/JsonInput.hpp"
 #include "core/SceneFile.hpp"
 
 namespace carspa {
@@ -43,13 +44,18 @@ class PrefabLibrary {
     bool Expand(const Json& object, const std::string& file, const std::string& objectPath,
                 Json& out, std::vector<SceneFileError>& errors);
 
+    /// Deepest tree of objects an expansion may build (the top object is at depth 1). One file
+    /// cannot nest deeper than this anyway (an object and its "children" are two levels of
+    /// JSON); prefabs inside prefabs could, and every later walk of the tree recurses.
+    static constexpr int kMaxObjectDepth = JsonInput::kMaxDepth / 2;
+
     /// Forgets the files read so far (after content changed on disk).
     void Clear() { cache_.clear(); }
 
   private:
     bool ExpandObject(const Json& object, const std::string& file, const std::string& objectPath,
                       Json& out, std::vector<SceneFileError>& errors,
-                      std::vector<std::string>& stack);
+                      std::vector<std::string>& stack, int depth);
     bool ApplyOverride(Json& root, const std::string& prefab, const std::string& key,
                        const Json& value, const std::string& file, const std::string& objectPath,
                        std::vector<SceneFileError>& errors);

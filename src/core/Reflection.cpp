@@ -21,6 +21,8 @@ const char* ValueKindName(ValueKind kind) {
         case ValueKind::Event: return "scene event";
         case ValueKind::Record: return "record";
         case ValueKind::Array: return "array";
+        case ValueKind::Flags:
+            return "array of true/false";
     }
     return "?";
 }

@@ -52,6 +52,7 @@ enum class ValueKind : uint8_t {
     Event,      ///< SceneEvent
     Record,     ///< nested plain struct
     Array,      ///< std::vector of any of the above
+    Flags,      ///< std::vector<bool> (its entries have no address, so it is not an Array)
 };
 
 const char* ValueKindName(ValueKind kind);
@@ -96,6 +97,9 @@ struct FieldInfo {
     /// Set by `.BuildIndex()` on an int: it names a scene by build index, so the validator
     /// checks that the build list has it.
     bool buildIndex = false;
+    /// Set by `.Range(lo, hi)` on an int or float of a record: the values it may take.
+    bool ranged = false;
+    double min = 0, max = 0;
 };
 
 struct RecordInfo {
@@ -198,6 +202,18 @@ class RecordBuilder {
         assert(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::Array &&
                "MinLength() goes right after the array Field() it limits");
         info_.fields.back().minLength = n;
+        return *this;
+    }
+    /// The int or float field added last takes values from `lo` to `hi` only.
+    RecordBuilder& Range(double lo, double hi) {
+        assert(!info_.fields.empty() &&
+               (info_.fields.back().type->kind == ValueKind::Int ||
+                info_.fields.back().type->kind == ValueKind::Float) &&
+               "Range() goes right after the int or float Field() it limits");
+        FieldInfo& f = info_.fields.back();
+        f.ranged = true;
+        f.min = lo;
+        f.max = hi;
         return *this;
     }
 
@@ -316,6 +332,9 @@ const ValueType& ValueTypeOf() {
             v.readComponent = [](const void* slot) -> Component* {
                 return *static_cast<C* const*>(slot);
             };
+        } else if constexpr (std::is_same_v<U, std::vector<bool>>) {
+            v.kind = ValueKind::Flags;
+            v.cppName = "array of bool";
         } else if constexpr (detail::IsVector<U>::value) {
             using E = typename U::value_type;
             v.kind = ValueKind::Array;

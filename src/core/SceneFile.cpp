@@ -3,15 +3,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/JsonInput.hpp"
+
 namespace carspa {
 
 bool SceneFile::Parse(std::string_view text, const std::string& file, Json& out,
                       std::vector<SceneFileError>& errors) {
-    try {
-        out = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // nlohmann's message carries the line and column.
-        errors.push_back({file, "", "", std::string("not valid JSON: ") + e.what()});
+    std::string error;
+    if (!JsonInput::Parse(text, out, error)) {
+        errors.push_back({file, "", "", "not valid JSON: " + error});
         return false;
     }
     if (!out.is_object()) {
@@ -92,9 +92,7 @@ std::string SceneFile::Describe(const Json& value) {
             kind = "value";
             break;
     }
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return kind + " " + text;
+    return kind + " " + JsonInput::Excerpt(value);
 }
 
 std::string SceneFile::NameOf(const Json& object) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <unordered_set>
 
 #include "core/Assets.hpp"
@@ -30,6 +31,21 @@ bool IsReferenceKind(const ValueType& t) {
         default:
             return false;
     }
+}
+
+// Whether a ranged int or float field holds a value inside its range.
+bool InRange(const FieldInfo& f, const void* slot) {
+    const double v = f.type->kind == ValueKind::Int ? *static_cast<const int*>(slot)
+                                                    : *static_cast<const float*>(slot);
+    return v >= f.min && v <= f.max;
+}
+
+// 2147483647 as written, 0.5 as 0.5: a range bound for messages.
+std::string ShortNumber(double v) {
+    std::ostringstream out;
+    out.precision(10);
+    out << v;
+    return out.str();
 }
 
 // "a Button", "an AudioSource".
@@ -76,6 +92,8 @@ std::string Expected(const ValueType& t) {
             return "an object with the fields of " + t.cppName;
         case ValueKind::Array:
             return "an array of " + t.element->cppName;
+        case ValueKind::Flags:
+            return "an array of true/false";
     }
     return "?";
 }
@@ -249,6 +267,11 @@ class SceneLoader::Job {
                     go.SetTag(v.get<std::string>());
                 else
                     Fail(path, key, "expected a string, got " + SceneFile::Describe(v));
+            } else if (key == "layer") {
+                if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32)
+                    go.SetLayer(v.get<int>());
+                else
+                    Fail(path, key, "expected a layer number 0..31, got " + SceneFile::Describe(v));
             } else if (key == "active") {
                 if (v.is_boolean())
                     go.SetActive(v.get<bool>());  // staged: nothing wakes yet
@@ -299,7 +322,7 @@ class SceneLoader::Job {
                     BuildObject(child, &go, path + "/" + SceneFile::NameOf(child), false);
             } else {
                 Fail(path, key,
-                     "unknown key (expected name, tag, active, position, rotation, scale, "
+                     "unknown key (expected name, tag, layer, active, position, rotation, scale, "
                      "components, children, "
                      "prefab, overrides" +
                          std::string(top ? ", dontDestroyOnLoad)" : ")"));
@@ -368,8 +391,15 @@ class SceneLoader::Job {
                              " (fields: " + JoinNames(names) + ")");
                     continue;
                 }
-                if (!SetValue(*f->type, f->address(object), v, holder, path, prefix + "." + key))
+                void* slot = f->address(object);
+                if (!SetValue(*f->type, slot, v, holder, path, prefix + "." + key)) {
                     failed.push_back(f);
+                } else if (f->ranged && !InRange(*f, slot)) {
+                    Fail(path, prefix + "." + key,
+                         "expected a value from " + ShortNumber(f->min) + " to " +
+                             ShortNumber(f->max) + ", got " + SceneFile::Describe(v));
+                    failed.push_back(f);
+                }
             }
         }
         for (const auto& f : infos) {
@@ -516,6 +546,17 @@ class SceneLoader::Job {
                 if (!v.is_object()) return wrong();
                 ApplyFields(t.record->fields, t.cppName, slot, &v, holder, path, field);
                 return true;
+            case ValueKind::Flags: {
+                if (!v.is_array()) return wrong();
+                std::vector<bool> flags;
+                flags.reserve(v.size());
+                for (const Json& e : v) {
+                    if (!e.is_boolean()) return wrong();
+                    flags.push_back(e.get<bool>());
+                }
+                *static_cast<std::vector<bool>*>(slot) = std::move(flags);
+                return true;
+            }
             case ValueKind::Array: {
                 if (!v.is_array()) return wrong();
                 t.arrayResize(slot, v.size());
@@ -961,6 +1002,8 @@ SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file,
     }
     job.Resolve();
     result.errors = std::move(job.errors);
+    if (result.errors.empty() && options.inspect)
+        for (GameObject* top : job.tops) options.inspect(*top);
     if (!result.errors.empty() || !options.commit) {
         result.roots = job.Discard(!options.commit);
         return result;

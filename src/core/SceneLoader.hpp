@@ -14,6 +14,7 @@
 //      object written later in the file is undone when that object's turn comes: store such
 //      objects inactive in the file instead.)
 // With any error nothing is added to the scene and every problem found is returned.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ struct SceneLoadOptions {
     bool checkRequired = true;
     /// Resolve "/..." paths. A prefab checked on its own cannot know the scene it goes into.
     bool resolveAbsolute = true;
+    /// Called with every top-level object of a scene that loaded without errors, once its
+    /// references are set and before anything wakes (or, not committed, before it is thrown
+    /// away): the validator's further checks.
+    std::function<void(GameObject& top)> inspect;
     /// How many scenes the build list has, for BuildIndex() fields; -1 leaves them unchecked
     /// (the game handles a bad index where it loads the scene).
     int sceneCount = -1;

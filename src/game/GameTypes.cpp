@@ -7,11 +7,15 @@
 #include "core/World.hpp"
 #include "level/ChangeViewLevel1.hpp"
 #include "level/ChangeViewLevel4_1.hpp"
+#include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
 #include "menu/MenuManager.hpp"
+#include "menu/DetectReward.hpp"
+#include "menu/SpinRewardInfo.hpp"
+#include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/RenderTypes.hpp"
 #include "tools/ToolTypes.hpp"
@@ -35,6 +39,10 @@ void RegisterGameTypes() {
     r.Add<VibrationManager>("VibrationManager");
     r.Add<SettingsHandler>("SettingsHandler");
     r.Add<MenuManager>("MenuManager");
+    r.Add<CoinCounter>("CoinCounter");
+    r.Add<SpinWheelManager>("SpinWheelManager");
+    r.Add<SpinRewardInfo>("SpinRewardInfo");
+    r.Add<DetectReward>("DetectReward");
 }
 
 }  // namespace carspa

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <exception>
 
+#include "ads/RewardedVideoRequest.hpp"
 #include "ads/Statics.hpp"
 #include "audio/AudioManager.hpp"
 #include "audio/Haptics.hpp"
 #include "audio/SettingsHandler.hpp"
 #include "audio/VibrationManager.hpp"
 #include "core/Camera.hpp"
+#include "core/Ease.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
@@ -20,6 +22,7 @@
 #include "render/AudioSource.hpp"
 #include "render/Image.hpp"
 #include "render/ParticleSystem.hpp"
+#include "render/RenderTweens.hpp"
 
 namespace carspa {
 
@@ -27,6 +30,11 @@ GameManager* GameManager::Instance = nullptr;
 
 namespace {
 constexpr int kLevelCoins = 250;
+constexpr int kTipCoins = 1000;
+constexpr float kClaimToolDelay = 4.0f;
+constexpr float kTipJarStep = 0.33f;
+constexpr float kTipJarReturnDelay = 6.0f;
+constexpr float kFillDelay = 1.5f, kFillTime = 3.0f;
 
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
@@ -135,9 +143,217 @@ void GameManager::Complete() {
         PrefKeys::Set(prefs, PrefKeys::MetaGarageUnlocked, 1);
     }
     DisableProgressBar();
-    // The level's pay; the reward panels that follow come with the completion rewards.
+    Invoke("OpenClaimTool", kClaimToolDelay);
     if (SaveSystem::Instance) SaveSystem::Instance->DataFields.AddCoins(kLevelCoins);
     PlayCompleteClip();
+}
+
+// Completion rewards ---------------------------------------------------------------------
+
+void GameManager::OpenClaimTool() {
+    SetActive(ClaimTool_Panel, true);
+    const ClaimToolGameplay* offer = ChooseToolOffer();
+    if (!offer) {
+        // Nothing valid to offer: the player still gets the rest of the chain.
+        Log::Error(
+            "claim-tool panel: All_ToolsSprites has no entry with a valid ToolsIndex; skipping the "
+            "offer");
+        randomTool = -1;
+        SetActive(ClaimTool_Panel, false);
+        ClaimRandomTool();
+        return;
+    }
+    randomTool = offer->ToolsIndex;
+    if (ToolPlaceholder) ToolPlaceholder->sprite = offer->ToolsSprite;
+    AnimateCloud();
+    SetActive(Complete_Panel, false);
+    PlayRewardClip();
+}
+
+// A tool the player does not own, drawn at random; the first entry when every tool is owned.
+// Entries whose ToolsIndex is not a tool of the save file are logged and never offered.
+const ClaimToolGameplay* GameManager::ChooseToolOffer() {
+    const std::vector<bool>* owned =
+        SaveSystem::Instance ? &SaveSystem::Instance->DataFields.Tools : nullptr;
+    const int toolCount = owned ? static_cast<int>(owned->size()) : 0;
+    const ClaimToolGameplay* firstValid = nullptr;
+    std::vector<int> candidates;
+    for (size_t i = 0; i < All_ToolsSprites.size(); ++i) {
+        const int tool = All_ToolsSprites[i].ToolsIndex;
+        Log::Info("Tool Index => " + std::to_string(tool));
+        if (tool < 0 || tool >= toolCount) {
+            Log::Error("All_ToolsSprites[" + std::to_string(i) + "].ToolsIndex " +
+                       std::to_string(tool) + " is not a tool (0.." +
+                       std::to_string(toolCount - 1) + "); skipped");
+            continue;
+        }
+        if (!firstValid) firstValid = &All_ToolsSprites[i];
+        if (!(*owned)[static_cast<size_t>(tool)]) candidates.push_back(static_cast<int>(i));
+    }
+    if (candidates.empty()) return firstValid;
+    try {
+        for (int p : candidates) Log::Info("INDEXES => " + std::to_string(p));
+        const int position = candidates[static_cast<size_t>(
+            world().random().Range(0, static_cast<int>(candidates.size())))];
+        Log::Info("NNNN => " + std::to_string(position));
+        return &All_ToolsSprites[static_cast<size_t>(position)];
+    } catch (const std::exception&) {
+        Log::Error("SOMETHING DANGEROUS HAPPENED");
+        return firstValid;
+    }
+}
+
+// The cloud pops in, then sways and breathes for as long as the panel is up.
+void GameManager::AnimateCloud() {
+    if (!ClaimPanel_Cloud) return;
+    TweenManager& tw = world().Tweens();
+    Transform& cloud = ClaimPanel_Cloud->transform();
+    tw.Kill(cloud);
+    cloud.SetLocalScale(Vec3{0, 0, 0});
+    cloud.SetLocalEulerAngles({0, 0, -5});
+    tw.Scale(cloud, 0.8f, 1.0f).SetEase(Ease::OutBack).OnComplete(*this, [&tw, &cloud] {
+        tw.LocalRotateZ(cloud, 5, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+        tw.Scale(cloud, 0.9f, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
+    });
+}
+
+void GameManager::ClaimRandomTool() {
+    if (SaveSystem::Instance && randomTool >= 0 &&
+        randomTool < static_cast<int>(SaveSystem::Instance->DataFields.Tools.size()))
+        SaveSystem::Instance->DataFields.Tools[static_cast<size_t>(randomTool)] = true;
+    SetActive(ClaimTool_Panel, false);
+    ShowBurstParticles();
+    SetActive(Complete_Panel, false);
+    IPrefs& prefs = world().prefs();
+    if (PrefKeys::Get(prefs, PrefKeys::SpinWheelShownInGameplay) != 0) {
+        OpenTipJarPanel();
+    } else {
+        PrefKeys::Set(prefs, PrefKeys::SpinWheelShownInGameplay, 1);
+        OpenSpinWheel();
+    }
+}
+
+void GameManager::OpenSpinWheel() {
+    SetActive(SpinWheel_Panel, true);
+    PlayClip(commonBtnClip, false, -1);
+}
+
+void GameManager::CloseSpinWheel() {
+    PlayClip(closeBtnClip, false, -1);
+    SetActive(SpinWheel_Panel, false);
+}
+
+void GameManager::ShowFiller(int i, float fill) {
+    if (i >= static_cast<int>(CashFillers.size()) || !CashFillers[static_cast<size_t>(i)]) return;
+    Image& filler = *CashFillers[static_cast<size_t>(i)];
+    world().Tweens().Kill(&filler);
+    filler.fillAmount = fill;
+    filler.gameObject().SetActive(true);
+}
+
+// Shows filler `i` empty and fills it once the coins have started to drop in.
+Tween GameManager::FillCashFiller(int i) {
+    ShowFiller(i, 0);
+    if (i >= static_cast<int>(CashFillers.size()) || !CashFillers[static_cast<size_t>(i)])
+        return {};
+    return RenderTweens::FillAmount(*CashFillers[static_cast<size_t>(i)], 1, kFillTime)
+        .SetDelay(kFillDelay);
+}
+
+void GameManager::OpenTipJarPanel() {
+    canClaim = false;
+    SetActive(ClaimYourTipsTxt, false);
+    SetActive(ClaimBtnTipJar, false);
+    SetActive(NoThanksBtnTipJar, false);
+    SetActive(TipJarCanvas, true);
+    for (Image* filler : CashFillers)
+        if (filler) filler->gameObject().SetActive(false);
+
+    SaveDataFields* data = SaveSystem::Instance ? &SaveSystem::Instance->DataFields : nullptr;
+    if (!data) {
+        Log::Error("tip jar: no save record; going back to the menu");
+        Invoke("GotoMenu", kTipJarReturnDelay);
+        return;
+    }
+    data->percentage += kTipJarStep;
+    const float p = data->percentage;
+    if (p < 0.4f) {
+        SetActive(TipJarParticles, true);
+        FillCashFiller(0);
+        Invoke("GotoMenu", kTipJarReturnDelay);
+    } else if (p > 0.4f && p < 0.7f) {
+        SetActive(TipJarParticles, true);
+        ShowFiller(0, 1);
+        FillCashFiller(1);
+        Invoke("GotoMenu", kTipJarReturnDelay);
+    } else if (data->tipJarAvailability) {
+        // A full jar that was neither paid nor given up: offered again at once.
+        for (int i = 0; i < 3; ++i) ShowFiller(i, 1);
+        canClaim = true;
+        SetActive(ClaimBtnTipJar, true);
+        SetActive(NoThanksBtnTipJar, true);
+        SetActive(ClaimYourTipsTxt, true);
+    } else {
+        SetActive(TipJarParticles, true);
+        data->tipJarAvailability = true;
+        SetActive(ClaimYourTipsTxt, true);
+        ShowFiller(0, 1);
+        ShowFiller(1, 1);
+        // The buttons come when the last third is full; the tween dies with its filler.
+        GameObject* claim = ClaimBtnTipJar;
+        GameObject* noThanks = NoThanksBtnTipJar;
+        Tween fill = FillCashFiller(2);
+        if (fill.IsActive()) {
+            fill.OnComplete(*this, [claim, noThanks] {
+                SetActive(claim, true);
+                SetActive(noThanks, true);
+            });
+        } else {
+            SetActive(claim, true);
+            SetActive(noThanks, true);
+        }
+        canClaim = true;
+    }
+}
+
+void GameManager::ClaimTipJar() {
+    // The tips come through GiveTipReward if the video is watched to its end; otherwise the
+    // full jar simply stays on screen with its buttons.
+    RequestRewardedVideo(*this, &GameManager::GiveTipReward);
+}
+
+void GameManager::GiveTipReward() {
+    // One payment per full jar: a second reward for the same jar (another video started
+    // from the panel still open underneath) pays nothing.
+    if (!canClaim || !SaveSystem::Instance) {
+        Log::Info("tip jar: no full jar on offer; reward ignored");
+        return;
+    }
+    canClaim = false;
+    SaveDataFields& data = SaveSystem::Instance->DataFields;
+    data.tipJarAvailability = false;
+    data.percentage = 0;
+    data.AddCoins(kTipCoins);
+    SetActive(ClaimBtnTipJar, false);
+    SetActive(NoThanksBtnTipJar, false);
+    SetActive(TipRewardCanvas, true);
+    if (TipRewardIcon) {
+        Transform& icon = TipRewardIcon->transform();
+        world().Tweens().Kill(icon);
+        icon.SetLocalScale(Vec3{0, 0, 0});
+        world().Tweens().Scale(icon, 1.0f, 1.0f).SetEase(Ease::OutBack);
+    }
+    PlayRewardClip();
+}
+
+void GameManager::DiscardTipJar() {
+    canClaim = false;
+    if (SaveSystem::Instance) {
+        SaveSystem::Instance->DataFields.tipJarAvailability = false;
+        SaveSystem::Instance->DataFields.percentage = 0;
+    }
+    SetActive(TipJarCanvas, false);
+    GotoMenu();
 }
 
 void GameManager::UpdateProgressBar(float progress, bool isZeroToOne) {
@@ -270,6 +486,11 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Field("UI_Panel", &GameManager::UI_Panel)
         .Field("LoadingCanvas", &GameManager::LoadingCanvas)
         .Field("Complete_Panel", &GameManager::Complete_Panel)
+        .Field("ClaimTool_Panel", &GameManager::ClaimTool_Panel)
+        .Field("ClaimPanel_Cloud", &GameManager::ClaimPanel_Cloud)
+        .Field("ToolPlaceholder", &GameManager::ToolPlaceholder)
+        .Field("SpinWheel_Panel", &GameManager::SpinWheel_Panel)
+        .Field("All_ToolsSprites", &GameManager::All_ToolsSprites)
         .Field("commonBtnClip", &GameManager::commonBtnClip)
         .Field("gridBtnClip", &GameManager::gridBtnClip)
         .Field("nextBtnClip", &GameManager::nextBtnClip)
@@ -291,6 +512,15 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Field("ViewBgSprites", &GameManager::ViewBgSprites)
         .Field("ViewFillerSprites", &GameManager::ViewFillerSprites)
         .Field("currentLevel", &GameManager::currentLevel)
+        .Field("randomTool", &GameManager::randomTool)
+        .Field("TipJarCanvas", &GameManager::TipJarCanvas)
+        .Field("TipJarParticles", &GameManager::TipJarParticles)
+        .Field("CashFillers", &GameManager::CashFillers)
+        .Field("TipRewardCanvas", &GameManager::TipRewardCanvas)
+        .Field("TipRewardIcon", &GameManager::TipRewardIcon)
+        .Field("ClaimYourTipsTxt", &GameManager::ClaimYourTipsTxt)
+        .Field("ClaimBtnTipJar", &GameManager::ClaimBtnTipJar)
+        .Field("NoThanksBtnTipJar", &GameManager::NoThanksBtnTipJar)
         .Field("adsObjectsForNameChange", &GameManager::adsObjectsForNameChange)
         .Field("isPlaying", &GameManager::isPlaying)
         .Field("settingClosed", &GameManager::settingClosed)
@@ -318,6 +548,14 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Method("Show", &GameManager::Show)
         .Method("Hide", &GameManager::Hide)
         .Method("ShowBurstParticles", &GameManager::ShowBurstParticles)
+        .Method("OpenClaimTool", &GameManager::OpenClaimTool)
+        .Method("ClaimRandomTool", &GameManager::ClaimRandomTool)
+        .Method("OpenSpinWheel", &GameManager::OpenSpinWheel)
+        .Method("CloseSpinWheel", &GameManager::CloseSpinWheel)
+        .Method("OpenTipJarPanel", &GameManager::OpenTipJarPanel)
+        .Method("ClaimTipJar", &GameManager::ClaimTipJar)
+        .Method("GiveTipReward", &GameManager::GiveTipReward)
+        .Method("DiscardTipJar", &GameManager::DiscardTipJar)
         .Method("OpenSettings", &GameManager::OpenSettings)
         .Method("CloseSettings", &GameManager::CloseSettings);
 }

@@ -3,9 +3,15 @@
 // owns what every level shares — the in-play and complete panels, the loading canvas, the
 // step progress bar and the level's view bar, the effect-sound operations, touch and burst
 // particles, device vibration, and the ways out of the scene (Home, GotoMenu, Restart).
+//
+// After a level it pays the player and walks them through the reward panels: 250 coins at
+// once, a claim-tool panel 4 s later, then the spin wheel (the first time ever) or the tip
+// jar, which fills by a third per level and pays 1000 coins for a rewarded video when full.
 #include <vector>
 
 #include "core/Behaviour.hpp"
+#include "core/Tween.hpp"
+#include "level/ClaimToolGameplay.hpp"
 
 namespace carspa {
 
@@ -18,7 +24,7 @@ struct AudioClip;
 struct Sprite;
 
 class GameManager : public Behaviour {
-public:
+  public:
     static GameManager* Instance;
 
     std::vector<LevelManager*> AllLevels;
@@ -28,6 +34,11 @@ public:
     GameObject* UI_Panel = nullptr;
     GameObject* LoadingCanvas = nullptr;
     GameObject* Complete_Panel = nullptr;
+    GameObject* ClaimTool_Panel = nullptr;
+    GameObject* ClaimPanel_Cloud = nullptr;  ///< the offered tool's animated backdrop
+    Image* ToolPlaceholder = nullptr;        ///< shows the offered tool
+    GameObject* SpinWheel_Panel = nullptr;
+    std::vector<ClaimToolGameplay> All_ToolsSprites;  ///< the tools the panel can offer
     const AudioClip* commonBtnClip = nullptr;
     const AudioClip* gridBtnClip = nullptr;
     const AudioClip* nextBtnClip = nullptr;
@@ -49,11 +60,20 @@ public:
     std::vector<const Sprite*> ViewBgSprites;
     std::vector<const Sprite*> ViewFillerSprites;
     int currentLevel = 0;
+    int randomTool = 0;  ///< save-file tool index on offer; -1 when nothing could be offered
+    GameObject* TipJarCanvas = nullptr;
+    GameObject* TipJarParticles = nullptr;  ///< coins dropping in while the jar fills
+    std::vector<Image*> CashFillers;        ///< the jar's thirds, bottom to top (three used)
+    GameObject* TipRewardCanvas = nullptr;  ///< shown once the tips are paid
+    GameObject* TipRewardIcon = nullptr;
+    GameObject* ClaimYourTipsTxt = nullptr;
+    GameObject* ClaimBtnTipJar = nullptr;
+    GameObject* NoThanksBtnTipJar = nullptr;
     std::vector<GameObject*> adsObjectsForNameChange;
     bool isPlaying = false;
     bool settingClosed = false;  ///< a close of the settings panel is under way or done
     int index = 1;
-    bool canClaim = false;
+    bool canClaim = false;  ///< the full jar is on offer and has not been paid yet
     bool canVibrate = true;
 
     void StartLevel();
@@ -88,17 +108,31 @@ public:
     void OpenSettings();
     void CloseSettings();
 
+    // Completion rewards.
+    void OpenClaimTool();
+    void ClaimRandomTool();
+    void OpenSpinWheel();
+    void CloseSpinWheel();
+    void OpenTipJarPanel();
+    void ClaimTipJar();
+    void GiveTipReward();
+    void DiscardTipJar();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
     static void reflect(TypeBuilder<GameManager>& t);
 
-private:
+  private:
     Routine StartSequence();
     Routine HomeSequence();
     Routine GotoMenuSequence();
     Routine RestartSequence();
     Routine BurstSequence();
+    const ClaimToolGameplay* ChooseToolOffer();
+    void AnimateCloud();
+    void ShowFiller(int i, float fill);
+    Tween FillCashFiller(int i);
 };
 
 }  // namespace carspa

@@ -20,7 +20,7 @@ class PanelPulse {
     static Tween Pulse(TweenManager& tweens, GameObject* popUp);
     /// Pulses `popUp` and hides `panel` when the pulse completes, or at once without a pop-up.
     /// The hide belongs to `owner` (the scene controller) and is dropped if it goes first;
-    /// `popUp` sits inside `panel`, so destroying the panel kills the pulse with the pop-up.
+    /// `popUp` is `panel` or sits inside it, so destroying the panel kills the pulse with it.
     static void PulseAndHide(const Component& owner, TweenManager& tweens, GameObject* popUp,
                              GameObject* panel);
 };

@@ -5,6 +5,7 @@
 //
 // The member initialisers are a new player's starting state (see docs/save-data.md); a
 // scene may override them on the SaveSystem object, and the file overrides both.
+#include <cfloat>
 #include <climits>
 #include <vector>
 
@@ -40,12 +41,17 @@ struct SaveDataFields {
         return static_cast<int>(sum < 0 ? 0 : (sum > INT_MAX ? INT_MAX : sum));
     }
 
-    // The flag arrays are not listed: the reflection registry has no std::vector<bool>
-    // support yet, so their scene defaults are the initialisers above.
+    /// The one list of the record's fields, in file order: the scene, the save file's reader
+    /// and its writer all walk it. Ranges are the values a stored file may give.
     static void reflect(RecordBuilder<SaveDataFields>& r) {
-        r.Field("coins", &SaveDataFields::coins)
+        r.Field("Tools", &SaveDataFields::Tools)
+            .Field("Stickers", &SaveDataFields::Stickers)
+            .Field("Colors", &SaveDataFields::Colors)
+            .Field("coins", &SaveDataFields::coins)
+            .Range(0, INT_MAX)
             .Field("tipJarAvailability", &SaveDataFields::tipJarAvailability)
             .Field("percentage", &SaveDataFields::percentage)
+            .Range(0, FLT_MAX)
             .Field("garageSaveData", &SaveDataFields::garageSaveData);
     }
 

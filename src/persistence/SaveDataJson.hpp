@@ -1,5 +1,6 @@
 #pragma once
-// SaveDataFields <-> the text of SaveData.json.
+// SaveDataFields <-> the text of SaveData.json, walking the record's reflected fields (one
+// list, in SaveDataFields::reflect), with the ranges given there.
 //
 // Writing puts the members in their fixed order, pretty-printed with four-space indents.
 // Reading goes member by member into an existing record: a member present and valid
@@ -20,7 +21,7 @@ class SaveDataJson {
     /// file from growing the record (and every later save) without bound.
     static constexpr size_t kMaxFlags = 1024;
     /// Highest garage level count accepted from a file.
-    static constexpr int kMaxGarageLevels = 1000;
+    static constexpr int kMaxGarageLevels = GarageSaveData::kMaxLevels;
 
     static std::string Write(const SaveDataFields& fields);
 

@@ -1,6 +1,8 @@
 #include "persistence/SaveStore.hpp"
 
+#include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "core/Log.hpp"
 #include "persistence/SaveDataJson.hpp"
@@ -21,7 +23,30 @@ bool SaveStore::KeepDamagedCopy(std::optional<std::filesystem::path>& copy) {
     }
     if (!error.empty()) Log::Error("SaveData: " + error);
     Log::Error("SaveData: kept a copy of the damaged file as " + copy->string());
+    RemoveOldDamagedCopies(*copy);
     return true;
+}
+
+void SaveStore::RemoveOldDamagedCopies(const std::filesystem::path& newest) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // The copy's time is when it was kept (not the damaged file's own), so newer sorts later.
+    fs::last_write_time(newest, fs::file_time_type::clock::now(), ec);
+    const std::string prefix = file_.filename().string() + std::string(kCorruptSuffix);
+    std::vector<std::pair<fs::file_time_type, fs::path>> copies;
+    for (auto it = fs::directory_iterator(file_.parent_path(), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) continue;
+        copies.emplace_back(it->last_write_time(ec), it->path());
+    }
+    if (copies.size() <= kKeptDamagedCopies) return;
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) {
+        if (copies[i].second == newest) continue;
+        fs::remove(copies[i].second, ec);
+        if (!ec) Log::Info("SaveData: removed an old damaged copy, " + copies[i].second.string());
+    }
 }
 
 SaveStore::LoadResult SaveStore::Load(SaveDataFields& fields) {

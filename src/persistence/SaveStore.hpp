@@ -18,6 +18,9 @@ class SaveStore {
   public:
     static constexpr std::string_view kFileName = "SaveData.json";
     static constexpr std::string_view kCorruptSuffix = ".corrupt";
+    /// Damaged copies kept beside the file; older ones are removed, so a file that is damaged
+    /// at every start (a failing disk) does not fill the data directory.
+    static constexpr size_t kKeptDamagedCopies = 5;
 
     explicit SaveStore(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -47,6 +50,7 @@ class SaveStore {
 
   private:
     bool KeepDamagedCopy(std::optional<std::filesystem::path>& copy);
+    void RemoveOldDamagedCopies(const std::filesystem::path& newest);
 
     std::filesystem::path file_;
     SafeFile::FaultHook hook_;

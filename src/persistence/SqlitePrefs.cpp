@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <system_error>
 
@@ -88,14 +89,85 @@ bool SqlitePrefs::Open() {
         } else {
             LogSqlError("cannot open the preference store");
         }
-        if (result == OpenResult::Ok) return true;
+        if (result == OpenResult::Ok) {
+            if (attempt > 0) KeepSalvagedValues();
+            return true;
+        }
         CloseDb();
-        // Values read from a store we cannot write to still apply for this session.
-        if (result == OpenResult::Failed || attempt > 0) return false;
-        values_.clear();
+        // A read-only directory or a full disk: SQLite cannot make its side files, but the
+        // stored values can still be read and apply for this session.
+        if (result == OpenResult::Failed) {
+            if (attempt == 0 && values_.empty()) OpenReadOnly();
+            return false;
+        }
+        if (attempt > 0) return false;
+        // What could be read of the damaged file (values_) goes into the fresh one.
         MoveAsideDamaged();
     }
     return false;
+}
+
+void SqlitePrefs::KeepSalvagedValues() {
+    if (values_.empty()) return;
+    Exec("BEGIN");
+    for (const auto& [key, value] : values_) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (value.isInt)
+            sqlite3_bind_int(upsert_, 2, value.i);
+        else
+            sqlite3_bind_text(upsert_, 2, value.s.data(), static_cast<int>(value.s.size()),
+                              SQLITE_STATIC);
+        RunWrite(upsert_, key, "cannot keep a value read from the damaged file");
+        if (!db_) return;
+    }
+    if (!Exec("COMMIT")) {
+        WritesFailed("cannot keep the values read from the damaged file", {});
+        return;
+    }
+    Log::Error("Prefs: kept " + std::to_string(values_.size()) +
+               " value(s) read from the damaged file");
+}
+
+// Percent-encodes a path for a "file:" URI (SQLite decodes %HH; '?' and '#' would end it).
+std::string SqlitePrefs::FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+void SqlitePrefs::OpenReadOnly() {
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+    // "mode=ro" still reads a journal left by a crash; "immutable=1" needs no side file at all.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = FileUri(file_, query);
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            db_ = db;
+            const bool read = LoadAll();
+            db_ = nullptr;
+            sqlite3_close(db);
+            if (read) {
+                Log::Error("Prefs: " + file_.string() + ": read " + std::to_string(values_.size()) +
+                           " stored value(s) without writing; changes of this session will not "
+                           "be kept");
+                return;
+            }
+            values_.clear();
+        } else {
+            sqlite3_close(db);
+        }
+    }
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::Classify(std::string_view context) const {
@@ -106,39 +178,48 @@ SqlitePrefs::OpenResult SqlitePrefs::Classify(std::string_view context) const {
 SqlitePrefs::OpenResult SqlitePrefs::OpenAndLoad() {
     sqlite3_busy_timeout(db_, 2000);
     const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    // Opened for writing but read-only once SQLite has read it: the file's header marks it
+    // unwritable, so every later write would fail. The game never writes such a file: it is
+    // damage. Damage keeps whatever can still be read.
+    auto damaged = [&](const std::string& why) {
+        Log::Error("Prefs: " + file_.string() + ": " + why);
+        LoadAll();
+        return OpenResult::Damaged;
+    };
+    auto failed = [&](std::string_view context) {
+        const OpenResult result = Classify(context);
+        if (result == OpenResult::Damaged) LoadAll();
+        if (result == OpenResult::Failed && sqlite3_db_readonly(db_, "main") == 1)
+            return damaged("the file's header marks it unwritable");
+        return result;
+    };
     if (!readOnly) {
         // WAL keeps each commit to one appended frame plus one fsync; FULL makes that
         // fsync happen at every commit, so a write that returned is on disk.
         std::string mode;
-        if (!QueryText("PRAGMA journal_mode=WAL", mode)) return Classify("cannot set up the store");
+        if (!QueryText("PRAGMA journal_mode=WAL", mode)) return failed("cannot set up the store");
         if (mode != "wal") {
             Log::Error("Prefs: " + file_.string() + ": journal mode stays \"" + mode +
                        "\" (WAL unavailable); writes remain durable but slower");
         }
         if (!Exec("PRAGMA synchronous=FULL") || !Exec(kCreateTable)) {
-            return Classify("cannot set up the store");
+            return failed("cannot set up the store");
         }
         // A file that is a database but damaged inside opens fine; the check finds it now
-        // rather than in the middle of a write later. The table is tiny, so this is cheap.
+        // rather than in the middle of a write later. The full check, because the quick one
+        // misses rows out of key order, after which writes add a second row for a key and
+        // the old value comes back at the next start. The table is tiny, so this is cheap.
         std::string check;
-        if (!QueryText("PRAGMA quick_check", check)) return Classify("cannot check the store");
-        if (check != "ok") {
-            Log::Error("Prefs: " + file_.string() + " failed its integrity check: " + check);
-            return OpenResult::Damaged;
-        }
+        if (!QueryText("PRAGMA integrity_check", check)) return failed("cannot check the store");
+        if (check != "ok") return damaged("failed its integrity check: " + check);
+        if (sqlite3_db_readonly(db_, "main") == 1)
+            return damaged("the file's header marks it unwritable");
         if (!Prepare(kUpsert, &upsert_) || !Prepare(kDelete, &delete_)) {
             return Classify("cannot prepare statements");
         }
     }
 
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, kSelectAll, -1, &all, nullptr) != SQLITE_OK) {
-        return Classify("cannot read the store");
-    }
-    int rc;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) LoadRow(all);
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) return Classify("cannot read the store");
+    if (!LoadAll()) return Classify("cannot read the store");
     if (readOnly) {
         Log::Error("Prefs: " + file_.string() +
                    " is read-only; stored values apply but "
@@ -146,6 +227,15 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenAndLoad() {
         return OpenResult::Failed;
     }
     return OpenResult::Ok;
+}
+
+bool SqlitePrefs::LoadAll() {
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, kSelectAll, -1, &all, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) LoadRow(all);
+    sqlite3_finalize(all);
+    return rc == SQLITE_DONE;
 }
 
 bool SqlitePrefs::QueryText(const char* sql, std::string& out) {
@@ -206,9 +296,20 @@ void SqlitePrefs::MoveAsideDamaged() {
 
 void SqlitePrefs::RunWrite(sqlite3_stmt* stmt, std::string_view key, const char* what) {
     const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) LogSqlError(what, key);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) WritesFailed(what, key);
+}
+
+// Once a write fails (a full disk, a file gone read-only, I/O errors) the next ones would
+// fail too: say so once and keep the session's values in memory, rather than logging every
+// write and leaving some of them on disk and some not.
+void SqlitePrefs::WritesFailed(std::string_view what, std::string_view key) {
+    LogSqlError(what, key);
+    Log::Error("Prefs: " + file_.string() +
+               ": writing has failed; preferences changed from now on are kept for this "
+               "session only");
+    CloseDb();
 }
 
 bool SqlitePrefs::HasKey(std::string_view key) const {

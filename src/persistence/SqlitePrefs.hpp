@@ -5,10 +5,13 @@
 // when Set* returns and visible to every later read. Reads come from an in-memory copy
 // loaded once at open, so the per-frame reads of switches like "Haptic" never touch disk.
 //
-// If the database cannot be opened (unwritable directory, damaged file) the error is
-// logged and the store runs from memory for the session: the game never stops for its
-// preferences. A damaged file is moved aside to "<name>.corrupt" (with its -wal/-shm
-// companions) before a fresh one is created, never deleted.
+// If the database cannot be opened for writing (read-only directory, full disk) the error is
+// logged, the stored values are still read (without SQLite's side files), and the store runs
+// from memory for the session: the game never stops for its preferences. The same happens
+// when writes start failing later, reported once. A damaged file (failed integrity check,
+// a header marking it unwritable, not a database) is moved aside to "<name>.corrupt" (with
+// its -wal/-shm companions), never deleted, and what could be read of it goes into the fresh
+// one.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,12 +58,18 @@ class SqlitePrefs final : public IPrefs {
     OpenResult OpenAndLoad();
     OpenResult Classify(std::string_view context) const;
     bool QueryText(const char* sql, std::string& out);
+    /// Reads every row into values_; false when the read stopped early (rows so far kept).
+    bool LoadAll();
+    void OpenReadOnly();
+    void KeepSalvagedValues();
+    void WritesFailed(std::string_view what, std::string_view key);
+    static std::string FileUri(const std::filesystem::path& file, const char* query);
     void LoadRow(sqlite3_stmt* row);
     void CloseDb();
     void MoveAsideDamaged();
     bool Exec(const char* sql);
     bool Prepare(const char* sql, sqlite3_stmt** stmt);
-    /// Runs a bound write statement; on failure logs and drops to memory-only.
+    /// Runs a bound write statement; on failure reports it once and drops to memory-only.
     void RunWrite(sqlite3_stmt* stmt, std::string_view key, const char* what);
     void LogSqlError(std::string_view context, std::string_view key = {}) const;
 

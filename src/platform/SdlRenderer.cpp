@@ -1,6 +1,7 @@
 #include "platform/SdlRenderer.hpp"
 
 #include <cmath>
+#include <cstring>
 
 namespace carspa {
 
@@ -11,7 +12,11 @@ Uint8 Byte(float v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentRoot)
-    : renderer_(renderer), textures_(renderer, contentRoot), texts_(renderer, contentRoot) {}
+    : renderer_(renderer), textures_(renderer, contentRoot), texts_(renderer, contentRoot) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                std::strcmp(info.name, "software") == 0;
+}
 
 Vec2 SdlRenderer::ScreenSize() const {
     int w = 0, h = 0;
@@ -24,6 +29,7 @@ void SdlRenderer::Render(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, Byte(list.clearColor.r), Byte(list.clearColor.g),
                            Byte(list.clearColor.b), 255);
     SDL_RenderClear(renderer_);
+    SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y);
     for (const DrawItem& item : list.Items()) {
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index));
@@ -49,22 +55,48 @@ bool SdlRenderer::AsRectangle(const DrawQuad& q, RectDraw& out) {
     return true;
 }
 
+bool SdlRenderer::OffScreen(const DrawQuad& q) const {
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const Vec2& c : q.corners) {
+        x0 = std::fmin(x0, c.x), x1 = std::fmax(x1, c.x);
+        y0 = std::fmin(y0, c.y), y1 = std::fmax(y1, c.y);
+    }
+    return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(output_.x) ||
+           y0 >= static_cast<float>(output_.y);
+}
+
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
-    if (quad.tint.a <= 0) return;
     const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
-    if (amount <= 0) return;
     SDL_Texture* texture = nullptr;
+    TextureCache::Drawable art;
+    SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b), Byte(quad.tint.a)};
     if (quad.sprite) {
         const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
                             Distance(quad.corners[0], quad.corners[3])};
-        texture = textures_.Get(*quad.sprite, drawSize);
-        if (!texture) return;  // a missing image draws nothing rather than a white box
+        art = textures_.Get(*quad.sprite, drawSize);
+        if (!art) return;  // a missing image draws nothing rather than a white box
+        texture = art.texture;
+        if (art.flat) {
+            // One flat colour: the tint times that colour, filled like a plain quad.
+            auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+            color = {mul(color.r, art.flatColor.r), mul(color.g, art.flatColor.g),
+                     mul(color.b, art.flatColor.b), mul(color.a, art.flatColor.a)};
+        }
     }
-    const SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b),
-                          Byte(quad.tint.a)};
+    // Nothing to see: SDL would still blend every pixel of a transparent quad, and stage a
+    // scaled copy of one that lies off screen before clipping it away. Its art is looked up
+    // all the same, so what fades or slides in next is rasterised already.
+    if (color.a == 0 || amount <= 0 || OffScreen(quad)) return;
+    // Opaque art drawn fully opaque needs no blending (a plain copy or fill).
+    const SDL_BlendMode blend =
+        color.a == 255 && (!texture || art.opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     RectDraw rect;
     const bool radial = quad.filled && amount < 1 && quad.fillMethod == FillMethod::Radial360;
-    if (!radial && AsRectangle(quad, rect)) {
+    // SDL's software renderer turns a copy by rotating a scaled copy of the texture into a
+    // scratch surface on every call; its textured triangles cost a fraction of that.
+    const bool copy = !radial && AsRectangle(quad, rect) &&
+                      !(software_ && texture && std::fabs(rect.angle) >= 1e-3f);
+    if (copy) {
         // The filled part in quad-local coordinates (u right, v down).
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
         if (amount < 1) {
@@ -83,14 +115,13 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                 const bool sideways = std::fabs(std::remainder(rect.angle, 180.0f)) > 1;
                 const SDL_FRect box =
                     sideways ? SDL_FRect{centre.x - dh / 2, centre.y - dw / 2, dh, dw} : dst;
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(renderer_, blend);
                 SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
                 SDL_RenderFillRectF(renderer_, &box);
                 return;
             }
         } else {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            const int tw = art.size.x, th = art.size.y;
             bool flipX = quad.flipX, flipY = quad.flipY != rect.mirrored;
             const float su0 = quad.flipX ? 1 - u1 : u0, su1 = quad.flipX ? 1 - u0 : u1;
             const float sv0 = quad.flipY ? 1 - v1 : v0, sv1 = quad.flipY ? 1 - v0 : v1;
@@ -102,8 +133,18 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
             const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_SetTextureBlendMode(texture, blend);
             const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-            if (std::fabs(rect.angle) < 1e-3f)
+            const bool upright = std::fabs(rect.angle) < 1e-3f;
+            if (upright && flip == 0 && std::fabs(rect.width - static_cast<float>(tw)) <= 1 &&
+                std::fabs(rect.height - static_cast<float>(th)) <= 1) {
+                // Rasterised at the drawn size: place it on whole pixels and copy it 1:1, which
+                // the software renderer does as a plain blit instead of a stretch.
+                const SDL_FRect exact{std::round(centre.x - static_cast<float>(src.w) / 2),
+                                      std::round(centre.y - static_cast<float>(src.h) / 2),
+                                      static_cast<float>(src.w), static_cast<float>(src.h)};
+                SDL_RenderCopyF(renderer_, texture, &src, &exact);
+            } else if (upright)
                 flip == 0 ? SDL_RenderCopyF(renderer_, texture, &src, &dst)
                           : SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                                               static_cast<SDL_RendererFlip>(flip));
@@ -124,8 +165,9 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
         // own colour per vertex.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, blend);
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), mesh_.vertexCount,
                        mesh_.indices.data(), mesh_.indexCount);

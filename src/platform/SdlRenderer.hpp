@@ -31,8 +31,11 @@ class SdlRenderer final : public IRenderer {
     };
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
+    bool OffScreen(const DrawQuad& quad) const;
 
     SDL_Renderer* renderer_;
+    SDL_Point output_{};     // the frame's size in pixels
+    bool software_ = false;  // SDL's software renderer: turned sprites go through geometry
     TextureCache textures_;
     TextCache texts_;
     QuadMesh mesh_;

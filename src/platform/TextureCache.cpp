@@ -15,6 +15,11 @@ namespace carspa {
 namespace {
 constexpr int kMaxRaster = 4096;
 constexpr uint64_t kIdleFrames = 300;
+// Bucket rasters serve an animation; once it has ended for this long they go.
+constexpr uint64_t kBucketIdleFrames = 30;
+// SVG sources this small are checked once for being a single flat colour.
+constexpr size_t kFlatProbeBytes = 2048;
+constexpr int kFlatProbeSide = 64;
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
@@ -50,11 +55,52 @@ SDL_Point TextureCache::SvgRasterSize(Vec2 native, Vec2 drawSize) {
             std::clamp(static_cast<int>(std::ceil(native.y * scale - 1e-3f)), 1, kMaxRaster)};
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, Vec2 drawSize) {
+SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize) {
+    if (native.x <= 0 || native.y <= 0) native = drawSize;
+    if (native.x <= 0 || native.y <= 0) return {1, 1};
+    float scale = std::fmax(std::fmax(drawSize.x / native.x, drawSize.y / native.y), 1e-3f);
+    const float longest = std::fmax(native.x, native.y) * scale;
+    if (longest > kMaxRaster) scale *= kMaxRaster / longest;
+    return {std::clamp(static_cast<int>(std::lround(native.x * scale)), 1, kMaxRaster),
+            std::clamp(static_cast<int>(std::lround(native.y * scale)), 1, kMaxRaster)};
+}
+
+TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize) {
     if (sprite.pixels) return PixelTexture(sprite);
-    if (sprite.path.empty()) return nullptr;
+    if (sprite.path.empty()) return {};
     return FileTexture(sprite, drawSize);
 }
+
+namespace {
+
+// Every pixel of a 32-bit surface with 8-bit alpha is opaque.
+bool AllOpaque(const SDL_Surface& s) {
+    if (s.format->BytesPerPixel != 4 || s.format->Amask == 0) return !s.format->Amask;
+    const Uint32 amask = s.format->Amask;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
+// The one colour of an opaque surface whose pixels are all the same.
+bool OneColour(const SDL_Surface& s, SDL_Color& out) {
+    if (s.format->BytesPerPixel != 4 || s.w <= 0 || s.h <= 0 || !AllOpaque(s)) return false;
+    const Uint32 first = *static_cast<const Uint32*>(s.pixels);
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if (row[x] != first) return false;
+    }
+    SDL_GetRGBA(first, s.format, &out.r, &out.g, &out.b, &out.a);
+    return true;
+}
+
+}  // namespace
 
 bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
     const std::string full = contentRoot_ + "/" + path;
@@ -66,6 +112,7 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
             return false;
         }
         entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (entry.bytes.size() <= kFlatProbeBytes) ProbeFlat(entry);
         return true;
     }
     SDL_Surface* surface = IMG_Load(full.c_str());
@@ -102,52 +149,114 @@ void TextureCache::Destroy(SDL_Texture* texture) {
     bytes_ -= std::min(bytes_, static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
 }
 
-SDL_Texture* TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize) {
-    auto it = files_.find(std::string_view(sprite.path));
-    if (it == files_.end()) {
-        it = files_.emplace(sprite.path, FileEntry{}).first;
-        it->second.failed = !LoadFile(sprite.path, it->second);
+// A small rasterisation of small art: one flat colour needs no texture at any size.
+void TextureCache::ProbeFlat(FileEntry& entry) {
+    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
+    // Drawn at its own size when small, so the edges of a full-size rectangle fall on pixels.
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, kFlatProbeSide, kFlatProbeSide) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) return;  // the first real rasterisation reports the problem
+    ++rasterisations_;
+    entry.flat = OneColour(*surface, entry.flatColor);
+    SDL_FreeSurface(surface);
+}
+
+bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
+    for (SeenSize& s : entry.seen) {
+        if (s.size.x != exact.x || s.size.y != exact.y) continue;
+        if (s.last + 1 < frame_) s.since = frame_;  // drawn again after a gap: a new run
+        s.last = frame_;
+        return frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
     }
-    FileEntry& entry = it->second;
-    if (entry.failed) return nullptr;
-    if (!entry.svg) {
-        entry.rasters.front().lastUsed = frame_;
-        return entry.rasters.front().texture;
-    }
-    const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
-    for (auto& r : entry.rasters) {
-        if (r.size.x == want.x && r.size.y == want.y) {
-            r.lastUsed = frame_;
-            return r.texture;
-        }
-    }
+    // Sizes not drawn in the last frames make room; a file seen for the first time is taken
+    // as settled (most art never changes size), the rest wait their frames.
+    const bool first = entry.seen.empty() && entry.rasters.empty();
+    std::erase_if(entry.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
+    if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_});
+    return first;
+}
+
+TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& entry,
+                                              SDL_Point size) {
     const double begin = FrameNotes::NowMs();
     SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, want.x, want.y) : nullptr;
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, size.x, size.y) : nullptr;
     if (rw) SDL_RWclose(rw);
     ++rasterisations_;
     FrameNotes& notes = FrameNotes::Current();
     ++notes.rasters;
-    notes.rasterMs += FrameNotes::NowMs() - begin;
     if (!surface) {
+        notes.rasterMs += FrameNotes::NowMs() - begin;
         Log::Error("texture: cannot rasterise " + contentRoot_ + "/" + sprite.path + ": " +
                    IMG_GetError());
         entry.failed = true;
         return nullptr;
     }
     Raster r;
-    r.size = want;  // keyed by the requested size; the rasteriser may round by a pixel
+    r.size = size;  // keyed by the requested size; the rasteriser may round by a pixel
+    r.opaque = AllOpaque(*surface);
     r.texture = Upload(surface);
     SDL_FreeSurface(surface);
+    notes.rasterMs += FrameNotes::NowMs() - begin;
     if (!r.texture) return nullptr;
     r.lastUsed = frame_;
     entry.rasters.push_back(r);
-    return r.texture;
+    return &entry.rasters.back();
 }
 
-SDL_Texture* TextureCache::PixelTexture(const Sprite& sprite) {
+TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize) {
+    auto it = files_.find(std::string_view(sprite.path));
+    if (it == files_.end()) {
+        it = files_.emplace(sprite.path, FileEntry{}).first;
+        it->second.failed = !LoadFile(sprite.path, it->second);
+    }
+    FileEntry& entry = it->second;
+    if (entry.failed) return {};
+    if (entry.flat) {
+        Drawable d;
+        d.flat = true;
+        d.flatColor = entry.flatColor;
+        d.opaque = true;
+        return d;
+    }
+    auto drawable = [this](Raster& r) {
+        r.lastUsed = frame_;
+        Drawable d;
+        d.texture = r.texture;
+        SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
+        d.opaque = r.opaque;
+        return d;
+    };
+    if (!entry.svg) return drawable(entry.rasters.front());
+    const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize);
+    const bool settled = Settled(entry, exact);
+    Raster* exactRaster = nullptr;
+    for (auto& r : entry.rasters)
+        if (r.size.x == exact.x && r.size.y == exact.y) exactRaster = &r;
+    if (exactRaster) return drawable(*exactRaster);
+    if (settled) {
+        Raster* r = Rasterise(sprite, entry, exact);
+        return r ? drawable(*r) : Drawable{};
+    }
+    // Animating: the bucket above the drawn size.
+    const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
+    for (auto& r : entry.rasters)
+        if (r.size.x == want.x && r.size.y == want.y) return drawable(r);
+    Raster* r = Rasterise(sprite, entry, want);
+    if (!r) return {};
+    r->bucket = true;
+    return drawable(*r);
+}
+
+TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
     const int w = static_cast<int>(sprite.width), h = static_cast<int>(sprite.height);
-    if (w <= 0 || h <= 0) return nullptr;
+    if (w <= 0 || h <= 0) return {};
+    auto drawable = [&](SDL_Texture* t) {
+        Drawable d;
+        d.texture = t;
+        d.size = {w, h};
+        return d;
+    };
     PixelEntry& e = pixels_[&sprite];
     bool full = false;
     if (!e.texture || e.w != w || e.h != h || e.pixels != sprite.pixels) {
@@ -157,7 +266,7 @@ SDL_Texture* TextureCache::PixelTexture(const Sprite& sprite) {
         if (!e.texture) {
             Log::Error(std::string("texture: cannot create pixel texture: ") + SDL_GetError());
             pixels_.erase(&sprite);
-            return nullptr;
+            return {};
         }
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         bytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
@@ -169,7 +278,7 @@ SDL_Texture* TextureCache::PixelTexture(const Sprite& sprite) {
         full = sprite.pixelsRevision != e.revision + 1;
     } else {
         e.lastUsed = frame_;
-        return e.texture;
+        return drawable(e.texture);
     }
     SDL_Rect rect{0, 0, w, h};
     if (!full && sprite.dirty.w > 0 && sprite.dirty.h > 0) {
@@ -190,11 +299,19 @@ SDL_Texture* TextureCache::PixelTexture(const Sprite& sprite) {
     }
     e.revision = sprite.pixelsRevision;
     e.lastUsed = frame_;
-    return e.texture;
+    return drawable(e.texture);
 }
 
 void TextureCache::EndFrame() {
     ++frame_;
+    // Buckets of an animation that has ended, and idle exact rasters once over the budget.
+    for (auto& [path, entry] : files_) {
+        std::erase_if(entry.rasters, [&](Raster& r) {
+            if (!r.bucket || frame_ - r.lastUsed < kBucketIdleFrames) return false;
+            Destroy(r.texture);
+            return true;
+        });
+    }
     if (bytes_ > kBudgetBytes) Evict(kIdleFrames);
 }
 

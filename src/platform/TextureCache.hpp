@@ -1,8 +1,13 @@
 #pragma once
-// Textures for sprites. SVG files are rasterised at the size they are drawn on screen, rounded
-// up to a bucket (steps of a quarter octave) so a pulsing button does not re-rasterise every
-// frame; PNG files load once at their own size. Runtime pixel sprites (screenshots, paint
-// masks) live in streaming textures that re-upload only the changed rectangle.
+// Textures for sprites. An SVG drawn at a size that has settled (the same size for a few
+// frames, or the first time it is seen) is rasterised once at exactly that size, so it is
+// copied 1:1; while its size animates it is rasterised at buckets (steps of a quarter octave)
+// so a pulsing button does not re-rasterise every frame, and the buckets go soon after the
+// animation ends. Art that is one flat colour (a dimming layer, a plain panel) has no texture
+// at all: it is drawn as a filled rectangle. Rasters with no transparent pixel are marked
+// opaque, so they can be copied without blending. PNG files load once at their own size.
+// Runtime pixel sprites (screenshots, paint masks) live in streaming textures that re-upload
+// only the changed rectangle.
 //
 // Pixel sprite contract: `Sprite::pixels` holds width x height 32-bit pixels, 0xAARRGGBB, row 0
 // at the top. `dirty` (pixels, top-left origin) is what changed in the latest revision; when the
@@ -26,9 +31,20 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// The texture for `sprite` drawn at `drawSize` screen pixels; null when the file cannot
+    /// What a sprite draws with: a texture of `size` pixels (`opaque` when every pixel is), or
+    /// for flat-colour art no texture and its colour. False when there is nothing to draw.
+    struct Drawable {
+        SDL_Texture* texture = nullptr;
+        SDL_Point size{};
+        bool opaque = false;
+        bool flat = false;
+        SDL_Color flatColor{};
+        explicit operator bool() const { return texture || flat; }
+    };
+
+    /// What `sprite` drawn at `drawSize` screen pixels draws with; nothing when the file cannot
     /// be loaded (logged once per file).
-    SDL_Texture* Get(const Sprite& sprite, Vec2 drawSize);
+    Drawable Get(const Sprite& sprite, Vec2 drawSize);
 
     /// Drops textures unused for a while once the cache is over its byte budget. Call once
     /// per drawn frame.
@@ -36,8 +52,13 @@ class TextureCache {
     /// The system is short of memory: drops every texture the last drawn frame did not use.
     void Trim();
 
-    /// Raster size used for an SVG of native size `native` drawn at `drawSize`.
+    /// Bucket raster size for an SVG of native size `native` drawn at `drawSize` (sizes that
+    /// are animating).
     static SDL_Point SvgRasterSize(Vec2 native, Vec2 drawSize);
+    /// Exact raster size for a settled draw: the native aspect scaled to cover `drawSize`.
+    static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize);
+    /// Frames a size must be drawn in a row before it counts as settled.
+    static constexpr int kSettleFrames = 6;
 
     size_t TextureBytes() const { return bytes_; }
     int Rasterisations() const { return rasterisations_; }
@@ -49,12 +70,22 @@ class TextureCache {
         SDL_Point size{};
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
+        bool opaque = false;
+        bool bucket = false;  // made while the size animated: dropped soon after it goes idle
+    };
+    // A size the file was drawn at lately: since which frame, in a row, and when last.
+    struct SeenSize {
+        SDL_Point size{};
+        uint64_t since = 0, last = 0;
     };
     struct FileEntry {
         bool svg = false;
         bool failed = false;
+        bool flat = false;
+        SDL_Color flatColor{};
         std::vector<uint8_t> bytes;  // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;
+        std::vector<SeenSize> seen;
     };
     struct PixelEntry {
         SDL_Texture* texture = nullptr;
@@ -69,9 +100,12 @@ class TextureCache {
     };
 
     void Evict(uint64_t idleFrames);
-    SDL_Texture* FileTexture(const Sprite& sprite, Vec2 drawSize);
-    SDL_Texture* PixelTexture(const Sprite& sprite);
+    Drawable FileTexture(const Sprite& sprite, Vec2 drawSize);
+    Drawable PixelTexture(const Sprite& sprite);
     bool LoadFile(const std::string& path, FileEntry& entry);
+    void ProbeFlat(FileEntry& entry);
+    bool Settled(FileEntry& entry, SDL_Point exact);
+    Raster* Rasterise(const Sprite& sprite, FileEntry& entry, SDL_Point size);
     SDL_Texture* Upload(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
 

@@ -8,6 +8,7 @@
 #include "render/Image.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/RectTransform.hpp"
+#include "render/ScratchRevealSurface.hpp"
 #include "render/ScrollRect.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/Text.hpp"
@@ -30,6 +31,7 @@ void RegisterRenderTypes() {
     r.Add<Animator>("Animator");
     r.Add<AudioSource>("AudioSource");
     r.Add<AudioMixer>("AudioMixer");
+    r.Add<ScratchRevealSurface>("ScratchRevealSurface");
 }
 
 }  // namespace carspa

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,16 +137,12 @@ bool SpriteLibrary::ReadSvgSize(std::string_view text, float& width, float& heig
     const std::string_view tag = text.substr(open, close - open);
     std::string_view w, h, vb;
     float fw = 0, fh = 0;
-    if (Attribute(tag, "width", w) && Attribute(tag, "height", h) && Length(w, fw) &&
-        Length(h, fh)) {
+    if ((Attribute(tag, "width", w) && Attribute(tag, "height", h) && Length(w, fw) &&
+         Length(h, fh)) ||
+        (Attribute(tag, "viewBox", vb) && ViewBox(vb, fw, fh))) {
         width = fw;
         height = fh;
-        return true;
-    }
-    if (Attribute(tag, "viewBox", vb) && ViewBox(vb, fw, fh)) {
-        width = fw;
-        height = fh;
-        return true;
+        return WithinSizeLimit(width, height, why);
     }
     why =
         "the <svg> element has no usable width and height (numbers, in px or without a unit) "
@@ -172,7 +169,17 @@ bool SpriteLibrary::ReadPngSize(const unsigned char* data, size_t size, float& w
     }
     width = static_cast<float>(w);
     height = static_cast<float>(h);
-    return true;
+    return WithinSizeLimit(width, height, why);
+}
+
+bool SpriteLibrary::WithinSizeLimit(float width, float height, std::string& why) {
+    if (width <= kMaxImageSide && height <= kMaxImageSide) return true;
+    char size[96];
+    std::snprintf(size, sizeof size, "%.0fx%.0f", static_cast<double>(width),
+                  static_cast<double>(height));
+    why = std::string("the image is ") + size + " pixels (at most " +
+          std::to_string(static_cast<int>(kMaxImageSide)) + " on a side)";
+    return false;
 }
 
 const Sprite* SpriteLibrary::Get(std::string_view path, std::string& error) {

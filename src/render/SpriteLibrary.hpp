@@ -26,11 +26,18 @@ class SpriteLibrary {
     size_t LoadedCount() const { return sprites_.size(); }
     const std::string& ContentRoot() const { return root_; }
 
-    /// Native size from an SVG document's root element; false with `why` when it has none.
+    /// Longest side of a sprite's native size. Its raster costs width x height x 4 bytes, and
+    /// the art is drawn at most about screen-sized; the shipped art is under 1500.
+    static constexpr float kMaxImageSide = 4096.0f;
+
+    /// Native size from an SVG document's root element; false with `why` when it has none
+    /// or when it is larger than kMaxImageSide.
     static bool ReadSvgSize(std::string_view text, float& width, float& height, std::string& why);
-    /// Native size from the first bytes of a PNG file (24 are enough).
+    /// Native size from the first bytes of a PNG file (24 are enough); limited as above.
     static bool ReadPngSize(const unsigned char* data, size_t size, float& width, float& height,
                             std::string& why);
+    /// False with `why` when a side is above kMaxImageSide.
+    static bool WithinSizeLimit(float width, float height, std::string& why);
     /// A content path that stays inside the content root.
     static bool IsSafeRelativePath(std::string_view path);
 

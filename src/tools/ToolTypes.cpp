@@ -11,6 +11,11 @@
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
 #include "tools/fade/SpriteFader.hpp"
 #include "tools/fade/SpriteFaderDetection.hpp"
+#include "tools/paint/PaintCanvas.hpp"
+#include "tools/paint/PaintCanvasSettings.hpp"
+#include "tools/paint/PaintDrag.hpp"
+#include "tools/paint/PaintToolDrag.hpp"
+#include "tools/paint/SetupAnyScratch.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
 #include "tools/repair/CutterDetection.hpp"
@@ -58,6 +63,12 @@ void RegisterToolTypes() {
     r.Add<SpriteChanger>("SpriteChanger");
     r.Add<ShakeObjOnCollide>("ShakeObjOnCollide");
     r.Add<ScissorAnimator>("ScissorAnimator");
+    // Painting and free drawing.
+    r.Add<PaintDrag>("PaintDrag");
+    r.Add<PaintToolDrag>("PaintToolDrag");
+    r.Add<SetupAnyScratch>("SetupAnyScratch");
+    r.Add<PaintCanvas>("PaintCanvas");
+    r.Add<PaintCanvasSettings>("PaintCanvasSettings");
 }
 
 }  // namespace carspa

@@ -114,11 +114,47 @@ TEST(ContentChecks, ReportsEachBrokenFileByName) {
         return std::any_of(problems.begin(), problems.end(),
                            [&](const std::string& p) { return p.find(s) != std::string::npos; });
     };
-    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems.size(), 4u);  // label.svg twice: it uses <text> and so draws nothing
     EXPECT_TRUE(mentions("label.svg"));
     EXPECT_TRUE(mentions("broken.png"));
     EXPECT_TRUE(mentions("menu.json"));
     EXPECT_FALSE(mentions("ok.svg"));
+
+    // Beyond the limits: art the game could not afford to draw or would draw half of, and
+    // sounds that parse only when a scene first plays them.
+    fs::remove(dir / "art" / "label.svg");
+    fs::remove(dir / "art" / "broken.png");
+    fs::remove(dir / "scenes" / "menu.json");
+    fs::create_directories(dir / "sounds");
+    std::ofstream(dir / "art" / "huge.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\"><rect "
+           "width=\"20000\" height=\"20000\" fill=\"#f00\"/></svg>";
+    std::ofstream(dir / "art" / "cut.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><g><rect "
+           "width=\"10\" height=\"10\" fill=\"#f00\"/>";
+    std::ofstream(dir / "art" / "empty.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>";
+    const std::string voice = R"({"wave": "sine", "freq": 440, "envelope": {"hold": 0.5}})";
+    std::ofstream(dir / "sounds" / "long.json")
+        << R"({"duration": 1e9, "voices": [)" << voice << "]}";
+    std::string many = R"({"voices": [)" + voice;
+    for (int i = 0; i < 40; ++i) many += ", " + voice;
+    std::ofstream(dir / "sounds" / "many.json") << many << "]}";
+    std::ofstream(dir / "sounds" / "busy.json")
+        << R"({"voices": [{"wave": "noise", "envelope": {"hold": 30}, "repeat": {"count": 1000, "interval": 0}}]})";
+    std::ofstream(dir / "sounds" / "deep.json")
+        << R"({"voices": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    const auto over = ContentChecks::Collect(dir.string());
+    std::string all;
+    for (const auto& p : over) all += p + "\n";
+    EXPECT_EQ(over.size(), 7u) << all;
+    for (const char* expected :
+         {"huge.svg: the image is 20000x20000 pixels (at most 4096 on a side)",
+          "cut.svg: <g> is never closed (the file is cut short)", "empty.svg: draws nothing",
+          "long.json: duration: expected a number in [0, 60]", "many.json: voices: has 41 voices",
+          "busy.json: voices: the voices and their repeats add up to",
+          "deep.json: not valid JSON: line 1, column 267: nested deeper than 256 levels"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
 
     // The shipped content itself is clean.
     EXPECT_EQ(ContentChecks::Collect(BuiltContent().string()), ContentChecks::Problems{});

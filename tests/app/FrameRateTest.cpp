@@ -47,8 +47,10 @@ TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
         ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";
         // Each wait in the chain (a delayed call, a tween's end, a tap) ends on the first frame
         // at or after its time, so a level of a dozen such links may drift by a few frames of
-        // the slower rate; counting frames instead of seconds drifts by whole seconds.
-        const double frames = 3.0 / std::min(c.fps, 60);
+        // the slower rate; counting frames instead of seconds drifts by whole seconds. A step
+        // that ends at a coverage threshold (spraying a coat) adds up to one frame of its own,
+        // the frame on which the strokes cross it.
+        const double frames = 4.0 / std::min(c.fps, 60);
         EXPECT_NEAR(t, reference, frames + 0.005)
             << "car " << c.car + 1 << " at " << c.fps << " fps";
     }

@@ -67,22 +67,27 @@ TEST_P(SettingsInScene, EachSwitchStoresItsValueAndSetsItsMixerLevel) {
     Start();
     c.open();
     struct Case {
-        void (SettingsHandler::*press)();
+        void (*press)(SettingsHandler&);
         IntPrefKey key;
         int stored;
         bool mixer;
         MixerGroup group;
         float db;
     } cases[] = {
-        {&SettingsHandler::TurnOffMusic, PrefKeys::Music, 0, true, MixerGroup::Music, -80},
-        {&SettingsHandler::TurnOnMusic, PrefKeys::Music, 1, true, MixerGroup::Music, -10},
-        {&SettingsHandler::TurnOffSound, PrefKeys::Sound, 0, true, MixerGroup::Sfx, -80},
-        {&SettingsHandler::TurnOnSound, PrefKeys::Sound, 1, true, MixerGroup::Sfx, 0},
-        {&SettingsHandler::TurnOffHaptic, PrefKeys::Haptic, 0, false, MixerGroup::Sfx, 0},
-        {&SettingsHandler::TurnOnHaptic, PrefKeys::Haptic, 1, false, MixerGroup::Sfx, 0},
+        {[](SettingsHandler& h) { h.TurnOffMusic(); }, PrefKeys::Music, 0, true, MixerGroup::Music,
+         -80},
+        {[](SettingsHandler& h) { h.TurnOnMusic(); }, PrefKeys::Music, 1, true, MixerGroup::Music,
+         -10},
+        {[](SettingsHandler& h) { h.TurnOffSound(); }, PrefKeys::Sound, 0, true, MixerGroup::Sfx,
+         -80},
+        {[](SettingsHandler& h) { h.TurnOnSound(); }, PrefKeys::Sound, 1, true, MixerGroup::Sfx, 0},
+        {[](SettingsHandler& h) { h.TurnOffHaptic(); }, PrefKeys::Haptic, 0, false, MixerGroup::Sfx,
+         0},
+        {[](SettingsHandler& h) { h.TurnOnHaptic(); }, PrefKeys::Haptic, 1, false, MixerGroup::Sfx,
+         0},
     };
     for (const Case& k : cases) {
-        (c.handler->*k.press)();
+        k.press(*c.handler);
         EXPECT_EQ(PrefKeys::Get(prefs(), k.key), k.stored) << k.key.name;
         if (k.mixer) {
             EXPECT_FLOAT_EQ(scene.Decibels(k.group), k.db) << k.key.name;

@@ -509,3 +509,26 @@ TEST(EngineTypesTest, SceneFilesCanNameCollidersAndTheCamera) {
 
 }  // namespace
 }  // namespace carspa
+
+namespace carspa {
+namespace {
+
+// A point query limited to layers: the first live collider under the point whose object's
+// layer is in the mask; nothing on other layers, disabled colliders or none at all.
+TEST_F(ColliderShapeTest, PointQueryKeepsToItsLayers) {
+    BoxCollider2D& back = Box({{0, 0}}, {2, 2});
+    BoxCollider2D& canvas = Box({{0, 0}}, {2, 2});
+    canvas.gameObject().SetLayer(8);
+    ContactSystem& contacts = world.Contacts();
+    EXPECT_EQ(contacts.OverlapPoint({0.5f, 0.5f}, 1u << 8), &canvas);
+    EXPECT_EQ(contacts.OverlapPoint({0.5f, 0.5f}, 1u << 0), &back);
+    EXPECT_EQ(contacts.OverlapPoint({0.5f, 0.5f}, 1u << 3), nullptr);
+    EXPECT_EQ(contacts.OverlapPoint({1.5f, 0.5f}, 1u << 8), nullptr) << "outside the box";
+    canvas.SetEnabled(false);
+    EXPECT_EQ(contacts.OverlapPoint({0.5f, 0.5f}, 1u << 8), nullptr);
+    canvas.gameObject().SetLayer(40);
+    EXPECT_EQ(canvas.gameObject().layer(), 0) << "out-of-range layers fall back to 0";
+}
+
+}  // namespace
+}  // namespace carspa

@@ -116,6 +116,31 @@ TEST_F(PrefabTest, APrefabThatContainsItselfIsAnError) {
         << Joined(r.errors);
 }
 
+// Each file is within the nesting limit, but prefabs inside prefabs would build a tree deep
+// enough to overflow the stack of every walk over it.
+TEST_F(PrefabTest, PrefabsNestedBeyondTheDepthLimitAreAnError) {
+    std::string chain;
+    for (int i = 0; i < 50; ++i) chain += R"({"name": "L", "children": [)";
+    for (int i = 0; i < 50; ++i) chain += "]}";
+    const int files = 400;
+    for (int i = 0; i < files; ++i) {
+        const std::string inner = i + 1 < files
+                                      ? R"({"prefab": "deep)" + std::to_string(i + 1) + R"("})"
+                                      : "{\"name\": \"End\"}";
+        std::string object = chain;
+        object.replace(object.find("[]"), 2, "[" + inner + "]");
+        dir.Write("prefabs/deep" + std::to_string(i) + ".json",
+                  R"({"format": 1, "object": )" + object + "}");
+    }
+    auto r = Load(R"({"format": 1, "objects": [{"prefab": "deep0"}]})");
+    EXPECT_FALSE(r.ok());
+    const std::string all = Joined(r.errors);
+    EXPECT_NE(all.find("objects nested deeper than 128 levels"), std::string::npos)
+        << all.substr(0, 500);
+    EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
+    EXPECT_LT(all.size(), 2000u);
+}
+
 TEST_F(PrefabTest, InstantiateBuildsACopyThatIsResolvedBeforeItWakes) {
     GameObject& holder = world.CreateObject("Holder");
     std::vector<GameObject*> made;

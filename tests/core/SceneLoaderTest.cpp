@@ -37,7 +37,7 @@ class SceneLoaderTest : public ::testing::Test {
 
 TEST_F(SceneLoaderTest, ReadsEveryKindOfValueAndKeepsDefaultsOfUnsetFields) {
     auto r = Load(R"({"format": 1, "objects": [
-        {"name": "A", "tag": "Bubble", "position": [1, 2], "rotation": 90, "scale": 2,
+        {"name": "A", "tag": "Bubble", "layer": 8, "position": [1, 2], "rotation": 90, "scale": 2,
          "components": [{"type": "Gadget", "fields": {
             "flag": true, "speed": 2.5, "label": "hello", "size": [3, 4], "offset": [1, 2, 3],
             "tint": "#FF000080", "mood": "Angry", "sprite": "art/a.svg", "clip": "pop",
@@ -48,6 +48,7 @@ TEST_F(SceneLoaderTest, ReadsEveryKindOfValueAndKeepsDefaultsOfUnsetFields) {
     GameObject* a = world.Find("/A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->tag(), "Bubble");
+    EXPECT_EQ(a->layer(), 8);
     EXPECT_EQ(a->transform().LocalPosition(), Vec3(1, 2, 0));
     EXPECT_EQ(a->transform().LocalEulerAngles(), Vec3(0, 0, 90));
     EXPECT_EQ(a->transform().LocalScale(), Vec3(2, 2, 1));
@@ -174,6 +175,9 @@ TEST_F(SceneLoaderTest, MalformedScenesAreReportedPrecisely) {
         {"unknown field",
          R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"sped": 1}}]}]})",
          {"t.json: /A: Gadget.sped: unknown field on Gadget (did you mean 'speed'?)"}},
+        {"layer out of range",
+         R"({"format": 1, "objects": [{"name": "A", "layer": 32}]})",
+         {"t.json: /A: layer: expected a layer number 0..31, got"}},
         {"unknown object key",
          R"({"format": 1, "objects": [{"name": "A", "positon": [1, 2]}]})",
          {"t.json: /A: positon: unknown key"}},
@@ -263,6 +267,41 @@ TEST_F(SceneLoaderTest, MalformedScenesAreReportedPrecisely) {
         EXPECT_EQ(world.SceneRoot().ChildCount(), 0u) << "a scene with errors adds nothing";
         EXPECT_TRUE(AwakeLog().empty());
         world.Step(1 / 60.f);  // the discarded copies go at the end of the frame
+    }
+}
+
+// Files that used to crash or abort the game at every start: each is one error naming the file
+// and the place, and nothing of it enters the scene.
+TEST_F(SceneLoaderTest, FilesBeyondTheReadersLimitsAreErrorsNotCrashes) {
+    const std::string deepValue = std::string(200000, '[') + std::string(200000, ']');
+    std::string deepChildren;
+    for (int i = 0; i < 100000; ++i) deepChildren += R"({"name": "C", "children": [)";
+    for (int i = 0; i < 100000; ++i) deepChildren += "]}";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"deep field value",
+         R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Gadget", "fields": {"speed": )" +
+             deepValue + "}}]}]}",
+         "t.json: not valid JSON: line 1, column 345: nested deeper than 256 levels"},
+        {"deep children", R"({"format": 1, "objects": [)" + deepChildren + "]}",
+         "nested deeper than 256 levels"},
+        {"number overflow",
+         "{\"format\": 1, \"objects\": [{\"name\": \"A\",\n \"rotation\": 1e400}]}",
+         "t.json: not valid JSON: line 2, column 14: the number 1e400 is out of range"},
+        {"format overflow", "{\"format\": 1e379}", "the number 1e379 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = Load(c.text);
+        EXPECT_FALSE(r.ok());
+        const std::string all = Joined(r);
+        EXPECT_NE(all.find(c.expected), std::string::npos) << all.substr(0, 500);
+        EXPECT_LT(all.size(), 400u);
+        EXPECT_EQ(world.SceneRoot().ChildCount(), 0u);
     }
 }
 

@@ -9,7 +9,9 @@
 #include "level/ChangeViewLevel1.hpp"
 #include "level/ChangeViewLevel4_1.hpp"
 #include "level/LevelManager.hpp"
+#include "persistence/PrefKeys.hpp"
 #include "render/Image.hpp"
+#include "support/ShippedScene.hpp"
 
 namespace carspa {
 namespace {
@@ -192,6 +194,52 @@ TEST_F(ChangeViewTest, WithNoActiveLevelItIsLoggedAndSkipped) {
     EXPECT_TRUE(log.Contains("no level is active; skipped")) << log.Text();
     EXPECT_FALSE(Swapped());
     EXPECT_FALSE(fadeImg->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace carspa
+
+// The shipped levels' view changes as their content wires them: started where the polish
+// finishing would start them, they swap the wash bay for the level's second view.
+namespace carspa {
+namespace {
+
+TEST(ShippedViewChanges, CarOneReachesThePaintShopAndCarFourDrivesOntoTheTuningBayLift) {
+    struct Level {
+        int car;
+        const char* level;
+        const char* view;
+        Vec3 carAt;
+        float seconds;
+    };
+    for (Level l : {Level{0, "/Level1", "PaintShop", ChangeViewLevel1::kCarSpot, 5.6f},
+                    Level{3, "/Level4", "TuningBay", {0, -1.07f, 0}, 8.1f}}) {
+        SCOPED_TRACE(l.level);
+        testing::ShippedScene scene;
+        PrefKeys::Set(scene.world.prefs(), PrefKeys::SelectedCar, l.car);
+        scene.Load(testing::kGameplayScene);
+        scene.world.Advance(6);
+        LevelManager* level = LevelManager::instance;
+        ASSERT_NE(level, nullptr);
+        GameObject& view = scene.Object(std::string(l.level) + "/" + l.view);
+        GameObject& sticker =
+            scene.Object(std::string(l.level) + "/" + l.view + "/UI/Holders/StickerHolder");
+        EXPECT_FALSE(view.activeInHierarchy());
+        EXPECT_TRUE(level->RAMP->activeInHierarchy());
+
+        scene.Object(std::string(l.level) + "/To" + l.view).SetActive(true);
+        scene.world.Advance(4.4f);
+        EXPECT_FALSE(view.activeInHierarchy()) << "still the wash bay under the fade";
+        scene.world.Advance(l.seconds - 4.4f);
+        EXPECT_TRUE(view.activeInHierarchy());
+        EXPECT_FALSE(level->RAMP->activeInHierarchy());
+        ExpectNear(level->CAR->transform().LocalPosition(), l.carAt,
+                   "where the car stands in the new view");
+        EXPECT_FALSE(level->FadeImg->gameObject().activeInHierarchy());
+        // The decoration holders are the new view's: offered there, they show with it.
+        sticker.SetActive(true);
+        EXPECT_TRUE(sticker.activeInHierarchy());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that draw attention, the panels, the coin offers' payouts and Play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "core/TweenManager.hpp"
@@ -252,6 +253,33 @@ TEST(MenuCoinOffers, PayOncePerCompletedVideo) {
     watch("Offer2", true);
     EXPECT_EQ(menu->AdsWatchedText->text, "0");
     EXPECT_EQ(coins(), start + 400);
+}
+
+TEST_F(MenuManagerTest, SpinWheelFromTheMenuStopsTheButtonsPulseGrantsItsToolAndOkCloses) {
+    Start();
+    scene.Frames(1);
+    scene.Get<Button>("/Canvas/PanelButtons/SpinWheelBtn").Click();
+    ASSERT_TRUE(menu->SpinWheel_Panel->activeSelf());
+    scene.world.Advance(0.5f);
+    const int spins = scene.Plays("spin_wheel");
+    scene.Get<Button>("/Overlay/SpinWheel/SpinButton").Click();
+    EXPECT_EQ(scene.Plays("spin_wheel"), spins + 1);
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::FirstSpinGiven), 1);
+    EXPECT_FALSE(menu->spinWheelAlertIcon->activeSelf());
+    EXPECT_FLOAT_EQ(menu->spinWheelBtn->transform().LocalScale().x, 1.0f);
+    EXPECT_FALSE(scene.world.Tweens().IsTweening(menu->spinWheelBtn->transform()));
+
+    GameObject& prize = scene.Object("/Overlay/SpinWheel/RewardPanel");
+    for (int i = 0; i < 60 * 30 && !prize.activeSelf(); ++i) scene.Frames(1);
+    ASSERT_TRUE(prize.activeSelf()) << "the wheel stopped and showed its prize";
+    const auto& tools = SaveSystem::Instance->DataFields.Tools;
+    EXPECT_NE(std::find(tools.begin(), tools.end(), true), tools.end());
+    const int rewards = scene.Plays("reward") + scene.Plays("reward_sparkle");
+    EXPECT_EQ(rewards, 1);
+
+    scene.Get<Button>("/Overlay/SpinWheel/RewardPanel/OK").Click();
+    scene.world.Advance(0.45f);
+    EXPECT_FALSE(menu->SpinWheel_Panel->activeSelf()) << "OK closes the wheel in the menu";
 }
 
 TEST(SaveDataFieldsCoins, SumsSaturateInsteadOfWrapping) {

@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameObject.hpp"
+#include "core/PrefabLibrary.hpp"
+#include "core/SceneLoader.hpp"
+#include "core/World.hpp"
 #include "persistence/SaveDataJson.hpp"
+#include "persistence/SaveSystem.hpp"
 
 namespace carspa {
 namespace {
@@ -137,6 +142,37 @@ TEST(SaveDataJson, BadMembersKeepTheirValuesAndAreReported) {
     }
 }
 
+// Values the JSON library cannot hold (a number beyond a double, nesting deep enough to
+// overflow the stack of anything that walks it) cost only the member they are in.
+TEST(SaveDataJson, UnholdableValuesCostOnlyTheirMember) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    struct Case {
+        std::string json;
+        const char* member;
+    };
+    const Case cases[] = {
+        {R"({"coins": 1e379, "tipJarAvailability": true})", "coins"},
+        {R"({"Tools": )" + deep + R"(, "tipJarAvailability": true})", "Tools[0]"},
+        {R"({"Tools": [true, )" + deep + R"(], "tipJarAvailability": true})", "Tools[1]"},
+        {R"({"garageSaveData": {"BG_Levels": -1e400}, "tipJarAvailability": true})",
+         "garageSaveData.BG_Levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        SaveDataFields f;
+        const SaveDataFields before = f;
+        const auto result = SaveDataJson::Read(c.json, f);
+        EXPECT_TRUE(result.parsed);
+        std::string all;
+        for (const std::string& p : result.problems) all += p + "\n";
+        EXPECT_NE(all.find(std::string("\"") + c.member + "\""), std::string::npos) << all;
+        EXPECT_LT(all.size(), 600u) << "messages quote excerpts, not whole values";
+        EXPECT_TRUE(f.tipJarAvailability);
+        f.tipJarAvailability = before.tipJarAvailability;
+        EXPECT_EQ(f, before);
+    }
+}
+
 TEST(SaveDataJson, GarageCountsTravelWithTheFile) {
     SaveDataFields f;
     const auto result =
@@ -153,6 +189,35 @@ TEST(SaveDataJson, NonObjectTextIsNotParsedAndTouchesNothing) {
         EXPECT_FALSE(result.parsed) << text;
         EXPECT_FALSE(result.problems.empty()) << text;
         EXPECT_EQ(f, SaveDataFields{}) << text;
+    }
+}
+
+// The scene sets the record through the same field list the file uses: the flag arrays too,
+// and the file's ranges hold there as well.
+TEST(SaveDataJson, TheSceneSetsTheSameFieldsWithTheSameRanges) {
+    RegisterPersistenceTypes();
+    World world;
+    PrefabLibrary prefabs(".");
+    SceneLoader loader(world, prefabs, nullptr);
+    auto scene = [&](const std::string& dataFields) {
+        return loader.LoadText(R"({"format": 1, "objects": [{"name": "Save", "components": [
+            {"type": "SaveSystem", "fields": {"DataFields": )" +
+                                   dataFields + "}}]}]}",
+                               "t.json");
+    };
+    ASSERT_TRUE(scene(R"({"Tools": [true, false, true], "coins": 250,
+                          "garageSaveData": {"BG_Levels": 7}})")
+                    .ok());
+    const SaveSystem* save = world.Find("/Save")->GetComponent<SaveSystem>();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->DataFields.Tools, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(save->DataFields.coins, 250);
+    EXPECT_EQ(save->DataFields.garageSaveData.BG_Levels, 7);
+
+    for (const char* bad : {R"({"coins": -1})", R"({"percentage": -0.5})",
+                            R"({"garageSaveData": {"Floor_Levels": 0}})", R"({"Colors": [1]})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(scene(bad).ok());
     }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
-#include "support/TempDir.hpp"
 #include "core/Log.hpp"
 #include "persistence/SaveDataJson.hpp"
 #include "persistence/SaveStore.hpp"
+#include "support/TempDir.hpp"
 
 namespace carspa {
 namespace {
@@ -82,7 +84,7 @@ TEST_F(SaveStoreTest, MalformedFilesKeepDefaultsAndACopy) {
          R"({"coins": 99999999999999999999, "percentage": 1e39,
              "garageSaveData": {"BG_Levels": 4000000000, "currentBG": 2147483648}})",
          SaveStore::LoadStatus::Damaged},
-        {"number overflow", R"({"coins": 1e400})", SaveStore::LoadStatus::Unreadable},
+        {"number overflow", R"({"coins": 1e400})", SaveStore::LoadStatus::Damaged},
         {"negative counts",
          R"({"coins": -250, "percentage": -1, "garageSaveData": {"currentFloor": -1, "Floor_Levels": -6}})",
          SaveStore::LoadStatus::Damaged},
@@ -122,6 +124,24 @@ TEST_F(SaveStoreTest, AnEarlierDamagedCopyIsNeverOverwritten) {
     EXPECT_EQ(*result.corruptCopy, dir / "SaveData.json.corrupt.1");
     EXPECT_EQ(ReadText(dir / "SaveData.json.corrupt"), "older damage");
     EXPECT_EQ(ReadText(dir / "SaveData.json.corrupt.1"), "{ newer damage");
+}
+
+// A file damaged at every start (a failing disk) keeps only the newest few copies.
+TEST_F(SaveStoreTest, OnlyTheNewestDamagedCopiesAreKept) {
+    const int starts = 8;
+    for (int i = 0; i < starts; ++i) {
+        WriteText(File(), "{ damage " + std::to_string(i));
+        SaveDataFields f;
+        ASSERT_TRUE(SaveStore(File()).Load(f).corruptCopy.has_value());
+    }
+    std::multiset<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("SaveData.json.corrupt", 0) == 0)
+            kept.insert(ReadText(e.path()));
+    std::multiset<std::string> newest;
+    for (int i = starts - static_cast<int>(SaveStore::kKeptDamagedCopies); i < starts; ++i)
+        newest.insert("{ damage " + std::to_string(i));
+    EXPECT_EQ(kept, newest);
 }
 
 TEST_F(SaveStoreTest, AFailedWriteLeavesTheOldFileIntact) {

@@ -2,10 +2,14 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <vector>
 
-#include "support/TempDir.hpp"
 #include "core/Log.hpp"
 #include "persistence/SqlitePrefs.hpp"
+#include "support/TempDir.hpp"
 
 namespace carspa {
 namespace {
@@ -139,6 +143,170 @@ TEST(SqlitePrefs, StoredValuesOutsideTheIntRangeReadAsAbsent) {
     EXPECT_EQ(prefs.GetInt("Fine"), 3);
     EXPECT_TRUE(log.Contains("\"Big\"")) << log.Text();
     EXPECT_TRUE(log.Contains("\"Real\"")) << log.Text();
+}
+
+}  // namespace
+}  // namespace carspa
+
+namespace carspa {
+namespace {
+
+void Sql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string IntegrityOf(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Damage that opens without complaint: rows stored out of key order (the quick check passes)
+// and a header that marks the file unwritable. Each is found at open, the file is moved
+// aside, its values are kept, and later writes win at the next start.
+TEST(SqlitePrefs, DamageThatOpensIsFoundMovedAsideAndItsValuesKept) {
+    const std::string realTable =
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"rows out of key order",
+         [&](const std::filesystem::path& file) {
+             // Stored in descending order, then declared ascending.
+             Sql(file,
+                 "CREATE TABLE prefs (key TEXT NOT NULL, value NOT NULL, PRIMARY KEY (key DESC)) "
+                 "WITHOUT ROWID; INSERT INTO prefs VALUES ('Music', 0), ('Sound', 0), "
+                 "('CarsUnlocked', 3), ('SelectedCar', 2), ('FIRST_PLAY', 1);");
+             Sql(file, ("PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='" + realTable +
+                        "' WHERE name='prefs';")
+                           .c_str());
+         }},
+        {"header marks it unwritable",
+         [&](const std::filesystem::path& file) {
+             Sql(file, (realTable + "; INSERT INTO prefs VALUES ('Music', 0), ('Sound', 0), "
+                                    "('CarsUnlocked', 3), ('SelectedCar', 2), ('FIRST_PLAY', 1);")
+                           .c_str());
+             std::string bytes = ReadText(file);
+             bytes[18] = 3;  // the file format's write version
+             WriteText(file, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "prefs.db";
+        c.damage(file);
+        {
+            LogCapture log;
+            SqlitePrefs prefs(dir.path());
+            EXPECT_TRUE(prefs.Persistent());
+            EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db.corrupt")) << log.Text();
+            EXPECT_EQ(prefs.GetInt("CarsUnlocked"), 3);
+            EXPECT_EQ(prefs.GetInt("Music", 1), 0);
+            prefs.SetInt("Music", 1);
+            prefs.SetInt("CarsUnlocked", 4);
+            EXPECT_FALSE(log.Contains("cannot write")) << log.Text();
+        }
+        EXPECT_EQ(IntegrityOf(file), "ok");
+        SqlitePrefs again(dir.path());
+        EXPECT_EQ(again.GetInt("Music", 0), 1);
+        EXPECT_EQ(again.GetInt("CarsUnlocked"), 4);
+        EXPECT_EQ(again.GetInt("SelectedCar"), 2);
+        EXPECT_EQ(again.GetInt("Sound", 1), 0);
+    }
+}
+
+// Real conditions that root cannot simply bypass: an immutable directory (no new files, so no
+// side files) and a full file system. Skipped where the machine does not allow them.
+TEST(SqlitePrefs, AReadOnlyDirectoryStillReadsTheStoredValues) {
+    TempDir dir;
+    {
+        SqlitePrefs prefs(dir.path());
+        prefs.SetInt("CarsUnlocked", 5);
+        prefs.SetString("LastPlayedTimeFORDR", "12/23/2026 08:05:09");
+    }
+    if (std::system(("chattr +i '" + dir.path().string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "chattr +i is not available here";
+    {
+        LogCapture log;
+        SqlitePrefs prefs(dir.path());
+        EXPECT_FALSE(prefs.Persistent());
+        EXPECT_EQ(prefs.GetInt("CarsUnlocked"), 5);
+        EXPECT_EQ(prefs.GetString("LastPlayedTimeFORDR"), "12/23/2026 08:05:09");
+        prefs.SetInt("CarsUnlocked", 6);  // this session only
+        EXPECT_EQ(prefs.GetInt("CarsUnlocked"), 6);
+        EXPECT_TRUE(log.Contains("will not be kept")) << log.Text();
+    }
+    std::system(("chattr -i '" + dir.path().string() + "'").c_str());
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db.corrupt"));
+    EXPECT_EQ(SqlitePrefs(dir.path()).GetInt("CarsUnlocked"), 5);
+}
+
+TEST(SqlitePrefs, WritesThatStartFailingAreReportedOnceAndTheSessionGoesOnInMemory) {
+    TempDir dir;
+    const std::string mount = dir.path().string();
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + mount + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    {
+        SqlitePrefs prefs(dir.path());
+        ASSERT_TRUE(prefs.Persistent());
+        prefs.SetInt("CarsUnlocked", 2);
+        // Fill the disk.
+        {
+            std::ofstream filler(dir / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            for (int i = 0; i < 256 && filler; ++i) filler << block;
+        }
+        LogCapture log;
+        for (int i = 0; i < 200; ++i)
+            prefs.SetString("Key" + std::to_string(i), std::string(2000, 'v'));
+        EXPECT_FALSE(prefs.Persistent());
+        EXPECT_EQ(prefs.GetString("Key199"), std::string(2000, 'v'));  // the session keeps it
+        size_t reports = 0;
+        for (size_t at = log.Text().find("writing has failed"); at != std::string::npos;
+             at = log.Text().find("writing has failed", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << log.Text();
+    }
+    std::filesystem::remove(dir / "filler");
+    EXPECT_EQ(SqlitePrefs(dir.path()).GetInt("CarsUnlocked"), 2);
+    std::system(("umount '" + mount + "'").c_str());
+}
+
+TEST(SqlitePrefs, AFullDiskStillReadsTheStoredValues) {
+    TempDir dir;
+    const std::string mount = dir.path().string();
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + mount + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    {
+        SqlitePrefs prefs(dir.path());
+        prefs.SetInt("CarsUnlocked", 7);
+    }
+    {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 256 && filler; ++i) filler << block;
+    }
+    {
+        SqlitePrefs prefs(dir.path());
+        EXPECT_EQ(prefs.GetInt("CarsUnlocked"), 7);
+    }
+    std::filesystem::remove(dir / "filler");
+    EXPECT_EQ(SqlitePrefs(dir.path()).GetInt("CarsUnlocked"), 7);
+    std::system(("umount '" + mount + "'").c_str());
 }
 
 }  // namespace

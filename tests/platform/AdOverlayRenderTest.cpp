@@ -51,6 +51,10 @@ TEST_F(AdOverlayRenderTest, MarkedAsAdWithCountdownProgressAndClose) {
     EXPECT_THAT(Pixel(static_cast<int>(70 * 0.75f) - 25, static_cast<int>(50 * 0.75f)),
                 NearRgb(255, 201, 60, 60))
         << "the yellow ad mark";
+    // The commercial's red car has rolled in to the middle, 150 below the centre.
+    const Rgb car = Pixel(kW / 2 - 70, kH / 2 + static_cast<int>(150 * 0.75f));
+    EXPECT_GT(car.r, 180);
+    EXPECT_LT(car.g, 120);
     // The progress bar, 60 up from the bottom, is filled at its left end but not its right.
     const int barY = kH - static_cast<int>(60 * 0.75f);
     const Rgb left = Pixel(kW / 2 - 150, barY), right = Pixel(kW / 2 + 150, barY);

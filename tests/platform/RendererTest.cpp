@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/HeadlessFixture.hpp"
 #include "core/Log.hpp"
 #include "platform/PngCodec.hpp"
+#include "support/HeadlessFixture.hpp"
 
 namespace carspa::test {
 namespace {
@@ -272,30 +272,100 @@ TEST_F(RendererTest, MissingImageDrawsNothing) {
     EXPECT_EQ(log.Text().find("nope.svg"), log.Text().rfind("nope.svg"));
 }
 
-TEST_F(RendererTest, SvgIsRasterisedPerSizeBucketNotPerFrame) {
-    WriteArt("red.svg", SolidSvg("#ff0000"));
-    const Sprite red = FileSprite("red.svg");
+// Art with transparent corners (so it is neither flat nor opaque): a red disc.
+std::string DiscSvg() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+           "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>";
+}
+
+// Opaque but not one colour: red above, green below.
+std::string HalvesSvg() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+           "<rect width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
+           "<rect y=\"50\" width=\"100\" height=\"50\" fill=\"#00ff00\"/></svg>";
+}
+
+TEST_F(RendererTest, SettledSizesAreRasterisedExactlyOnceAndAnimatingSizesUseBuckets) {
+    WriteArt("disc.svg", DiscSvg());
+    const Sprite disc = FileSprite("disc.svg");
     auto drawAt = [&](float size) {
         list_.Clear();
         DrawQuad& q = list_.AddQuad();
-        q.sprite = &red;
+        q.sprite = &disc;
         SetRect(q, 0, 0, size, size);
         renderer_->Render(list_);
     };
+    auto rasters = [&] { return renderer_->Textures().Rasterisations(); };
+    drawAt(101);  // first sight: taken as settled, exact (after the small file's flat check)
+    const int first = rasters();
+    for (int i = 0; i < 20; ++i) drawAt(101);
+    EXPECT_EQ(rasters(), first);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 101u * 101u * 4u);
+    // A pulse through sizes in one bucket (all round up to 119 px) rasterises once more.
+    for (float size : {102.f, 104.f, 106.f, 108.f, 110.f}) drawAt(size);
+    EXPECT_EQ(rasters(), first + 1);
+    // Back at the settled size: the exact raster is still there.
     drawAt(101);
-    drawAt(101);
-    drawAt(110);  // same bucket as 101: both round up to 119 px
-    EXPECT_EQ(renderer_->Textures().Rasterisations(), 1);
-    drawAt(190);
-    EXPECT_EQ(renderer_->Textures().Rasterisations(), 2);
-    drawAt(101);  // the first raster is still cached
-    EXPECT_EQ(renderer_->Textures().Rasterisations(), 2);
+    EXPECT_EQ(rasters(), first + 1);
+    // Resting at a new size: buckets until it has settled, then one exact raster.
+    for (int i = 0; i < TextureCache::kSettleFrames + 2; ++i) drawAt(150);
+    EXPECT_EQ(rasters(), first + 3);  // the 168 px bucket, then 150
+    EXPECT_THAT(Pixel(75, 75), NearRgb(255, 0, 0, 3));
+    EXPECT_THAT(Pixel(2, 2), NearRgb(0, 0, 0, 3)) << "the disc's corner is transparent";
+    // The buckets go once the animation is long over; the exact rasters stay.
+    for (int i = 0; i < 60; ++i) drawAt(150);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), (101u * 101u + 150u * 150u) * 4u);
+}
+
+TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
+    WriteArt("black.svg", SolidSvg("#000000", 16, 16));
+    WriteArt("halves.svg", HalvesSvg());
+    const Sprite black = FileSprite("black.svg", 16, 16), halves = FileSprite("halves.svg");
+    list_.clearColor = Color::White();
+    DrawQuad& dim = list_.AddQuad();  // a dimming layer over the left half
+    dim.sprite = &black;
+    dim.tint = {1, 1, 1, 0.5f};
+    SetRect(dim, 0, 0, 100, 200);
+    DrawQuad& faded = list_.AddQuad();  // opaque art at half alpha on the right
+    faded.sprite = &halves;
+    faded.tint = {1, 1, 1, 0.5f};
+    SetRect(faded, 100, 0, 100, 100);
+    DrawQuad& full = list_.AddQuad();  // and fully shown below it
+    full.sprite = &halves;
+    SetRect(full, 100, 100, 100, 100);
+    renderer_->Render(list_);
+
+    EXPECT_THAT(Pixel(50, 50), NearRgb(128, 128, 128, 3));
+    EXPECT_THAT(Pixel(150, 25), NearRgb(255, 128, 128, 4));
+    EXPECT_THAT(Pixel(150, 75), NearRgb(128, 255, 128, 4));
+    EXPECT_THAT(Pixel(150, 125), NearRgb(255, 0, 0, 3));
+    EXPECT_THAT(Pixel(150, 175), NearRgb(0, 255, 0, 3));
+    // The flat layer holds no texture, however large it is drawn.
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);
+}
+
+TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
+    WriteArt("disc.svg", DiscSvg());
+    WriteArt("halves.svg", HalvesSvg());
+    const Sprite disc = FileSprite("disc.svg"), halves = FileSprite("halves.svg");
+    DrawQuad& below = list_.AddQuad();  // a panel waiting below the screen to slide in
+    below.sprite = &disc;
+    SetRect(below, 50, kH + 10, 100, 100);
+    DrawQuad& hidden = list_.AddQuad();  // and one about to fade in
+    hidden.sprite = &halves;
+    hidden.tint.a = 0;
+    SetRect(hidden, 50, 50, 100, 100);
+    renderer_->Render(list_);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 2u * 100u * 100u * 4u)
+        << "both are ready before they show";
+    EXPECT_THAT(Pixel(100, 75), NearRgb(0, 0, 0, 0));
+    EXPECT_THAT(Pixel(100, kH - 1), NearRgb(0, 0, 0, 0));
 }
 
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {
-    WriteArt("red.svg", SolidSvg("#ff0000"));
-    WriteArt("white.svg", SolidSvg("#ffffff"));
-    const Sprite red = FileSprite("red.svg"), white = FileSprite("white.svg");
+    WriteArt("red.svg", DiscSvg());
+    WriteArt("halves.svg", HalvesSvg());
+    const Sprite red = FileSprite("red.svg"), white = FileSprite("halves.svg");
     auto draw = [&](const Sprite& s) {
         list_.Clear();
         DrawQuad& q = list_.AddQuad();
@@ -305,14 +375,15 @@ TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {
     };
     draw(red);
     draw(white);
+    const int rasters = renderer_->Textures().Rasterisations();
     const size_t both = renderer_->Textures().TextureBytes();
     renderer_->Textures().Trim();
     EXPECT_LT(renderer_->Textures().TextureBytes(), both);
     EXPECT_GT(renderer_->Textures().TextureBytes(), 0u) << "the texture in use must stay";
     draw(white);
-    EXPECT_EQ(renderer_->Textures().Rasterisations(), 2) << "the kept texture was dropped";
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), rasters) << "the kept texture was dropped";
     draw(red);
-    EXPECT_EQ(renderer_->Textures().Rasterisations(), 3);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), rasters + 1);
     EXPECT_THAT(Pixel(50, 50), NearRgb(255, 0, 0, 3));
 }
 

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <variant>
 
 #include "core/FrameNotes.hpp"
+#include "core/JsonInput.hpp"
 #include "core/Log.hpp"
 #include "render/synth/MusicDescription.hpp"
 #include "render/synth/MusicGenerator.hpp"
@@ -27,6 +29,27 @@ bool ValidName(std::string_view name) {
     });
 }
 
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SynthError(file + ": cannot open the sound description");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A description is a tune or an effect; parsing checks every limit, so a clip that parses
+// can be rendered in bounded time.
+std::variant<SoundDescription, MusicDescription> Parse(const std::string& text,
+                                                       const std::string& source) {
+    nlohmann::json json;
+    std::string error;
+    if (!JsonInput::Parse(text, json, error))
+        throw SynthError(source + ": not valid JSON: " + error);
+    if (json.is_object() && json.contains("type") && json["type"] == "music")
+        return MusicDescription::FromJson(json, source);
+    return SoundDescription::FromJson(json, source);
+}
+
 }  // namespace
 
 ClipLibrary::ClipLibrary(std::string contentRoot)
@@ -34,16 +57,10 @@ ClipLibrary::ClipLibrary(std::string contentRoot)
 
 AudioClip ClipLibrary::Render(const std::string& text, const std::string& name,
                               const std::string& source) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SynthError(source + ": not valid JSON (" + e.what() + ")");
-    }
-    if (json.is_object() && json.contains("type") && json["type"] == "music") {
-        return MusicGenerator::Render(MusicDescription::FromJson(json, source), name, source);
-    }
-    return Synth::Render(SoundDescription::FromJson(json, source), name, source);
+    const auto description = Parse(text, source);
+    if (const auto* music = std::get_if<MusicDescription>(&description))
+        return MusicGenerator::Render(*music, name, source);
+    return Synth::Render(std::get<SoundDescription>(description), name, source);
 }
 
 const AudioClip& ClipLibrary::Load(std::string_view name) {
@@ -54,12 +71,9 @@ const AudioClip& ClipLibrary::Load(std::string_view name) {
     }
     const std::string file =
         (std::filesystem::path(soundsDir_) / (std::string(name) + ".json")).string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SynthError(file + ": cannot open the sound description");
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = ReadFile(file);
     const auto begin = std::chrono::steady_clock::now();
-    auto clip = std::make_unique<AudioClip>(Render(text.str(), std::string(name), file));
+    auto clip = std::make_unique<AudioClip>(Render(text, std::string(name), file));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     FrameNotes& notes = FrameNotes::Current();
@@ -102,6 +116,23 @@ std::vector<std::string> ClipLibrary::Names() const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void ClipLibrary::CheckText(const std::string& text, const std::string& source) {
+    Parse(text, source);
+}
+
+std::vector<std::string> ClipLibrary::Check() const {
+    std::vector<std::string> problems;
+    for (const std::string& name : Names()) {
+        const std::string file = (std::filesystem::path(soundsDir_) / (name + ".json")).string();
+        try {
+            CheckText(ReadFile(file), file);
+        } catch (const SynthError& e) {
+            problems.emplace_back(e.what());
+        }
+    }
+    return problems;
 }
 
 std::vector<std::string> ClipLibrary::Validate() {

@@ -30,6 +30,9 @@ class ClipLibrary {
 
     /// Names of every description in sounds/, sorted.
     std::vector<std::string> Names() const;
+    /// Parses every description without rendering it, limits included; one message per problem
+    /// (none when there is no sounds folder: content need not have sounds).
+    std::vector<std::string> Check() const;
     /// Loads every description; returns one message per problem (empty when all is well).
     std::vector<std::string> Validate();
 
@@ -37,6 +40,8 @@ class ClipLibrary {
     size_t LoadedCount() const { return clips_.size(); }
     const std::string& SoundsDir() const { return soundsDir_; }
 
+    /// Parses a description from memory without rendering it; throws SynthError as Load does.
+    static void CheckText(const std::string& text, const std::string& source);
     /// Renders a description from memory (for tools and tests); `source` names it in errors.
     static AudioClip Render(const std::string& text, const std::string& name,
                             const std::string& source);

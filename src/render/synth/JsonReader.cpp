@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/JsonInput.hpp"
 #include "render/synth/SynthError.hpp"
 
 namespace carspa {
@@ -22,9 +23,7 @@ void JsonReader::Fail(const std::string& keyPath, const std::string& what) const
 }
 
 std::string JsonReader::Describe(const nlohmann::json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return "got " + text;
+    return "got " + JsonInput::Excerpt(value);
 }
 
 bool JsonReader::Has(std::string_view key) const {

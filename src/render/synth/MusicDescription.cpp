@@ -71,7 +71,15 @@ std::vector<std::string> ParseBars(JsonReader& reader, const std::string& key,
         reader.Fail(reader.PathOf(key), "expected a pattern string or an array of them, " +
                                             JsonReader::Describe(value));
     }
+    if (pieces.size() > MusicDescription::kMaxBars)
+        reader.Fail(reader.PathOf(key), "has " + std::to_string(pieces.size()) + " bars (at most " +
+                                            std::to_string(MusicDescription::kMaxBars) + ")");
     for (size_t b = 0; b < pieces.size(); ++b) {
+        if (pieces[b].size() > MusicDescription::kMaxSteps)
+            reader.Fail(reader.PathOf(key), "bar " + std::to_string(b + 1) + " has " +
+                                                std::to_string(pieces[b].size()) +
+                                                " steps (at most " +
+                                                std::to_string(MusicDescription::kMaxSteps) + ")");
         if (pieces[b].empty())
             reader.Fail(reader.PathOf(key),
                         "bar " + std::to_string(b + 1) + " of the pattern is empty");
@@ -88,9 +96,10 @@ std::vector<std::string> ParseBars(JsonReader& reader, const std::string& key,
 
 std::vector<std::vector<MelodyToken>> ParseMelodyBars(JsonReader& reader) {
     const nlohmann::json& value = reader.Value("notes");
-    if (!value.is_array() || value.empty()) {
-        reader.Fail(reader.PathOf("notes"),
-                    "expected an array of bars (strings), " + JsonReader::Describe(value));
+    if (!value.is_array() || value.empty() || value.size() > MusicDescription::kMaxBars) {
+        reader.Fail(reader.PathOf("notes"), "expected an array of 1 to " +
+                                                std::to_string(MusicDescription::kMaxBars) +
+                                                " bars (strings), " + JsonReader::Describe(value));
     }
     std::vector<std::vector<MelodyToken>> bars;
     for (size_t b = 0; b < value.size(); ++b) {
@@ -100,7 +109,7 @@ std::vector<std::vector<MelodyToken>> ParseMelodyBars(JsonReader& reader) {
         std::istringstream words(value[b].get<std::string>());
         std::vector<MelodyToken> bar;
         std::string word;
-        while (words >> word) {
+        while (bar.size() <= MusicDescription::kMaxSteps && words >> word) {
             MelodyToken token;
             if (word == "-") {
                 token.kind = MelodyToken::Hold;
@@ -123,7 +132,9 @@ std::vector<std::vector<MelodyToken>> ParseMelodyBars(JsonReader& reader) {
             }
             bar.push_back(token);
         }
-        if (bar.empty()) reader.Fail(path, "the bar has no steps");
+        if (bar.empty() || bar.size() > MusicDescription::kMaxSteps)
+            reader.Fail(path, "expected 1 to " + std::to_string(MusicDescription::kMaxSteps) +
+                                  " steps in the bar, got " + std::to_string(bar.size()));
         bars.push_back(std::move(bar));
     }
     return bars;
@@ -246,9 +257,14 @@ MusicDescription MusicDescription::FromJson(const nlohmann::json& json, const st
     music.volume = root.Number("volume", music.volume, 0.01, 1.0);
 
     const nlohmann::json& progression = root.Value("progression");
-    if (!progression.is_array() || progression.empty()) {
-        root.Fail("progression",
-                  "expected a non-empty array of chords, " + JsonReader::Describe(progression));
+    if (!progression.is_array() || progression.empty() || progression.size() > kMaxBars) {
+        root.Fail("progression", "expected a non-empty array of at most " +
+                                     std::to_string(kMaxBars) + " chords, " +
+                                     JsonReader::Describe(progression));
+    }
+    if (music.LoopSeconds() > kMaxLoopSeconds) {
+        root.Fail("bars", "the loop would last " + std::to_string(music.LoopSeconds()) +
+                              " s (at most " + std::to_string(kMaxLoopSeconds) + " s)");
     }
     for (size_t i = 0; i < progression.size(); ++i) {
         const std::string path = "progression[" + std::to_string(i) + "]";
@@ -283,8 +299,9 @@ MusicDescription MusicDescription::FromJson(const nlohmann::json& json, const st
 
     if (root.Has("parts")) {
         const nlohmann::json& parts = root.Value("parts");
-        if (!parts.is_array())
-            root.Fail("parts", "expected an array of parts, " + JsonReader::Describe(parts));
+        if (!parts.is_array() || parts.size() > kMaxParts)
+            root.Fail("parts", "expected an array of at most " + std::to_string(kMaxParts) +
+                                   " parts, " + JsonReader::Describe(parts));
         for (size_t i = 0; i < parts.size(); ++i) {
             JsonReader reader = root.Nested(parts[i], "parts[" + std::to_string(i) + "]");
             MusicPart part;

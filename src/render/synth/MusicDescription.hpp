@@ -67,6 +67,13 @@ struct MusicSection {
 };
 
 struct MusicDescription {
+    // What one tune may ask of the renderer (each note is rendered on its own). The shipped
+    // tunes loop in about 20 s with at most five parts and sixteen steps a bar.
+    static constexpr double kMaxLoopSeconds = 120.0;
+    static constexpr size_t kMaxParts = 16;
+    static constexpr size_t kMaxBars = 64;   ///< in a progression or a pattern list
+    static constexpr size_t kMaxSteps = 64;  ///< in one bar of a pattern or melody
+
     double tempo = 120.0;  ///< beats per minute
     int beatsPerBar = 4;
     int bars = 8;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "render/synth/JsonReader.hpp"
 
@@ -30,6 +31,12 @@ double SoundDescription::Length() const {
     double end = 0.0;
     for (const Voice& voice : voices) end = std::max(end, voice.End());
     return end;
+}
+
+double SoundDescription::RenderSeconds() const {
+    double total = 0.0;
+    for (const Voice& voice : voices) total += voice.repeat.count * voice.envelope.Length();
+    return total;
 }
 
 Sweep SoundDescription::ParseSweep(JsonReader& parent, const char* key, double min, double max,
@@ -152,6 +159,10 @@ SoundDescription SoundDescription::FromJson(const nlohmann::json& json, const st
         root.Fail("voices",
                   "expected a non-empty array of voices, " + JsonReader::Describe(voices));
     }
+    if (voices.size() > kMaxVoices) {
+        root.Fail("voices", "has " + std::to_string(voices.size()) + " voices (at most " +
+                                std::to_string(kMaxVoices) + ")");
+    }
     for (size_t i = 0; i < voices.size(); ++i) {
         JsonReader voice = root.Nested(voices[i], "voices[" + std::to_string(i) + "]");
         description.voices.push_back(ParseVoice(voice, false));
@@ -160,6 +171,15 @@ SoundDescription SoundDescription::FromJson(const nlohmann::json& json, const st
     const double length = description.Length();
     if (length > 60.0)
         root.Fail("voices", "the clip would last " + std::to_string(length) + " s (at most 60 s)");
+    const double work = description.RenderSeconds();
+    if (work > kMaxRenderSeconds) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "the voices and their repeats add up to %.1f s of sound to render "
+                      "(at most %.0f s)",
+                      work, kMaxRenderSeconds);
+        root.Fail("voices", text);
+    }
     if (description.loop && description.crossfade * 2.0 > length) {
         root.Fail("crossfade", "a looping clip needs a crossfade of at most half its length");
     }

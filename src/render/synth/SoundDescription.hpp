@@ -87,6 +87,12 @@ struct Voice {
 };
 
 struct SoundDescription {
+    /// Most voices one effect may layer; the shipped ones use at most eight.
+    static constexpr size_t kMaxVoices = 32;
+    /// Most seconds of voice copies one effect may render (every copy of every voice counted):
+    /// the cost of loading it. The shipped ones need under 20.
+    static constexpr double kMaxRenderSeconds = 60.0;
+
     std::vector<Voice> voices;
     SoundKind kind = SoundKind::Effect;  ///< sets the loudness range the clip must sit in
     double volume = 0.8;                 ///< the peak the clip is normalised to, 0..1 of full scale
@@ -96,6 +102,8 @@ struct SoundDescription {
     double crossfade = 0.05;
 
     double Length() const;
+    /// Seconds of sound rendered to make the clip, every copy of every voice counted.
+    double RenderSeconds() const;
 
     /// Parses an effect description; throws SynthError naming `source` and the key.
     static SoundDescription FromJson(const nlohmann::json& json, const std::string& source);

@@ -1,0 +1,199 @@
+#include "app/FrameLoop.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "autoplay/Autoplayer.hpp"
+#include "core/FrameNotes.hpp"
+#include "core/Log.hpp"
+#include "platform/Display.hpp"
+#include "platform/EventPump.hpp"
+#include "platform/PointerInput.hpp"
+#include "platform/SdlAudioBackend.hpp"
+#include "platform/SdlRenderer.hpp"
+#include "platform/SdlSystem.hpp"
+
+namespace carspa {
+
+namespace {
+
+constexpr float kPacedDt = 1.0f / 60.0f;
+constexpr float kMaxWindowDt = 0.1f;
+// Game times within this of a mark count as reaching it (frame times do not sum exactly).
+constexpr double kTimeSlack = 1e-9;
+
+std::string CapturePath(const std::string& dir, int n) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "capture_%05d.png", n);
+    return (std::filesystem::path(dir) / name).string();
+}
+
+}  // namespace
+
+FrameLoop::FrameLoop(const CommandLine& cl, Parts parts)
+    : cl_(cl), parts_(parts), stats_(cl.frameStats ? std::make_unique<FrameStats>() : nullptr) {}
+
+FrameLoop::~FrameLoop() = default;
+
+bool FrameLoop::Run() {
+    if (cl_.headless)
+        RunHeadless();
+    else
+        RunWindow();
+    if (cl_.screenshot && !lastFrameCaptured_) {
+        // Stopped by a quit rather than the clock: draw the state we stopped in.
+        Draw();
+        CaptureTo(*cl_.screenshot);
+    }
+    return ok_;
+}
+
+void FrameLoop::PrintStats() const {
+    if (!stats_) return;
+    stats_->Print(std::cout);
+    std::cout.flush();
+}
+
+void FrameLoop::RunHeadless() {
+    const float fixedDt = 1.0f / static_cast<float>(cl_.fps);
+    const long long frames = cl_.seconds ? std::llround(*cl_.seconds / fixedDt) : -1;
+    const long long captureStep =
+        cl_.captureEvery ? std::max(1LL, std::llround(*cl_.captureEvery / fixedDt)) : 0;
+    for (long long frame = 1; frames < 0 || frame <= frames; ++frame) {
+        BeginFrame();
+        if (!Poll()) break;
+        Update(fixedDt);
+        const bool last = frame == frames;
+        const bool periodic = captureStep > 0 && frame % captureStep == 0;
+        const bool draw = (last && cl_.screenshot) || periodic || stats_;
+        if (draw) {
+            Draw();
+            Capture(periodic, last);
+            parts_.display.Present();
+        }
+        EndFrame(draw);
+        if (WorldWantsToStop()) break;
+    }
+}
+
+void FrameLoop::RunWindow() {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(parts_.display.Renderer(), &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double limit = cl_.seconds ? *cl_.seconds : -1;
+    Uint64 previous = SDL_GetPerformanceCounter();
+    bool suspended = false;
+    double nextCapture = cl_.captureEvery ? *cl_.captureEvery : -1;
+    while (true) {
+        BeginFrame();
+        if (!Poll()) break;
+        if (parts_.pump.Suspended()) {
+            // Minimised or in the background: no frames, no sound, no busy loop.
+            if (!suspended) parts_.audio.Suspend();
+            suspended = true;
+            SDL_WaitEventTimeout(nullptr, 100);
+            previous = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if (suspended) {
+            parts_.audio.Wake();
+            suspended = false;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(std::min(
+            static_cast<double>(now - previous) / frequency, static_cast<double>(kMaxWindowDt)));
+        previous = now;
+        parts_.world.screenSize = parts_.display.PixelSize();  // the window may have been resized
+        Update(dt);
+        Draw();
+        const double time = parts_.world.time().time;
+        const bool last = limit >= 0 && time >= limit - kTimeSlack;
+        const bool periodic = nextCapture > 0 && time >= nextCapture - kTimeSlack;
+        // Measured frames are uneven: one capture per frame at most, on the S grid.
+        if (periodic)
+            while (nextCapture <= time + kTimeSlack) nextCapture += *cl_.captureEvery;
+        Capture(periodic, last);
+        parts_.display.Present();
+        EndFrame(true);
+        if (last || WorldWantsToStop()) break;
+        if (!vsync) {
+            // No vsync to pace us (software renderer): hold about 60 frames a second.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < kPacedDt) SDL_Delay(static_cast<Uint32>((kPacedDt - spent) * 1000));
+        }
+    }
+}
+
+void FrameLoop::BeginFrame() {
+    if (!stats_) return;
+    FrameNotes::Current() = {};
+    timing_ = {};
+    timing_.updateMs = FrameNotes::NowMs();
+}
+
+bool FrameLoop::Poll() {
+    parts_.pump.Poll(&parts_.display);
+    if (parts_.pump.TakeLowMemory()) {
+        parts_.renderer.Textures().Trim();
+        parts_.renderer.Texts().Trim();
+        Log::Info("low memory: dropped the textures the last frame did not use");
+    }
+    return !parts_.pump.QuitRequested();
+}
+
+void FrameLoop::Update(float dt) {
+    // The real pointer is drained either way, so its queue never backs up under autoplay.
+    const PointerState real = parts_.pointer.BeginFrame();
+    parts_.world.Update(dt, parts_.autoplayer ? parts_.autoplayer->Next() : real);
+    if (!stats_) return;
+    const double now = FrameNotes::NowMs();
+    timing_.updateMs = now - timing_.updateMs;
+    timing_.drawMs = now;
+}
+
+void FrameLoop::Draw() {
+    parts_.world.screenSize = parts_.display.PixelSize();
+    sceneRenderer_.Build(parts_.world, list_);
+    parts_.renderer.Render(list_);
+}
+
+void FrameLoop::Capture(bool periodic, bool last) {
+    if (periodic) CaptureTo(CapturePath(cl_.captureDir, ++captured_));
+    if (last && cl_.screenshot) {
+        CaptureTo(*cl_.screenshot);
+        lastFrameCaptured_ = true;
+    }
+}
+
+void FrameLoop::CaptureTo(const std::string& path) {
+    if (!parts_.display.CaptureTo(path)) ok_ = false;
+}
+
+void FrameLoop::EndFrame(bool drawn) {
+    if (stats_) {
+        const double now = FrameNotes::NowMs();
+        timing_.drawMs = now - timing_.drawMs;
+        timing_.drawn = drawn;
+        timing_.endMs = now;
+        if (drawn) stats_->NoteTextureBytes(parts_.renderer.Textures().TextureBytes());
+    }
+    parts_.world.EndFrame();
+    if (!stats_) return;
+    timing_.endMs = FrameNotes::NowMs() - timing_.endMs;
+    timing_.number = parts_.world.time().frameCount;
+    timing_.gameTime = parts_.world.time().time;
+    timing_.notes = FrameNotes::Current();
+    stats_->Add(timing_);
+}
+
+bool FrameLoop::WorldWantsToStop() const {
+    return parts_.world.QuitRequested() || parts_.system.QuitRequested();
+}
+
+}  // namespace carspa

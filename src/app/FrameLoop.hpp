@@ -1,0 +1,79 @@
+#pragma once
+// The frame loop of a run, in its phases: events, the frame's pointer, the world's update,
+// drawing, captures, present, the end of the frame, and --frame-stats timing around them.
+//
+// Headless: fixed frames (1/fps s) as fast as the CPU allows, counted so --seconds 3 is exactly
+// 180 frames at 60 fps, drawn only when captured (or timed). Window: measured time clamped to
+// 0.1 s, every frame drawn, paced by vsync (or held to about 60 frames a second without it),
+// nothing stepped while minimised. Both capture through the same code: a PNG every
+// --capture-every seconds of game time and the --screenshot of the last frame.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.hpp"
+#include "app/FrameStats.hpp"
+#include "core/World.hpp"
+#include "render/DrawList.hpp"
+#include "render/SceneRenderer.hpp"
+
+namespace carspa {
+
+class Autoplayer;
+class Display;
+class EventPump;
+class PointerInput;
+class SdlAudioBackend;
+class SdlRenderer;
+class SdlSystem;
+
+class FrameLoop {
+  public:
+    /// What the loop drives; all outlive it. `autoplayer` null: the real pointer plays.
+    struct Parts {
+        World& world;
+        Display& display;
+        SdlRenderer& renderer;
+        SdlAudioBackend& audio;
+        SdlSystem& system;
+        EventPump& pump;
+        PointerInput& pointer;
+        Autoplayer* autoplayer = nullptr;
+    };
+    FrameLoop(const CommandLine& cl, Parts parts);
+    ~FrameLoop();
+
+    /// Runs until --seconds, a quit or a quit request; false if a capture could not be written.
+    bool Run();
+    /// Prints the --frame-stats report (nothing without the flag).
+    void PrintStats() const;
+
+  private:
+    void RunHeadless();
+    void RunWindow();
+
+    // The phases of one frame.
+    void BeginFrame();
+    /// Events; false when the app is to quit.
+    bool Poll();
+    void Update(float dt);
+    void Draw();
+    /// The captures due this frame (drawn, not yet presented).
+    void Capture(bool periodic, bool last);
+    void EndFrame(bool drawn);
+    bool WorldWantsToStop() const;
+
+    void CaptureTo(const std::string& path);
+
+    const CommandLine& cl_;
+    Parts parts_;
+    // Kept between frames, so a steady frame allocates nothing.
+    DrawList list_;
+    SceneRenderer sceneRenderer_;
+    std::unique_ptr<FrameStats> stats_;
+    FrameStats::Frame timing_;
+    int captured_ = 0;
+    bool lastFrameCaptured_ = false;
+    bool ok_ = true;
+};
+
+}  // namespace carspa

@@ -1,0 +1,64 @@
+#include "autoplay/players/CanvasRubPlayer.hpp"
+
+#include "autoplay/players/TipSweep.hpp"
+#include "core/BoxCollider2D.hpp"
+#include "core/GameObject.hpp"
+#include "level/ToolData.hpp"
+#include "render/Sprite.hpp"
+#include "render/SpriteRenderer.hpp"
+#include "tools/paint/PaintCanvas.hpp"
+#include "tools/paint/PaintToolDrag.hpp"
+
+namespace carspa {
+
+namespace {
+
+PaintToolDrag* ToolOf(const ToolData& step) {
+    return step.Tool ? step.Tool->GetComponent<PaintToolDrag>() : nullptr;
+}
+
+}  // namespace
+
+bool CanvasRubPlayer::Handles(const ToolData& step, World&) const {
+    const PaintToolDrag* tool = ToolOf(step);
+    return tool && tool->_drawable && tool->GetComponent<BoxCollider2D>();
+}
+
+PointerScript CanvasRubPlayer::Play(const ToolData& step, LevelManager&, World& world) {
+    PaintToolDrag* tool = ToolOf(step);
+    PaintCanvas* canvas = tool ? tool->_drawable : nullptr;
+    // The canvas wakes when its step comes (the wet car appears after the rinse).
+    while (canvas && !canvas->Ready()) co_yield Idle();
+    const SpriteRenderer* look = canvas ? canvas->GetComponent<SpriteRenderer>() : nullptr;
+    if (!canvas || !look || !look->sprite || !canvas->toolTip) co_return;
+    const Rect local = look->LocalBounds();
+    const Transform& node = canvas->transform();
+    const Vec2 low = node.TransformPoint(Vec3{local.x, local.y, 0}).xy();
+    const Vec2 high = node.TransformPoint(Vec3{local.x + local.w, local.y + local.h, 0}).xy();
+    const float width =
+        static_cast<float>(2 * PaintCanvas::Pen_Width + 1) / look->sprite->pixelsPerUnit;
+    const Rect area{low.x + width * 0.3f, low.y + width * 0.3f, high.x - low.x - width * 0.6f,
+                    high.y - low.y - width * 0.6f};
+    auto next = [canvas, local, &node](Vec2 tip, Vec2& spot) {
+        // The pixel nearest the tip that still differs from the finished look.
+        const int w = canvas->PixelWidth(), h = canvas->PixelHeight();
+        constexpr int kStride = 4;
+        float best = -1;
+        for (int row = kStride / 2; row < h; row += kStride)
+            for (int x = kStride / 2; x < w; x += kStride) {
+                const size_t i =
+                    static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                if (canvas->cur_colors[i] == canvas->referenceImageColorsArray[i]) continue;
+                const float lx = local.x + (static_cast<float>(x) + 0.5f) / w * local.w;
+                const float ly = local.y + local.h - (static_cast<float>(row) + 0.5f) / h * local.h;
+                const Vec2 p = node.TransformPoint(Vec3{lx, ly, 0}).xy();
+                const float d = Distance(p, tip);
+                if (best < 0 || d < best) best = d, spot = p;
+            }
+        return best >= 0;
+    };
+    CARSPA_YIELD_ALL(TipSweep::Paint(world, *tool->GetComponent<BoxCollider2D>(),
+                                     canvas->toolTip->transform(), area, width * 0.8f, next));
+}
+
+}  // namespace carspa
