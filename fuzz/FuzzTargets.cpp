@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
-#include "core/ContentValidatorAssets.hpp"
 #include "core/Log.hpp"
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/World.hpp"
 #include "game/GameTypes.hpp"
 #include "persistence/SaveDataJson.hpp"
+#include "render/ContentValidatorAssets.hpp"
 #include "render/synth/ClipLibrary.hpp"
 #include "render/synth/SynthError.hpp"
 

@@ -32,6 +32,7 @@
 #include "render/ArtPixels.hpp"
 #include "render/AssetLibrary.hpp"
 #include "render/AudioOutput.hpp"
+#include "render/ContentValidatorAssets.hpp"
 
 namespace carspa {
 
@@ -110,7 +111,9 @@ int App::Run(const CommandLine& cl) {
     } rasterizerReset;
     if (cl.validate) {
         // Scenes and prefabs through the loader, then what only the platform can check.
-        std::vector<std::string> problems = CollectContentProblems(content, RegisterGameTypes);
+        ContentValidatorAssets files(content);
+        std::vector<std::string> problems =
+            CollectContentProblems(content, RegisterGameTypes, files);
         for (auto& p : ContentChecks::Collect(content)) problems.push_back(std::move(p));
         for (const auto& p : problems) std::cout << p << "\n";
         std::cout << (problems.empty() ? "content OK: "

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/ContentValidatorAssets.hpp"
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneCatalog.hpp"
 #include "core/SceneLoader.hpp"
@@ -52,7 +51,7 @@ void CheckComponents(const std::string& file, GameObject& object,
 
 std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
                                                 const RegisterTypesFn& registerTypes,
-                                                IAssets* assets) {
+                                                IAssets& assets) {
     if (registerTypes) registerTypes();
     std::vector<SceneFileError> errors;
     std::error_code ec;
@@ -60,9 +59,8 @@ std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
         return {contentRoot + ": the content folder does not exist"};
 
     World world;
-    ContentValidatorAssets files(contentRoot);
     PrefabLibrary prefabs(contentRoot);
-    SceneLoader loader(world, prefabs, assets ? assets : &files);
+    SceneLoader loader(world, prefabs, &assets);
 
     // Prefabs first, so a broken prefab file is reported against itself.
     SceneLoadOptions alone;
@@ -115,7 +113,7 @@ std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
 }
 
 int ValidateContent(const std::string& contentRoot, std::ostream& out,
-                    const RegisterTypesFn& registerTypes, IAssets* assets) {
+                    const RegisterTypesFn& registerTypes, IAssets& assets) {
     const std::vector<std::string> problems =
         CollectContentProblems(contentRoot, registerTypes, assets);
     for (const auto& p : problems) out << p << "\n";

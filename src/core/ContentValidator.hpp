@@ -21,13 +21,14 @@ class IAssets;
 using RegisterTypesFn = std::function<void()>;
 
 /// Every problem under `contentRoot`, one line each ("file: /Object/Path: Type.field: what").
-/// `assets` null: sprites and clips are checked by file (ContentValidatorAssets).
+/// Sprites and clips are looked up in `assets` (render's ContentValidatorAssets checks them by
+/// file, without decoding anything).
 std::vector<std::string> CollectContentProblems(const std::string& contentRoot,
                                                 const RegisterTypesFn& registerTypes,
-                                                IAssets* assets = nullptr);
+                                                IAssets& assets);
 
 /// Prints each problem on its own line to `out` and returns how many there were.
 int ValidateContent(const std::string& contentRoot, std::ostream& out,
-                    const RegisterTypesFn& registerTypes = {}, IAssets* assets = nullptr);
+                    const RegisterTypesFn& registerTypes, IAssets& assets);
 
 }  // namespace carspa

@@ -1,7 +1,11 @@
 #include "core/JsonInput.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace carspa {
@@ -28,36 +32,67 @@ std::string Shorten(std::string text, size_t max) {
     return text;
 }
 
+// "line L, column C: what" for the byte at `pos`. Counted only for a message, so the scan
+// itself need not track lines.
+std::string At(std::string_view text, size_t pos, const std::string& what) {
+    const std::string_view before = text.substr(0, pos);
+    const size_t lineStart =
+        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    return "line " + std::to_string(line) + ", column " + std::to_string(pos - lineStart + 1) +
+           ": " + what;
+}
+
 // Walks the text once, the way the JSON grammar splits it into strings, brackets and other
 // tokens, without building anything. It is not a validator: whatever it does not understand
-// is left for the library to report.
+// is left for the library to report. Only the bytes that matter are looked at closely (a
+// table says which), and strings are skipped with memchr, so the scan costs a small part of
+// the parse that follows.
 class Scanner {
   public:
-    Scanner(std::string_view text, bool all) : text_(text), all_(all) {}
+    /// `all`: find every bad value (else stop at the first); `numbers`: also look for
+    /// numbers out of range (else the library's own exception is the cue to look).
+    Scanner(std::string_view text, bool all, bool numbers)
+        : text_(text), all_(all), numbers_(numbers) {}
 
     std::vector<BadValue> Run() {
-        for (pos_ = 0; pos_ < text_.size(); ++pos_) {
-            const char c = text_[pos_];
-            if (c == '\n') {
-                ++line_;
-                lineStart_ = pos_ + 1;
-            } else if (c == '"') {
+        // What each byte starts; digits only when numbers are looked for.
+        static constexpr auto kTable = [](bool numbers) {
+            std::array<uint8_t, 256> kinds{};
+            kinds['"'] = kQuote;
+            kinds['['] = kinds['{'] = kOpen;
+            kinds[']'] = kinds['}'] = kClose;
+            if (numbers) {
+                kinds['-'] = kNumber;
+                for (int c = '0'; c <= '9'; ++c) kinds[static_cast<size_t>(c)] = kNumber;
+            }
+            return kinds;
+        };
+        static constexpr std::array<uint8_t, 256> kStructure = kTable(false);
+        static constexpr std::array<uint8_t, 256> kWithNumbers = kTable(true);
+        const std::array<uint8_t, 256>& kKinds = numbers_ ? kWithNumbers : kStructure;
+        const size_t n = text_.size();
+        for (pos_ = 0; pos_ < n; ++pos_) {
+            const uint8_t kind = kKinds[static_cast<unsigned char>(text_[pos_])];
+            if (kind == 0) continue;
+            if (kind == kQuote) {
                 SkipString();
-            } else if (c == '[' || c == '{') {
+            } else if (kind == kOpen) {
                 if (++depth_ == JsonInput::kMaxDepth + 1) {
                     // Everything up to the matching bracket is one bad value.
                     deepFrom_ = pos_;
-                    bad_.push_back({pos_, text_.size(),
-                                    Here("nested deeper than " +
-                                         std::to_string(JsonInput::kMaxDepth) + " levels")});
+                    bad_.push_back({pos_, n,
+                                    At(text_, pos_,
+                                       "nested deeper than " +
+                                           std::to_string(JsonInput::kMaxDepth) + " levels")});
                     if (!all_) return std::move(bad_);
                 }
-            } else if (c == ']' || c == '}') {
+            } else if (kind == kClose) {
                 if (depth_ > 0 && --depth_ == JsonInput::kMaxDepth && deepFrom_ != kNone) {
                     bad_.back().end = pos_ + 1;
                     deepFrom_ = kNone;
                 }
-            } else if ((c == '-' || (c >= '0' && c <= '9')) && deepFrom_ == kNone) {
+            } else if (deepFrom_ == kNone) {
                 if (!Number()) return std::move(bad_);
             }
         }
@@ -65,31 +100,33 @@ class Scanner {
     }
 
   private:
+    static constexpr uint8_t kQuote = 1, kOpen = 2, kClose = 3, kNumber = 4;
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    std::string At(size_t pos, const std::string& what) const {
-        return "line " + std::to_string(line_) + ", column " +
-               std::to_string(pos - lineStart_ + 1) + ": " + what;
-    }
-    std::string Here(const std::string& what) const { return At(pos_, what); }
-
+    // From the opening quote at pos_ to the closing one (or the end of the text).
     void SkipString() {
-        for (++pos_; pos_ < text_.size(); ++pos_) {
-            const char c = text_[pos_];
-            if (c == '\\') {
-                ++pos_;
-            } else if (c == '"') {
+        const char* begin = text_.data();
+        size_t from = pos_ + 1;
+        for (;;) {
+            const void* q = std::memchr(begin + from, '"', text_.size() - from);
+            if (!q) {
+                pos_ = text_.size();
                 return;
-            } else if (c == '\n') {  // not allowed in a string; the library says so
-                ++line_;
-                lineStart_ = pos_ + 1;
             }
+            const size_t at = static_cast<size_t>(static_cast<const char*>(q) - begin);
+            size_t slashes = 0;
+            while (at - slashes > pos_ + 1 && text_[at - slashes - 1] == '\\') ++slashes;
+            if (slashes % 2 == 0) {
+                pos_ = at;
+                return;
+            }
+            from = at + 1;
         }
     }
 
     // A number token from pos_; leaves pos_ on its last character. Only tokens that could be
-    // out of range (an exponent, or more digits than a double holds exactly) are converted,
-    // with the same conversion the library uses.
+    // out of range (an exponent, or more digits than stay below the largest double) are
+    // converted, with the same conversion the library uses.
     bool Number() {
         const size_t begin = pos_;
         bool exponent = false;
@@ -108,17 +145,17 @@ class Scanner {
         if (!exponent && end - begin <= 308) return true;
         const std::string token(text_.substr(begin, end - begin));
         if (!std::isinf(std::strtod(token.c_str(), nullptr))) return true;
-        bad_.push_back({begin, end,
-                        At(begin, "the number " + Shorten(token, JsonInput::kExcerptLength) +
-                                      " is out of range")});
+        bad_.push_back(
+            {begin, end,
+             At(text_, begin,
+                "the number " + Shorten(token, JsonInput::kExcerptLength) + " is out of range")});
         return all_;
     }
 
     std::string_view text_;
     bool all_;
+    bool numbers_;
     size_t pos_ = 0;
-    size_t line_ = 1;
-    size_t lineStart_ = 0;
     int depth_ = 0;
     size_t deepFrom_ = kNone;
     std::vector<BadValue> bad_;
@@ -134,6 +171,10 @@ bool ParseChecked(std::string_view text, JsonT& out, std::string& error) {
         std::string what = e.what();
         const size_t at = what.find(" at line ");
         error = Shorten(at == std::string::npos ? what : what.substr(at + 4), 160);
+    } catch (const typename JsonT::out_of_range& e) {
+        // A number beyond a double: the library does not say where, the scan does.
+        const std::vector<BadValue> bad = Scanner(text, false, true).Run();
+        error = bad.empty() ? Shorten(e.what(), 160) : bad.front().message;
     } catch (const typename JsonT::exception& e) {
         error = Shorten(e.what(), 160);
     }
@@ -182,7 +223,7 @@ void WriteExcerpt(const JsonT& value, std::string& out, size_t limit) {
 
 template <class JsonT>
 bool JsonInput::Parse(std::string_view text, JsonT& out, std::string& error) {
-    std::vector<BadValue> bad = Scanner(text, false).Run();
+    std::vector<BadValue> bad = Scanner(text, false, false).Run();
     if (!bad.empty()) {
         error = bad.front().message;
         return false;
@@ -193,7 +234,7 @@ bool JsonInput::Parse(std::string_view text, JsonT& out, std::string& error) {
 template <class JsonT>
 bool JsonInput::ParseSkippingBadValues(std::string_view text, JsonT& out, std::string& error,
                                        std::vector<std::string>& skipped) {
-    std::vector<BadValue> bad = Scanner(text, true).Run();
+    std::vector<BadValue> bad = Scanner(text, true, true).Run();
     if (bad.empty()) return ParseChecked(text, out, error);
     std::string patched;
     patched.reserve(text.size());

@@ -179,46 +179,65 @@ template <class T>
 using Bare = std::remove_cv_t<T>;
 }  // namespace detail
 
-template <class R>
-class RecordBuilder {
+/// The field list both builders share: `Field` and the marks that follow it. `Builder` is the
+/// builder itself (for chaining), `Owner` the struct or component the fields belong to.
+template <class Builder, class Owner>
+class FieldListBuilder {
   public:
-    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
     template <class V, class C>
-    RecordBuilder& Field(std::string_view name, V C::*member) {
-        static_assert(std::is_base_of_v<C, R>, "field must belong to the record");
-        info_.fields.push_back(
+    Builder& Field(std::string_view name, V C::*member) {
+        static_assert(std::is_base_of_v<C, Owner>, "field must belong to the type or record");
+        fields_.push_back(
             FieldInfo{std::string(name), &ValueTypeOf<V>(),
-                      [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }});
-        return *this;
+                      [member](void* o) -> void* { return &(static_cast<Owner*>(o)->*member); }});
+        return Self();
     }
-    /// Marks the field added last as one the scene must set.
-    RecordBuilder& Required() {
-        assert(!info_.fields.empty() && "Required() goes right after the Field() it marks");
-        info_.fields.back().required = true;
-        return *this;
+    /// Marks the field added last as one the scene must set (a reference must resolve).
+    Builder& Required() {
+        assert(!fields_.empty() && "Required() goes right after the Field() it marks");
+        fields_.back().required = true;
+        return Self();
     }
     /// The array field added last needs at least `n` entries in the scene.
-    RecordBuilder& MinLength(size_t n) {
-        assert(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::Array &&
+    Builder& MinLength(size_t n) {
+        assert(!fields_.empty() && fields_.back().type->kind == ValueKind::Array &&
                "MinLength() goes right after the array Field() it limits");
-        info_.fields.back().minLength = n;
-        return *this;
+        fields_.back().minLength = n;
+        return Self();
     }
     /// The int or float field added last takes values from `lo` to `hi` only.
-    RecordBuilder& Range(double lo, double hi) {
-        assert(!info_.fields.empty() &&
-               (info_.fields.back().type->kind == ValueKind::Int ||
-                info_.fields.back().type->kind == ValueKind::Float) &&
+    Builder& Range(double lo, double hi) {
+        assert(!fields_.empty() &&
+               (fields_.back().type->kind == ValueKind::Int ||
+                fields_.back().type->kind == ValueKind::Float) &&
                "Range() goes right after the int or float Field() it limits");
-        FieldInfo& f = info_.fields.back();
+        FieldInfo& f = fields_.back();
         f.ranged = true;
         f.min = lo;
         f.max = hi;
-        return *this;
+        return Self();
+    }
+    /// The int field added last is a scene's build index; the validator checks the build
+    /// list has it.
+    Builder& BuildIndex() {
+        assert(!fields_.empty() && fields_.back().type->kind == ValueKind::Int &&
+               "BuildIndex() goes right after the int Field() it marks");
+        fields_.back().buildIndex = true;
+        return Self();
     }
 
+  protected:
+    explicit FieldListBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
+
   private:
-    RecordInfo& info_;
+    Builder& Self() { return static_cast<Builder&>(*this); }
+    std::vector<FieldInfo>& fields_;
+};
+
+template <class R>
+class RecordBuilder : public FieldListBuilder<RecordBuilder<R>, R> {
+  public:
+    explicit RecordBuilder(RecordInfo& info) : FieldListBuilder<RecordBuilder<R>, R>(info.fields) {}
 };
 
 template <class T>
@@ -357,9 +376,10 @@ const ValueType& ValueTypeOf() {
 }
 
 template <class T>
-class TypeBuilder {
+class TypeBuilder : public FieldListBuilder<TypeBuilder<T>, T> {
   public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    explicit TypeBuilder(TypeInfo& info)
+        : FieldListBuilder<TypeBuilder<T>, T>(info.fields), info_(info) {}
 
     /// Includes the fields and methods of a registered-style base (call first).
     template <class B>
@@ -368,47 +388,17 @@ class TypeBuilder {
         TypeInfo tmp;
         TypeBuilder<B> b(tmp);
         B::reflect(b);
-        for (auto& f : tmp.fields) {
-            auto addr = f.address;
-            info_.fields.push_back(FieldInfo{
-                f.name, f.type,
-                [addr](void* o) -> void* { return addr(static_cast<B*>(static_cast<T*>(o))); },
-                f.required, f.minLength, f.buildIndex});
+        for (const FieldInfo& f : tmp.fields) {
+            FieldInfo own = f;  // every mark kept; only the address goes through the base
+            own.address = [addr = f.address](void* o) -> void* {
+                return addr(static_cast<B*>(static_cast<T*>(o)));
+            };
+            info_.fields.push_back(std::move(own));
         }
         for (auto& m : tmp.methods) {
             auto call = m.call;
             info_.methods.push_back(MethodInfo{m.name, m.arg, call});
         }
-        return *this;
-    }
-
-    template <class V, class C>
-    TypeBuilder& Field(std::string_view name, V C::*member) {
-        static_assert(std::is_base_of_v<C, T>, "field must belong to the type");
-        info_.fields.push_back(
-            FieldInfo{std::string(name), &ValueTypeOf<V>(),
-                      [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
-        return *this;
-    }
-    /// Marks the field added last as one the scene must set (a reference must resolve).
-    TypeBuilder& Required() {
-        assert(!info_.fields.empty() && "Required() goes right after the Field() it marks");
-        info_.fields.back().required = true;
-        return *this;
-    }
-    /// The array field added last needs at least `n` entries in the scene.
-    TypeBuilder& MinLength(size_t n) {
-        assert(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::Array &&
-               "MinLength() goes right after the array Field() it limits");
-        info_.fields.back().minLength = n;
-        return *this;
-    }
-    /// The int field added last is a scene's build index; the validator checks the build
-    /// list has it.
-    TypeBuilder& BuildIndex() {
-        assert(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::Int &&
-               "BuildIndex() goes right after the int Field() it marks");
-        info_.fields.back().buildIndex = true;
         return *this;
     }
 

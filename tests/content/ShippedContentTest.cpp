@@ -12,6 +12,7 @@
 #include "core/ContentValidator.hpp"
 #include "game/GameTypes.hpp"
 #include "level/ContactTags.hpp"
+#include "render/ContentValidatorAssets.hpp"
 
 namespace carspa {
 namespace {
@@ -20,7 +21,8 @@ TEST(ShippedContent, Validates) {
     const char* root = std::getenv("CARSPA_CONTENT");
     ASSERT_NE(root, nullptr) << "the test runs under ctest, which says where the content is";
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(root, out, RegisterGameTypes), 0) << out.str();
+    ContentValidatorAssets files(root);
+    EXPECT_EQ(ValidateContent(root, out, RegisterGameTypes, files), 0) << out.str();
 }
 
 // A misspelt tag makes no error: the tool simply never reacts to that object.

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ContentValidatorAssets.hpp"
 #include "core/GameObject.hpp"
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/World.hpp"
 #include "fixtures/SceneTestTypes.hpp"
+#include "render/ContentValidatorAssets.hpp"
 
 namespace carspa {
 namespace {

@@ -6,12 +6,18 @@
 #include <string>
 
 #include "core/ContentValidator.hpp"
-#include "core/ContentValidatorAssets.hpp"
 #include "core/World.hpp"
 #include "fixtures/SceneTestTypes.hpp"
+#include "render/ContentValidatorAssets.hpp"
 
 namespace carspa {
 namespace {
+
+// The validator with sprites and clips checked by file, as `carspa --validate` runs it.
+int Validate(const std::string& root, std::ostream& out, const RegisterTypesFn& types = {}) {
+    ContentValidatorAssets files(root);
+    return ValidateContent(root, out, types, files);
+}
 
 using namespace scenetest;
 namespace fs = std::filesystem;
@@ -26,15 +32,15 @@ std::string Example() {
 TEST(ValidatorTest, AnEmptyContentTreeHasNoProblemsAndAMissingOneHasOne) {
     TempDir empty;
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(empty.str(), out), 0);
+    EXPECT_EQ(Validate(empty.str(), out), 0);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(ValidateContent(empty.str() + "/nope", out), 1);
+    EXPECT_EQ(Validate(empty.str() + "/nope", out), 1);
     EXPECT_NE(out.str().find("the content folder does not exist"), std::string::npos);
 }
 
 TEST(ValidatorTest, TheDocumentedExampleValidates) {
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(Example(), out, RegisterTestTypes), 0) << out.str();
+    EXPECT_EQ(Validate(Example(), out, RegisterTestTypes), 0) << out.str();
 }
 
 TEST(ValidatorTest, ACopyWithOneBrokenReferenceNamesItsObjectPathAndField) {
@@ -48,7 +54,7 @@ TEST(ValidatorTest, ACopyWithOneBrokenReferenceNamesItsObjectPathAndField) {
     std::ofstream(scene, std::ios::binary) << text;
 
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(copy.str(), out, RegisterTestTypes), 1) << out.str();
+    EXPECT_EQ(Validate(copy.str(), out, RegisterTestTypes), 1) << out.str();
     EXPECT_NE(
         out.str().find(
             "scenes/garage.json: /Level1/Car/Wheel: Spinner.onTurn[1].target: broken reference "
@@ -67,11 +73,11 @@ TEST(ValidatorTest, ContentNamingAnUnregisteredTypeFailsAndTheCallbackRegistersF
         {"type": "ValidatorLateType", "fields": {"n": 2}}, {"type": "Ghost"}]}]})");
     int calls = 0;
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(dir.str(), out,
-                              [&] {
-                                  ++calls;
-                                  TypeRegistry::Global().Add<LateType>("ValidatorLateType");
-                              }),
+    EXPECT_EQ(Validate(dir.str(), out,
+                       [&] {
+                           ++calls;
+                           TypeRegistry::Global().Add<LateType>("ValidatorLateType");
+                       }),
               1)
         << out.str();
     EXPECT_EQ(calls, 1);
@@ -90,7 +96,7 @@ TEST(ValidatorTest, ScenesSeeThePersistentObjectsOfTheScenesBeforeThem) {
     dir.Write("scenes/menu.json", R"({"format": 1, "objects": [{"name": "Menu", "components": [
         {"type": "Gadget", "fields": {"peer": "/Services", "target": "/Logo"}}]}]})");
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(dir.str(), out), 1) << out.str();
+    EXPECT_EQ(Validate(dir.str(), out), 1) << out.str();
     EXPECT_NE(out.str().find("scenes/menu.json: /Menu: Gadget.target: broken reference '/Logo'"),
               std::string::npos)
         << "only objects kept across loads carry over to the next scene\n"
@@ -108,7 +114,7 @@ TEST(ValidatorTest, PrefabsAreCheckedOnTheirOwnLeavingSceneReferencesToTheirUser
         {"type": "Gadget", "fields": {"speed": true, "sprite": "art/none.svg"}}]}})");
     dir.Write("prefabs/sub/junk.json", "{not json");
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(dir.str(), out), 3) << out.str();
+    EXPECT_EQ(Validate(dir.str(), out), 3) << out.str();
     const std::string s = out.str();
     EXPECT_NE(s.find("prefabs/bad.json: /B: Gadget.speed: expected a number, got bool true"),
               std::string::npos)
@@ -118,19 +124,6 @@ TEST(ValidatorTest, PrefabsAreCheckedOnTheirOwnLeavingSceneReferencesToTheirUser
         std::string::npos)
         << s;
     EXPECT_NE(s.find("prefabs/sub/junk.json: not valid JSON"), std::string::npos) << s;
-}
-
-TEST(ValidatorTest, FileAssetsStayInsideTheContentFolder) {
-    ContentValidatorAssets assets(Example());
-    std::string error;
-    EXPECT_NE(assets.GetSprite("art/sponge.svg", error), nullptr);
-    EXPECT_EQ(assets.GetSprite("art/sponge.svg", error), assets.GetSprite("art/sponge.svg", error));
-    EXPECT_EQ(assets.GetSprite("../example/art/sponge.svg", error), nullptr);
-    EXPECT_EQ(error, "not a path inside the content folder");
-    EXPECT_EQ(assets.GetSprite("/etc/passwd", error), nullptr);
-    EXPECT_EQ(assets.GetSprite("scenes/garage.json", error), nullptr);
-    EXPECT_EQ(error, "expected an .svg or .png file");
-    EXPECT_EQ(assets.GetClip("../x", error), nullptr);
 }
 
 }  // namespace

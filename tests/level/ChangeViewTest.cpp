@@ -11,6 +11,7 @@
 #include "level/LevelManager.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "render/Image.hpp"
+#include "support/SceneParts.hpp"
 #include "support/ShippedScene.hpp"
 
 namespace carspa {
@@ -37,11 +38,7 @@ class LevelScene {
         RegisterGameTypes();
         GameObject& levelObject = world.CreateStaged("Level1");
         levelObject.SetActive(false);
-        level = &levelObject.AddComponent<LevelManager>();
-        level->CAR = &levelObject.CreateChild("Car");
-        level->Tire1 = &level->CAR->CreateChild("Tire1");
-        level->Tire2 = &level->CAR->CreateChild("Tire2");
-        level->RAMP = &levelObject.CreateChild("Ramp");
+        level = &test::SceneParts::LevelWithCar(levelObject);
         level->CarLeftPOS = kLeft;
         level->CarRampPOS = kRamp;
         level->CarRightPOS = kRight;

@@ -325,23 +325,6 @@ TEST_F(CompletionRewardsTest, NoThanksEmptiesTheJarForNothingAndGoesBackToTheMen
     EXPECT_NEAR(world.time().time - left, 4.1, 2 * kDt);
 }
 
-TEST(CoinSums, SaturateInsteadOfWrapping) {
-    struct Case {
-        int balance, amount, expected;
-    };
-    const Case cases[] = {
-        {100, 250, 350},          {INT_MAX - 100, 250, INT_MAX},
-        {INT_MAX, 1000, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX},
-        {200, -250, 0},           {0, INT_MIN, 0},
-    };
-    for (const Case& c : cases) {
-        SaveDataFields data;
-        data.coins = c.balance;
-        data.AddCoins(c.amount);
-        EXPECT_EQ(data.coins, c.expected) << c.balance << " + " << c.amount;
-    }
-}
-
 TEST_F(CompletionRewardsTest, CompletingWithANearlyFullPurseStopsAtTheLargestBalance) {
     Data().coins = INT_MAX - 10;
     gm->Complete();

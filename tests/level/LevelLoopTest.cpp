@@ -18,6 +18,7 @@
 #include "render/Image.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/RecordingAudioBackend.hpp"
+#include "support/SceneParts.hpp"
 
 namespace carspa {
 namespace {
@@ -34,7 +35,7 @@ AudioClip MakeClip(const char* name, float seconds) {
 }
 
 class LevelLoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterGameTypes();
         AudioOutput::SetBackend(&audio);
@@ -44,7 +45,8 @@ protected:
         GameObject& sound = world.CreateObject("Audio");
         am = &sound.AddComponent<AudioManager>();
         for (int i = 0; i < 4; ++i) {
-            AudioSource& s = world.CreateObject("SFX" + std::to_string(i), &sound).AddComponent<AudioSource>();
+            AudioSource& s =
+                world.CreateObject("SFX" + std::to_string(i), &sound).AddComponent<AudioSource>();
             s.playOnAwake = false;
             am->SFX_Sources.push_back(&s);
         }
@@ -74,11 +76,7 @@ protected:
 
         GameObject& levelObject = world.CreateObject("Level1");
         levelObject.SetActive(false);
-        level = &levelObject.AddComponent<LevelManager>();
-        level->CAR = &levelObject.CreateChild("Car");
-        level->Tire1 = &level->CAR->CreateChild("Tire1");
-        level->Tire2 = &level->CAR->CreateChild("Tire2");
-        level->RAMP = &levelObject.CreateChild("Ramp");
+        level = &test::SceneParts::LevelWithCar(levelObject);
         level->CarLeftPOS = {-12, 0, 0};
         level->CarRampPOS = {0, 0, 0};
         level->CarUpPOS = {0, 1, 0};
@@ -142,8 +140,8 @@ protected:
         Run(1.7f);
     }
 
-    AudioClip click = MakeClip("click", 0.1f), drive = MakeClip("drive", 3.0f), music = MakeClip("music", 8.0f),
-              fanfare = MakeClip("fanfare", 1.0f);
+    AudioClip click = MakeClip("click", 0.1f), drive = MakeClip("drive", 3.0f),
+              music = MakeClip("music", 8.0f), fanfare = MakeClip("fanfare", 1.0f);
     RecordingAudioBackend audio;
     RecordingHaptics haptics;
     RecordingAnalytics analytics;
@@ -209,7 +207,8 @@ TEST_F(LevelLoopTest, SelectedToolLandsAfterOnePointSixSecondsAndSendsItsStartEv
     EXPECT_NEAR(at.y, 2.0f, 1e-4);
     level->SelectTool(0);
     ASSERT_EQ(analytics.events.size(), 1u);
-    EXPECT_EQ(analytics.events[0], (RecordingAnalytics::Event{"progression", "start", "Level1Tool1"}));
+    EXPECT_EQ(analytics.events[0],
+              (RecordingAnalytics::Event{"progression", "start", "Level1Tool1"}));
     EXPECT_EQ(world.prefs().GetInt("Level1Tool1"), 1);
 }
 
@@ -307,9 +306,11 @@ TEST_F(LevelLoopTest, CompletionOpensThePanelTwoSecondsAfterTheLastStepAndRecord
     EXPECT_EQ(PrefKeys::Get(prefs, PrefKeys::ComingFromGameplay), 1);
     EXPECT_EQ(ClipOn(2), &fanfare);
     gm->Complete();
-    EXPECT_EQ(PrefKeys::Get(prefs, PrefKeys::CarsUnlocked), 2) << "replaying a completed car changes nothing";
+    EXPECT_EQ(PrefKeys::Get(prefs, PrefKeys::CarsUnlocked), 2)
+        << "replaying a completed car changes nothing";
     int completes = 0;
-    for (const auto& e : analytics.events) completes += e.status == "complete" && e.name == "Level1";
+    for (const auto& e : analytics.events)
+        completes += e.status == "complete" && e.name == "Level1";
     EXPECT_EQ(completes, 1);
 }
 
@@ -374,7 +375,8 @@ TEST_F(LevelLoopTest, OneBurstPerOneAndAHalfSeconds) {
     Run(0.55f);
     EXPECT_TRUE(gm->canShowBurstParticles);
     EXPECT_FALSE(gm->burstParticles->gameObject().activeSelf());
-    EXPECT_EQ(haptics.Count(HapticType::HeavyImpact), 2u) << "one pulse of two taps, not two pulses";
+    EXPECT_EQ(haptics.Count(HapticType::HeavyImpact), 2u)
+        << "one pulse of two taps, not two pulses";
 }
 
 TEST(GameManagerNamingTest, AllButTheLastAdObjectGetNumberedNames) {
@@ -384,11 +386,13 @@ TEST(GameManagerNamingTest, AllButTheLastAdObjectGetNumberedNames) {
         GameObject& gmObject = world.CreateStaged("GM");
         GameManager& gm = gmObject.AddComponent<GameManager>();
         std::vector<GameObject*> objects;
-        for (int i = 0; i < count; ++i) objects.push_back(&world.CreateObject("Ad" + std::to_string(i)));
+        for (int i = 0; i < count; ++i)
+            objects.push_back(&world.CreateObject("Ad" + std::to_string(i)));
         gm.adsObjectsForNameChange = objects;
         gmObject.SetParent(nullptr);
         for (int i = 0; i < count; ++i) {
-            std::string expected = i + 1 < count ? "Rew" + std::to_string(i) : "Ad" + std::to_string(i);
+            std::string expected =
+                i + 1 < count ? "Rew" + std::to_string(i) : "Ad" + std::to_string(i);
             EXPECT_EQ(objects[i]->name(), expected) << count << " objects, entry " << i;
         }
     }

@@ -14,6 +14,7 @@
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
 #include "persistence/PrefKeys.hpp"
+#include "render/ContentValidatorAssets.hpp"
 #include "render/Image.hpp"
 #include "support/TempDir.hpp"
 
@@ -139,11 +140,13 @@ TEST(SplashValidation, ASceneIndexOutsideTheBuildListIsAContentProblem) {
             << index << "}}]}]}";
     };
     write(1);
+    ContentValidatorAssets files(content.path().string());
     std::ostringstream out;
-    EXPECT_EQ(ValidateContent(content.path().string(), out, RegisterGameTypes), 0) << out.str();
+    EXPECT_EQ(ValidateContent(content.path().string(), out, RegisterGameTypes, files), 0)
+        << out.str();
     write(2);
     std::ostringstream bad;
-    EXPECT_EQ(ValidateContent(content.path().string(), bad, RegisterGameTypes), 1);
+    EXPECT_EQ(ValidateContent(content.path().string(), bad, RegisterGameTypes, files), 1);
     EXPECT_NE(bad.str().find("scenes/splash.json: /Splash: Splash.sceneToLoadIndex: build index 2 "
                              "is not in the build list (scenes 0 to 1)"),
               std::string::npos)

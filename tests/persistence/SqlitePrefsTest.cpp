@@ -255,21 +255,38 @@ TEST(SqlitePrefs, AReadOnlyDirectoryStillReadsTheStoredValues) {
     EXPECT_EQ(SqlitePrefs(dir.path()).GetInt("CarsUnlocked"), 5);
 }
 
-TEST(SqlitePrefs, WritesThatStartFailingAreReportedOnceAndTheSessionGoesOnInMemory) {
+// A 256 KiB file system of its own (mounted over a temporary directory, unmounted when done)
+// that the test can fill up.
+class SmallDisk {
+  public:
+    SmallDisk()
+        : mounted_(std::system(("mount -t tmpfs -o size=256k tmpfs '" + dir.path().string() +
+                                "' 2>/dev/null")
+                                   .c_str()) == 0) {}
+    ~SmallDisk() {
+        if (mounted_) std::system(("umount '" + dir.path().string() + "'").c_str());
+    }
+    bool Mounted() const { return mounted_; }
+    void Fill() const {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 256 && filler; ++i) filler << block;
+    }
+    void Free() const { std::filesystem::remove(dir / "filler"); }
     TempDir dir;
-    const std::string mount = dir.path().string();
-    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + mount + "' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
+
+  private:
+    bool mounted_;
+};
+
+TEST(SqlitePrefs, WritesThatStartFailingAreReportedOnceAndTheSessionGoesOnInMemory) {
+    SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
     {
-        SqlitePrefs prefs(dir.path());
+        SqlitePrefs prefs(disk.dir.path());
         ASSERT_TRUE(prefs.Persistent());
         prefs.SetInt("CarsUnlocked", 2);
-        // Fill the disk.
-        {
-            std::ofstream filler(dir / "filler", std::ios::binary);
-            const std::string block(4096, 'x');
-            for (int i = 0; i < 256 && filler; ++i) filler << block;
-        }
+        disk.Fill();
         LogCapture log;
         for (int i = 0; i < 200; ++i)
             prefs.SetString("Key" + std::to_string(i), std::string(2000, 'v'));
@@ -281,32 +298,18 @@ TEST(SqlitePrefs, WritesThatStartFailingAreReportedOnceAndTheSessionGoesOnInMemo
             ++reports;
         EXPECT_EQ(reports, 1u) << log.Text();
     }
-    std::filesystem::remove(dir / "filler");
-    EXPECT_EQ(SqlitePrefs(dir.path()).GetInt("CarsUnlocked"), 2);
-    std::system(("umount '" + mount + "'").c_str());
+    disk.Free();
+    EXPECT_EQ(SqlitePrefs(disk.dir.path()).GetInt("CarsUnlocked"), 2);
 }
 
 TEST(SqlitePrefs, AFullDiskStillReadsTheStoredValues) {
-    TempDir dir;
-    const std::string mount = dir.path().string();
-    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + mount + "' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
-    {
-        SqlitePrefs prefs(dir.path());
-        prefs.SetInt("CarsUnlocked", 7);
-    }
-    {
-        std::ofstream filler(dir / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        for (int i = 0; i < 256 && filler; ++i) filler << block;
-    }
-    {
-        SqlitePrefs prefs(dir.path());
-        EXPECT_EQ(prefs.GetInt("CarsUnlocked"), 7);
-    }
-    std::filesystem::remove(dir / "filler");
-    EXPECT_EQ(SqlitePrefs(dir.path()).GetInt("CarsUnlocked"), 7);
-    std::system(("umount '" + mount + "'").c_str());
+    SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    SqlitePrefs(disk.dir.path()).SetInt("CarsUnlocked", 7);
+    disk.Fill();
+    EXPECT_EQ(SqlitePrefs(disk.dir.path()).GetInt("CarsUnlocked"), 7);
+    disk.Free();
+    EXPECT_EQ(SqlitePrefs(disk.dir.path()).GetInt("CarsUnlocked"), 7);
 }
 
 }  // namespace

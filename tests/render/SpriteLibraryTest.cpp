@@ -71,6 +71,11 @@ TEST_F(SpriteLibraryTest, BadPathsAndFilesAreErrorsNamingThem) {
     Write("art/zero.png", Png(0, 7));
     Write("art/notes.txt", "hello");
     Write("art/page.svg", "<?xml version=\"1.0\"?><html><svg width=\"1\" height=\"1\"/></html>");
+    // Too large to rasterise: 20000x20000 takes seconds and gigabytes.
+    Write("art/huge.svg", "<svg width=\"20000\" height=\"20000\"></svg>");
+    Write("art/wide.svg", "<svg viewBox=\"0 0 5000 10\"></svg>");
+    Write("art/endless.svg", "<svg width=\"1e30\" height=\"1\"></svg>");
+    Write("art/huge.png", Png(20000, 20000));
     fs::create_directories(root.parent_path() / "outside");
     SpriteLibrary lib(root.string());
     const struct {
@@ -85,6 +90,10 @@ TEST_F(SpriteLibraryTest, BadPathsAndFilesAreErrorsNamingThem) {
         {"art/zero.png", "impossible size"},
         {"art/notes.txt", "only .svg and .png"},
         {"art/page.svg", "root element is not <svg>"},
+        {"art/huge.svg", "the image is 20000x20000 pixels (at most 4096 on a side)"},
+        {"art/wide.svg", "the image is 5000x10 pixels"},
+        {"art/endless.svg", "at most 4096 on a side"},
+        {"art/huge.png", "the image is 20000x20000 pixels"},
         {"../outside/x.svg", "not a path inside"},
         {"art/../../x.svg", "not a path inside"},
         {"/etc/passwd.svg", "not a path inside"},

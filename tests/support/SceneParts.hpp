@@ -1,10 +1,11 @@
 #pragma once
 // Pieces of a gameplay scene that the game test fixtures build alike: the game's camera on a
-// phone-shaped screen, and a hand tool's body with its contact sensor.
+// phone-shaped screen, a hand tool's body with its contact sensor, and a level's car and ramp.
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
+#include "level/LevelManager.hpp"
 #include "tools/drag/BasicDrag.hpp"
 
 namespace carspa::test::SceneParts {
@@ -33,6 +34,17 @@ inline BasicDrag& HandTool(World& world, const char* name, Vec3 at, Vec2 sensor)
     BasicDrag& drag = tool.AddComponent<BasicDrag>();
     drag.Detector = &det;
     return drag;
+}
+
+/// A sequencer on `levelObject` with its car (two wheels "Tire1", "Tire2") and its ramp, as
+/// children; the positions are the caller's.
+inline LevelManager& LevelWithCar(GameObject& levelObject) {
+    LevelManager& level = levelObject.AddComponent<LevelManager>();
+    level.CAR = &levelObject.CreateChild("Car");
+    level.Tire1 = &level.CAR->CreateChild("Tire1");
+    level.Tire2 = &level.CAR->CreateChild("Tire2");
+    level.RAMP = &levelObject.CreateChild("Ramp");
+    return level;
 }
 
 }  // namespace carspa::test::SceneParts

@@ -18,7 +18,6 @@
 #include "ads/SimulatedMediationSdk.hpp"
 #include "ads/SimulatedSecondNetworkSdk.hpp"
 #include "audio/Haptics.hpp"
-#include "core/ContentValidatorAssets.hpp"
 #include "core/GameObject.hpp"
 #include "core/SceneCatalog.hpp"
 #include "core/World.hpp"
@@ -26,6 +25,7 @@
 #include "persistence/SaveSystem.hpp"
 #include "render/AudioOutput.hpp"
 #include "render/Button.hpp"
+#include "render/ContentValidatorAssets.hpp"
 #include "render/RecordingAudioBackend.hpp"
 #include "support/TempDir.hpp"
 

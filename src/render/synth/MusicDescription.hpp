@@ -67,9 +67,10 @@ struct MusicSection {
 };
 
 struct MusicDescription {
-    // What one tune may ask of the renderer (each note is rendered on its own). The shipped
-    // tunes loop in about 20 s with at most five parts and sixteen steps a bar.
-    static constexpr double kMaxLoopSeconds = 120.0;
+    // What one tune may ask of the renderer (each note is rendered on its own, and a minute of
+    // the loop is about 11 MB of PCM). The shipped tunes loop in a minute or two with at most
+    // five parts and sixteen steps a bar.
+    static constexpr double kMaxLoopSeconds = 240.0;
     static constexpr size_t kMaxParts = 16;
     static constexpr size_t kMaxBars = 64;   ///< in a progression or a pattern list
     static constexpr size_t kMaxSteps = 64;  ///< in one bar of a pattern or melody

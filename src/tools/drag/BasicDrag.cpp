@@ -13,8 +13,7 @@
 namespace carspa {
 
 void BasicDrag::Awake() {
-    colliderSelf = GetComponent<BoxCollider2D>();
-    spriteRenderer = GetComponent<SpriteRenderer>();
+    DragTool::Awake();
     isDragging = false;
 }
 
@@ -23,16 +22,11 @@ void BasicDrag::OnEnable() {
     if (particle) particle->Stop();
     if (Detector) Detector->SetActive(false);
     if (audioSource) audioSource->Stop();
-    DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
-}
-
-void BasicDrag::Update() {
-    DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
+    DragTool::OnEnable();
 }
 
 void BasicDrag::OnMouseDown() {
-    if (is_dragable)
-        DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
+    if (is_dragable) Grab();
     if (particle) particle->Play();
     if (audioSource) audioSource->Play();
     if (Detector) Detector->SetActive(true);
@@ -42,14 +36,13 @@ void BasicDrag::OnMouseDown() {
 
 void BasicDrag::OnMouseDrag() {
     if (!is_dragable) return;
-    Vec3 pointer;
-    if (!DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer)) return;
-    isDragging = DragFollow::Follow(world(), transform(), pointer + offset, DragSpeed);
+    Vec3 target;
+    if (!PointerTarget(target)) return;
+    isDragging = DragFollow::Follow(world(), transform(), target, DragSpeed);
 }
 
 void BasicDrag::OnMouseUp() {
-    if (is_allowed_to_return)
-        glide_ = DragFollow::GlideBack(*this, old_position, returnTime, colliderSelf, returning_);
+    if (is_allowed_to_return) GlideBack();
     isDragging = false;
     if (animator) animator->Play("idle");
     if (particle) particle->Stop();
@@ -66,38 +59,18 @@ void BasicDrag::ShiftGraphic(Vec3 to) {
     world().Tweens().LocalMove(node, to, 0.5f);
 }
 
-void BasicDrag::AdjustCollider() {
-    DragFollow::FitCollider(colliderSelf, spriteRenderer);
-}
-
-void BasicDrag::ResetCollider() {
-    DragFollow::ShrinkCollider(colliderSelf);
-}
-
 void BasicDrag::reflect(TypeBuilder<BasicDrag>& t) {
-    t.Base<Behaviour>()
-        .Field("is_dragable", &BasicDrag::is_dragable)
-        .Field("is_allowed_to_return", &BasicDrag::is_allowed_to_return)
-        .Field("DragSpeed", &BasicDrag::DragSpeed)
-        .Field("returnTime", &BasicDrag::returnTime)
-        .Field("old_position", &BasicDrag::old_position)
-        .Field("old_scale", &BasicDrag::old_scale)
-        .Field("screenPoint", &BasicDrag::screenPoint)
-        .Field("offset", &BasicDrag::offset)
+    t.Base<DragTool>()
         .Field("isDragging", &BasicDrag::isDragging)
         .Field("animator", &BasicDrag::animator)
         .Field("particle", &BasicDrag::particle)
         .Field("audioSource", &BasicDrag::audioSource)
         .Field("Detector", &BasicDrag::Detector)
-        .Field("colliderSelf", &BasicDrag::colliderSelf)
-        .Field("spriteRenderer", &BasicDrag::spriteRenderer)
         .Field("changeOffset", &BasicDrag::changeOffset)
         .Field("ToolToOffset", &BasicDrag::ToolToOffset)
         .Field("ToolOffset", &BasicDrag::ToolOffset)
         .Field("startOffset", &BasicDrag::startOffset)
-        .Field("holdingTool", &BasicDrag::holdingTool)
-        .Method("AdjustCollider", &BasicDrag::AdjustCollider)
-        .Method("ResetCollider", &BasicDrag::ResetCollider);
+        .Field("holdingTool", &BasicDrag::holdingTool);
 }
 
 }  // namespace carspa

@@ -35,8 +35,7 @@ void BranchDetection::OnTriggerEnter2D(Collider2D& other) {
         OnComplete.Invoke();
         // Without a cutter the rest of this contact is given up; the cut itself still counts.
         if (!BD) return;
-        BD->is_dragable = false;
-        BD->is_allowed_to_return = false;
+        BD->StayPut();
     }
     if (audioClip && GameManager::Instance) GameManager::Instance->PlayClip(audioClip, false, -1);
 }

@@ -31,8 +31,7 @@ void FuelController::FuelVan() {
 Routine FuelController::Refuel() {
     Play(placeClip, kPlaceSoundTime);
     if (BD) {
-        BD->is_dragable = false;
-        BD->is_allowed_to_return = false;
+        BD->StayPut();
     }
     SetActive(indicator, false);
     if (BD) BD->gameObject().SetActive(false);

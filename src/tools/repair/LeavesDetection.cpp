@@ -28,8 +28,7 @@ void LeavesDetection::OnTriggerEnter2D(Collider2D& other) {
         leavesCompleted = true;
         Invoke("Done", kFinishDelay);
         if (!BD) return;
-        BD->is_dragable = false;
-        BD->is_allowed_to_return = false;
+        BD->StayPut();
     }
 }
 

@@ -13,8 +13,7 @@ void WireDetection::OnTriggerEnter2D(Collider2D& other) {
     for (GameObject* go : EnableObjs)
         if (go) go->SetActive(true);
     if (BD_This) {
-        BD_This->is_dragable = false;
-        BD_This->is_allowed_to_return = false;
+        BD_This->StayPut();
     }
     if (BD_Other) {
         BD_Other->is_dragable = true;

@@ -26,8 +26,7 @@ void LusterController::Awake() {
 void LusterController::Done() {
     if (MultiProgressObj) MultiProgressObj->SetActive(false);
     if (TOOL) {
-        TOOL->is_dragable = false;
-        TOOL->is_allowed_to_return = false;
+        TOOL->StayPut();
         GameObject* tool = &TOOL->gameObject();
         world()
             .Tweens()

@@ -27,8 +27,7 @@ void SpongeDetection::OnTriggerEnter2D(Collider2D& other) {
         ++bubblesDone;
     }
     if (BubbleTally::Report(bubblesDone, totalBubbles, temp1, temp2, temp3)) {
-        BD->is_dragable = false;
-        BD->is_allowed_to_return = false;
+        BD->StayPut();
         bubblesCompleted = true;
         OnComplete.Invoke();
     }

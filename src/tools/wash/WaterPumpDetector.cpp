@@ -37,8 +37,7 @@ void WaterPumpDetector::OnTriggerEnter2D(Collider2D& other) {
 
 void WaterPumpDetector::Complete() {
     if (BD) {
-        BD->is_dragable = false;
-        BD->is_allowed_to_return = false;
+        BD->StayPut();
     }
     bubblesCompleted = true;
     if (particleOnDone) particleOnDone->Play();

@@ -1,4 +1,4 @@
-#include "core/ContentValidatorAssets.hpp"
+#include "render/ContentValidatorAssets.hpp"
 
 #include <filesystem>
 

@@ -1,0 +1,69 @@
+#pragma once
+// What every drag tool keeps and does: whether it may be dragged and may glide back, how fast
+// it follows the finger, where it was picked up, the grab offset, its own collider and sprite,
+// and the glide back with its collider off. BasicDrag and BasicDragBounds build on it.
+#include "core/Behaviour.hpp"
+#include "core/Math.hpp"
+#include "core/Tween.hpp"
+
+namespace carspa {
+
+class BoxCollider2D;
+class SpriteRenderer;
+
+class DragTool : public Behaviour {
+  public:
+    /// False: a press records nothing and drag updates do not move the tool.
+    bool is_dragable = true;
+    /// True: releasing glides the tool back to `old_position`.
+    bool is_allowed_to_return = true;
+    /// Fraction of the remaining gap covered per 1/60 s while held, clamped to [0, 1].
+    float DragSpeed = 0.1f;
+    /// Seconds the glide back takes.
+    float returnTime = 0.4f;
+    /// Local position and scale at the last press made while draggable.
+    Vec3 old_position{};
+    Vec3 old_scale{};
+    /// Only z is used: the camera depth given with the pointer's screen position.
+    Vec3 screenPoint{};
+    /// World position minus the pointer's world point at the press.
+    Vec3 offset{};
+    BoxCollider2D* colliderSelf = nullptr;  ///< the tool's own collider (taken at first activation)
+    SpriteRenderer* spriteRenderer =
+        nullptr;  ///< the tool's own sprite (taken at first activation)
+
+    /// Collider to the shown sprite's size, centred.
+    void AdjustCollider();
+    /// Collider to nothing, so the tool can no longer be hit.
+    void ResetCollider();
+    /// The step is done with this tool: it can no longer be dragged, and it stays where the
+    /// finger lets it go instead of gliding back.
+    void StayPut() {
+        is_dragable = false;
+        is_allowed_to_return = false;
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+    /// True between a release that started the glide back and its end.
+    bool Returning() const { return returning_; }
+
+    static void reflect(TypeBuilder<DragTool>& t);
+
+  protected:
+    /// The press: records `old_position`, `old_scale` and the grab `offset`.
+    void Grab();
+    /// Where the held tool is heading: the pointer's world point plus the grab offset. False
+    /// (and `target` untouched) when the scene has no camera.
+    bool PointerTarget(Vec3& target) const;
+    /// The release: glides back to `old_position` with the collider off.
+    void GlideBack();
+
+  private:
+    Tween glide_;
+    bool returning_ = false;
+};
+
+}  // namespace carspa
