@@ -8,6 +8,7 @@
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "persistence/SaveSystem.hpp"
+#include "render/AudioSource.hpp"
 #include "render/Text.hpp"
 #include "render/UiLayout.hpp"
 
@@ -82,8 +83,12 @@ void CoinCounter::Fly(int from) {
             tw.LocalMove(t, end, flightTime)
                 .SetEase(Ease::InQuad)
                 .SetDelay(stagger * static_cast<float>(flown))
-                .OnComplete(*this, [coin, this] {
+                .OnComplete(*this, [coin, first = flown == 0, this] {
                     coin->SetActive(false);
+                    if (first && landAudio && landClip) {
+                        landAudio->SetClip(landClip);
+                        landAudio->Play();
+                    }
                     if (icon) {
                         Transform& it = icon->transform();
                         world().Tweens().Kill(it);
@@ -122,7 +127,9 @@ void CoinCounter::reflect(TypeBuilder<CoinCounter>& t) {
         .Field("origins", &CoinCounter::origins)
         .Field("flyingCoins", &CoinCounter::flyingCoins)
         .Field("flightTime", &CoinCounter::flightTime)
-        .Field("stagger", &CoinCounter::stagger);
+        .Field("stagger", &CoinCounter::stagger)
+        .Field("landAudio", &CoinCounter::landAudio)
+        .Field("landClip", &CoinCounter::landClip);
 }
 
 }  // namespace carspa

@@ -11,6 +11,8 @@
 namespace carspa {
 
 class Text;
+class AudioSource;
+struct AudioClip;
 
 class CoinCounter : public Behaviour {
   public:
@@ -22,6 +24,8 @@ class CoinCounter : public Behaviour {
     std::vector<GameObject*> flyingCoins;  ///< inactive coin pictures, children of this object
     float flightTime = 0.7f;               ///< seconds per coin
     float stagger = 0.07f;                 ///< seconds between coins
+    AudioSource* landAudio = nullptr;      ///< plays `landClip` as the first coin lands
+    const AudioClip* landClip = nullptr;
 
     /// The number on screen (the balance, or where the count-up has reached).
     int Shown() const { return shown_; }
