@@ -11,6 +11,7 @@
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
+#include "level/MultiRezCameraSize.hpp"
 #include "level/Splash.hpp"
 #include "menu/MenuManager.hpp"
 #include "menu/DetectReward.hpp"
@@ -35,6 +36,7 @@ void RegisterGameTypes() {
     r.Add<ChangeViewLevel1>("ChangeViewLevel1");
     r.Add<ChangeViewLevel4_1>("ChangeViewLevel4_1");
     r.Add<LoadingManager>("LoadingManager");
+    r.Add<MultiRezCameraSize>("MultiRezCameraSize");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
     r.Add<SettingsHandler>("SettingsHandler");
