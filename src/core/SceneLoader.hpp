@@ -14,6 +14,9 @@
 //      object written later in the file is undone when that object's turn comes: store such
 //      objects inactive in the file instead.)
 // With any error nothing is added to the scene and every problem found is returned.
+//
+// The passes live in SceneBuilder (1), SceneResolver (2) and SceneLoadJob (the state of one
+// load, and 3); reading the values of a file is SceneValues. SceneLoader runs them.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -85,7 +88,8 @@ class SceneLoader {
     void SetExtraTops(std::vector<GameObject*> tops) { extraTops_ = std::move(tops); }
 
   private:
-    class Job;
+    friend class SceneBuilder;   // reads assets_
+    friend class SceneResolver;  // reads extraTops_
     World& world_;
     PrefabLibrary& prefabs_;
     IAssets* assets_;

@@ -8,6 +8,7 @@
 #include "level/GameManager.hpp"
 #include "menu/MenuManager.hpp"
 #include "persistence/PrefKeys.hpp"
+#include "render/Button.hpp"
 #include "support/ShippedScene.hpp"
 
 namespace carspa {
@@ -93,6 +94,22 @@ TEST_P(SettingsInScene, EachSwitchStoresItsValueAndSetsItsMixerLevel) {
             EXPECT_FLOAT_EQ(scene.Decibels(k.group), k.db) << k.key.name;
         }
     }
+}
+
+TEST_P(SettingsInScene, PressingTheShownToggleFlipsItWithAClick) {
+    Start();
+    c.open();
+    scene.world.Advance(0.5f);
+    const std::string click = "button_click";  // uiBtnClip in the menu, commonBtnClip in play
+    const int clicks = scene.Plays(click);
+    c.handler->MusicOnBtn->GetComponent<Button>()->Click();
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::Music), 0);
+    EXPECT_TRUE(Shown(c.handler->MusicOffBtn) && !Shown(c.handler->MusicOnBtn));
+    c.handler->MusicOffBtn->GetComponent<Button>()->Click();
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::Music), 1);
+    c.handler->HapticOnBtn->GetComponent<Button>()->Click();
+    EXPECT_EQ(PrefKeys::Get(prefs(), PrefKeys::Haptic), 0);
+    EXPECT_EQ(scene.Plays(click), clicks + 3);
 }
 
 TEST_P(SettingsInScene, SoundOffSurvivesReopeningAndStrangeStoredValuesCountAsOff) {

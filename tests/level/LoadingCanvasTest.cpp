@@ -40,7 +40,7 @@ TEST(LoadingCanvas, EveryWayOutShowsItFillingWithTheCarAboveItsLabel) {
         {"Restart button",
          [](testing::ShippedScene& s) { s.Get<Button>("/Canvas/InPlay/Restart").Click(); }, 5.0f,
          kGameplayScene},
-        {"complete panel", [](testing::ShippedScene&) { GameManager::Instance->GotoMenu(); }, 4.1f,
+        {"reward chain", [](testing::ShippedScene&) { GameManager::Instance->GotoMenu(); }, 4.1f,
          kMenuScene},
     };
     for (const Way& way : ways) {

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/Camera.hpp"
 #include "core/TweenManager.hpp"
 #include "menu/MenuManager.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
+#include "render/ParticleSystem.hpp"
 #include "render/Text.hpp"
 #include "support/ShippedScene.hpp"
 
@@ -280,6 +282,37 @@ TEST_F(MenuManagerTest, SpinWheelFromTheMenuStopsTheButtonsPulseGrantsItsToolAnd
     scene.Get<Button>("/Overlay/SpinWheel/RewardPanel/OK").Click();
     scene.world.Advance(0.45f);
     EXPECT_FALSE(menu->SpinWheel_Panel->activeSelf()) << "OK closes the wheel in the menu";
+}
+
+TEST_F(MenuManagerTest, TouchSparklesFollowTheHeldPointerAndStopOnRelease) {
+    Start();
+    scene.Frames(1);
+    ParticleSystem* sparkles = menu->touchParticles;
+    const Vec2 at{300, 500};
+    scene.world.Step(1.0f / 60, {true, true, false, at});
+    scene.world.Step(1.0f / 60, {false, true, false, at});
+    EXPECT_TRUE(sparkles->isEmitting());
+    const Vec3 w = scene.world.mainCamera->ScreenToWorldPoint({at.x, at.y, 0});
+    EXPECT_NEAR(sparkles->transform().LocalPosition().x, w.x, 1e-3);
+    EXPECT_NEAR(sparkles->transform().LocalPosition().y, w.y, 1e-3);
+    scene.world.Step(1.0f / 60, {false, false, true, at});
+    EXPECT_FALSE(sparkles->isEmitting());
+    EXPECT_FALSE(menu->isPlaying);
+}
+
+TEST_F(MenuManagerTest, ShowcaseHeldBackForTheDailyRewardStartsWhenItCloses) {
+    Start(1);
+    scene.Frames(1);
+    const int moves = scene.Plays("car_move");
+    menu->drGotOpened = true;  // as the start-up does when a reward waits
+    menu->OpenDailyReward();
+    menu->CloseDailyReward();
+    menu->CloseDailyReward();  // a second close does nothing
+    scene.world.Advance(0.15f);
+    EXPECT_EQ(scene.Plays("car_move"), moves);
+    scene.world.Advance(0.1f);
+    EXPECT_EQ(scene.Plays("car_move"), moves + 1) << "the showcase starts 0.2 s after the close";
+    EXPECT_FALSE(menu->drGotOpened);
 }
 
 TEST(SaveDataFieldsCoins, SumsSaturateInsteadOfWrapping) {
