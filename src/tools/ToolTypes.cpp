@@ -27,6 +27,7 @@
 #include "tools/repair/TirePumpController.hpp"
 #include "tools/repair/TirePumpDetection.hpp"
 #include "tools/repair/WireDetection.hpp"
+#include "tools/screenshot/Quorrel_ScreenShot.hpp"
 #include "tools/toggles/EnableDisableColliders.hpp"
 #include "tools/toggles/EnableDisableObjs.hpp"
 #include "tools/toggles/SetSprite.hpp"
@@ -74,6 +75,7 @@ void RegisterToolTypes() {
     r.Add<EnableDisableObjs>("EnableDisableObjs");
     r.Add<ToolAudioPlayer>("ToolAudioPlayer");
     r.Add<SetSprite>("SetSprite");
+    r.Add<Quorrel_ScreenShot>("Quorrel_ScreenShot");
     // Painting and free drawing.
     r.Add<PaintDrag>("PaintDrag");
     r.Add<PaintToolDrag>("PaintToolDrag");
