@@ -129,6 +129,8 @@ void Quorrel_ScreenShot::ShowPhoto(const Sprite* sprite) {
     if (!image) return;
     image->sprite = sprite;
     image->preserveAspect = true;
+    // No photograph: the empty frame shows through.
+    image->color.a = sprite ? 1.0f : 0.0f;
 }
 
 const Sprite* Quorrel_ScreenShot::GetScreenshotImage(const std::string& filePath) {
