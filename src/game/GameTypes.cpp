@@ -9,11 +9,12 @@
 #include "level/ChangeViewLevel4_1.hpp"
 #include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
+#include "level/IdleHint.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
-#include "menu/MenuManager.hpp"
 #include "menu/DetectReward.hpp"
+#include "menu/MenuManager.hpp"
 #include "menu/SpinRewardInfo.hpp"
 #include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
     r.Add<SettingsHandler>("SettingsHandler");
     r.Add<MenuManager>("MenuManager");
     r.Add<CoinCounter>("CoinCounter");
+    r.Add<IdleHint>("IdleHint");
     r.Add<SpinWheelManager>("SpinWheelManager");
     r.Add<SpinRewardInfo>("SpinRewardInfo");
     r.Add<DetectReward>("DetectReward");
