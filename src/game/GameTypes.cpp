@@ -13,6 +13,7 @@
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
+#include "menu/DailyRewardManager.hpp"
 #include "menu/DetectReward.hpp"
 #include "menu/MenuManager.hpp"
 #include "menu/SpinRewardInfo.hpp"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     r.Add<CoinCounter>("CoinCounter");
     r.Add<IdleHint>("IdleHint");
     r.Add<SpinWheelManager>("SpinWheelManager");
+    r.Add<DailyRewardManager>("DailyRewardManager");
     r.Add<SpinRewardInfo>("SpinRewardInfo");
     r.Add<DetectReward>("DetectReward");
 }
