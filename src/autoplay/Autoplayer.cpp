@@ -304,7 +304,7 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
         if (stillOn() && Gestures::Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {
-        Log::Error("autoplay: gave up on step " + std::to_string(step + 1) + " after " +
+        Log::Error("autoplay: retry: gave up on step " + std::to_string(step + 1) + " after " +
                    std::to_string(static_cast<int>(kStepTimeout)) + " s");
         // Leave the step to the player; wait until something changes.
         while (stillOn()) co_yield Idle();

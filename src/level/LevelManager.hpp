@@ -16,7 +16,7 @@ class SpriteRenderer;
 struct AudioClip;
 
 class LevelManager : public Behaviour {
-public:
+  public:
     static LevelManager* instance;
 
     GameObject* CAR = nullptr;
@@ -100,18 +100,24 @@ public:
     void OnDestroy() override;
     static void reflect(TypeBuilder<LevelManager>& t);
 
-private:
+  private:
     Routine StartSequence();
     Routine CarDrive(Vec3 target, bool rotate);
     Routine SelectToolSequence(int index);
     Routine CompletionSequence();
     void StepAdvance();
+    void SlideInHolder(int index, float delay);
+    bool HolderOnScreen(int index) const;
+    void HandOverHolder(int from, int to);
+    void ShowCaption(int index);
+    void HideCaption(int index);
     void CelebrateStep();
     void MoveWithRamp(Vec3 carTarget, GameObject* ramp, Vec3 rampTarget);
     void FadeThrough(bool toEngine, bool finishStep);
     void PopIn(Button& button);
     void PopOut(Button& button);
-    void ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites, int index);
+    void ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites,
+                    int index);
     bool started_ = false;
 };
 
