@@ -374,34 +374,50 @@ Routine LevelManager::CompletionSequence() {
     if (GameManager::Instance) GameManager::Instance->Complete();
 }
 
-void LevelManager::ShowChoice(SpriteRenderer* placeholder,
+bool LevelManager::ShowChoice(SpriteRenderer* placeholder,
                               const std::vector<const Sprite*>& sprites, int index) {
     if (!placeholder || index < 0 || index >= static_cast<int>(sprites.size())) {
         Log::Error("choice " + std::to_string(index) + " is not on offer on '" +
                    gameObject().Path() + "'");
-        return;
+        return false;
     }
     placeholder->gameObject().SetActive(true);
     placeholder->sprite = sprites[index];
+    return true;
+}
+
+// The picked choice is marked on its button in the offered tray ("Picked", stored hidden);
+// the other buttons of the same choice lose their mark.
+void LevelManager::MarkChoice(std::string_view method, int index) {
+    if (toolsDone < 0 || toolsDone >= StepCount() || !AllTools[toolsDone].ToolButtonHolder) return;
+    std::vector<Button*> buttons;
+    AllTools[toolsDone].ToolButtonHolder->GetComponentsInChildren(buttons, true);
+    for (Button* b : buttons) {
+        for (const SceneEventListener& l : b->onClick.listeners) {
+            if (l.method != method) continue;
+            if (GameObject* mark = b->gameObject().Find("Picked"))
+                mark->SetActive(l.arg.i == index);
+        }
+    }
 }
 
 void LevelManager::SelectSticker(int index) {
-    ShowChoice(StickerPlaceholder, Stickers, index);
+    if (ShowChoice(StickerPlaceholder, Stickers, index)) MarkChoice("SelectSticker", index);
     ShowNextBtn();
     if (GameManager::Instance)
         GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
 }
 
 void LevelManager::SelectColor(int index) {
-    ShowChoice(BodyPlaceholder, BodyColor, index);
+    if (ShowChoice(BodyPlaceholder, BodyColor, index)) MarkChoice("SelectColor", index);
     ShowNextBtn();
     if (GameManager::Instance)
         GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
 }
 
 void LevelManager::SelectTire(int index) {
-    ShowChoice(Tire1Placeholder, TireSprites, index);
-    ShowChoice(Tire2Placeholder, TireSprites, index);
+    const bool shown = ShowChoice(Tire1Placeholder, TireSprites, index);
+    if (ShowChoice(Tire2Placeholder, TireSprites, index) || shown) MarkChoice("SelectTire", index);
     ShowNextBtn();
     if (GameManager::Instance)
         GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);

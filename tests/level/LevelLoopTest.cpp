@@ -18,6 +18,7 @@
 #include "render/Image.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/RecordingAudioBackend.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "support/SceneParts.hpp"
 
 namespace carspa {
@@ -441,6 +442,40 @@ TEST_F(LevelLoopTest, TheOldTrayLeavesBeforeTheNewOneArrivesAndOneCaptionShowsAt
     EXPECT_EQ(CaptionsShown(), std::vector<int>{2});
     Run(0.5f);
     EXPECT_GT(HolderY(2), onScreen) << "no hand-over wait for a tray already gone";
+}
+
+TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
+    GameObject& holder = *level->AllTools[0].ToolButtonHolder;
+    auto addButton = [&](const std::string& name, const char* method, int arg) {
+        GameObject& go = holder.CreateChild(name);
+        Button& b = go.AddComponent<Button>();
+        b.onClick.listeners.push_back({&level->gameObject(), nullptr, method, MethodArg::Int(arg)});
+        go.CreateChild("Picked").SetActive(false);
+        return go.Find("Picked");
+    };
+    std::vector<GameObject*> marks;
+    for (int i = 0; i < 3; ++i)
+        marks.push_back(addButton("Sticker" + std::to_string(i), "SelectSticker", i));
+    GameObject* toolMark = addButton("Tool", "SelectTool", 1);
+    static const Sprite stickers[3]{};
+    level->StickerPlaceholder = &level->CAR->CreateChild("Sticker").AddComponent<SpriteRenderer>();
+    level->Stickers = {&stickers[0], &stickers[1], &stickers[2]};
+    StartLevel();
+    RunTo(5.6);
+    auto marked = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 3; ++i)
+            if (marks[i]->activeSelf()) on.push_back(i);
+        return on;
+    };
+    EXPECT_TRUE(marked().empty());
+    level->SelectSticker(1);
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    level->SelectSticker(2);
+    EXPECT_EQ(marked(), std::vector<int>{2}) << "a new pick moves the mark";
+    level->SelectSticker(7);
+    EXPECT_EQ(marked(), std::vector<int>{2}) << "a choice not on offer changes nothing";
+    EXPECT_FALSE(toolMark->activeSelf()) << "only the buttons of the same choice";
 }
 
 }  // namespace
