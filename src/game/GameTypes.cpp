@@ -9,12 +9,14 @@
 #include "level/ChangeViewLevel4_1.hpp"
 #include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
+#include "level/IdleHint.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/MultiRezCameraSize.hpp"
 #include "level/Splash.hpp"
-#include "menu/MenuManager.hpp"
+#include "menu/DailyRewardManager.hpp"
 #include "menu/DetectReward.hpp"
+#include "menu/MenuManager.hpp"
 #include "menu/SpinRewardInfo.hpp"
 #include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
@@ -42,7 +44,9 @@ void RegisterGameTypes() {
     r.Add<SettingsHandler>("SettingsHandler");
     r.Add<MenuManager>("MenuManager");
     r.Add<CoinCounter>("CoinCounter");
+    r.Add<IdleHint>("IdleHint");
     r.Add<SpinWheelManager>("SpinWheelManager");
+    r.Add<DailyRewardManager>("DailyRewardManager");
     r.Add<SpinRewardInfo>("SpinRewardInfo");
     r.Add<DetectReward>("DetectReward");
 }
