@@ -137,6 +137,10 @@ void BM_CoreFrame(benchmark::State& state) {
     long long setupAllocations = HeapCounter::Count() - atStart;
     // Warm up past a full cycle of every tween, so each buffer has reached its size.
     for (int i = 0; i < 600; ++i) world.Step(kFrame);
+    // An outside service's answer waiting on its latency, as an ad load's does every frame.
+    world.MainThread().Post([] {}, 1e9);
+    world.MainThread().Post([] {}, 2e9);
+    world.Step(kFrame);
 
     long long allocations = 0;
     long long frames = 0;

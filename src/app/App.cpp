@@ -147,6 +147,9 @@ int App::Run(const CommandLine& cl) {
         return 1;
     }
     SdlRenderer renderer(display->Renderer(), content);
+    // A window rasterises big art in the background so no frame waits for it; headless runs
+    // rasterise in place, so their captures are the same every run.
+    renderer.Textures().SetAsync(!headless);
     SdlAudioBackend audio;
     AudioOutput::SetBackend(&audio);
     // Sources close their channels as the world goes; the device must still be there then.
@@ -166,6 +169,9 @@ int App::Run(const CommandLine& cl) {
     // Sprites and clips outlive the world whose objects point at them, and so do the outside
     // services its ad and analytics objects talk to.
     AssetLibrary assets(content);
+    // Sounds are synthesised on a worker from the start (the splash shows meanwhile), not on
+    // the frame that loads the scene needing them.
+    assets.Clips().Prewarm();
     AdNetworkSettings adSettings = cl.ads;
     if (cl.seed) adSettings.seed = *cl.seed;
     AdRuntime adRuntime(adSettings, (std::filesystem::path(*dataDir) / "analytics.jsonl").string());

@@ -6,6 +6,10 @@
 
 namespace carspa {
 
+Behaviour::Behaviour() {
+    behaviour_ = this;
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && !IsDestroyed() && gameObject().activeInHierarchy();
 }
@@ -65,27 +69,39 @@ SequenceId Behaviour::StartCoroutine(Routine routine) {
     return world().StartSequence(*this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(SequenceId id) { world().StopSequence(*this, id); }
-void Behaviour::StopAllCoroutines() { world().StopSequences(*this); }
+void Behaviour::StopCoroutine(SequenceId id) {
+    world().StopSequence(*this, id);
+}
+void Behaviour::StopAllCoroutines() {
+    world().StopSequences(*this);
+}
 
-void Behaviour::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+    InvokeRepeating(method, delay, -1);
+}
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float rate) {
     const TypeInfo* type = TypeRegistry::Global().Of(*this);
     const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
     if (!m || m->arg != ArgKind::None) {
-        Log::Error("Trying to Invoke method " + (type ? type->name : std::string("<unregistered type>")) + "." +
-                   std::string(method) + " couldn't be called (no parameterless method of that name) on '" +
+        Log::Error("Trying to Invoke method " +
+                   (type ? type->name : std::string("<unregistered type>")) + "." +
+                   std::string(method) +
+                   " couldn't be called (no parameterless method of that name) on '" +
                    gameObject().Path() + "'");
         return;
     }
     world().ScheduleCall(*this, *m, delay, rate);
 }
 
-void Behaviour::CancelInvoke() { world().CancelCalls(*this, ""); }
+void Behaviour::CancelInvoke() {
+    world().CancelCalls(*this, "");
+}
 void Behaviour::CancelInvoke(std::string_view method) {
     if (!method.empty()) world().CancelCalls(*this, method);
 }
-bool Behaviour::IsInvoking(std::string_view method) const { return world().HasCall(*this, method); }
+bool Behaviour::IsInvoking(std::string_view method) const {
+    return world().HasCall(*this, method);
+}
 
 }  // namespace carspa

@@ -22,7 +22,9 @@ namespace carspa {
 class Collider2D;
 
 class Behaviour : public Component {
-public:
+  public:
+    Behaviour();
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
@@ -64,11 +66,11 @@ public:
 
     static void reflect(TypeBuilder<Behaviour>& t) { t.Field("enabled", &Behaviour::enabled_); }
 
-protected:
+  protected:
     void HandleActivation(bool active) override;
     void HandleDestroy() override;
 
-private:
+  private:
     friend class World;
     void Enter();  // becomes active and enabled
     void Leave();  // stops being active and enabled

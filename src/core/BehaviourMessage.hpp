@@ -19,7 +19,7 @@ class BehaviourMessage {
         for (size_t i = 0; i < n && i < object.ComponentCount(); ++i) {
             Component& c = object.ComponentAt(i);
             if (c.IsDestroyed()) continue;
-            auto* b = dynamic_cast<Behaviour*>(&c);
+            Behaviour* b = c.AsBehaviour();
             if (!b || !b->awoken()) continue;
             deliver(*b);
         }

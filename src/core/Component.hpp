@@ -12,12 +12,13 @@
 
 namespace carspa {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -32,6 +33,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    /// This component as a behaviour, or null: one pointer read where a dynamic_cast would
+    /// walk the type tree (contacts and presses ask it of every component they pass).
+    Behaviour* AsBehaviour() const { return behaviour_; }
+
     static void reflect(TypeBuilder<Component>&) {}
 
     /// Checks for --validate beyond what the loader sees (a component whose content can be
@@ -39,13 +44,15 @@ public:
     /// that are loaded but not awake.
     virtual void CheckContent(std::vector<std::string>& /*problems*/) const {}
 
-protected:
+  protected:
+    Behaviour* behaviour_ = nullptr;  ///< set by Behaviour's constructor
+
     /// The object's active-in-hierarchy state changed (also the first activation).
     virtual void HandleActivation(bool /*active*/) {}
     /// Called once, just before the component is deleted.
     virtual void HandleDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     template <class>

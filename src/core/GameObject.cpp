@@ -8,11 +8,14 @@
 
 namespace carspa {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Parent() const { return parent_ && !parent_->isRoot_ ? parent_ : nullptr; }
+GameObject* GameObject::Parent() const {
+    return parent_ && !parent_->isRoot_ ? parent_ : nullptr;
+}
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
@@ -30,7 +33,8 @@ void GameObject::RefreshActive(bool parentActive) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
             if (!c.destroyPending_) c.HandleActivation(now);
-            if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the job
+            if (activeInHierarchy_ != now)
+                return;  // a hook flipped us again; that call finished the job
         }
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
@@ -38,9 +42,11 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     GameObject* target = parent ? parent : &world_.SceneRoot();
-    assert(target != this && !target->IsDescendantOf(*this) && "SetParent: an object cannot go under itself");
+    assert(target != this && !target->IsDescendantOf(*this) &&
+           "SetParent: an object cannot go under itself");
     if (target == parent_) return;
-    Vec3 pos = transform_.Position(), euler = transform_.EulerAngles(), scale = transform_.LossyScale();
+    Vec3 pos = transform_.Position(), euler = transform_.EulerAngles(),
+         scale = transform_.LossyScale();
     std::unique_ptr<GameObject> self = parent_->Detach(*this);
     parent_ = target;
     target->children_.push_back(std::move(self));
@@ -107,14 +113,17 @@ bool GameObject::IsDescendantOf(const GameObject& other) const {
     return false;
 }
 
-bool GameObject::IsPersistent() const { return IsDescendantOf(world_.PersistentRoot()); }
+bool GameObject::IsPersistent() const {
+    return IsDescendantOf(world_.PersistentRoot());
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
-    assert(component && !component->gameObject_ && "Attach: component already belongs to an object");
+    assert(component && !component->gameObject_ &&
+           "Attach: component already belongs to an object");
     component->gameObject_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(&ref)) world_.RegisterBehaviour(*b);
+    if (Behaviour* b = ref.AsBehaviour()) world_.RegisterBehaviour(*b);
     if (activeInHierarchy_) ref.HandleActivation(true);
     return ref;
 }

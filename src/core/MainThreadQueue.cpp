@@ -19,12 +19,18 @@ void MainThreadQueue::Drain(double now) {
         std::lock_guard lock(mutex_);
         now_ = now;
         if (entries_.empty()) return;
-        // Take the due entries out under the lock; run them without it, so work may post.
-        auto split = std::stable_partition(entries_.begin(), entries_.end(),
-                                           [now](const Entry& e) { return e.due > now + 1e-9; });
-        running_.insert(running_.end(), std::make_move_iterator(split),
-                        std::make_move_iterator(entries_.end()));
-        entries_.erase(split, entries_.end());
+        // Take the due entries out under the lock, in place (no buffer, so a frame with work
+        // waiting on its delay allocates nothing); run them without it, so work may post.
+        size_t kept = 0;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].due <= now + 1e-9) {
+                running_.push_back(std::move(entries_[i]));
+            } else {
+                if (kept != i) entries_[kept] = std::move(entries_[i]);
+                ++kept;
+            }
+        }
+        entries_.resize(kept);
     }
     std::sort(running_.begin(), running_.end(), [](const Entry& a, const Entry& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;

@@ -93,9 +93,14 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
     RectDraw rect;
     const bool radial = quad.filled && amount < 1 && quad.fillMethod == FillMethod::Radial360;
     // SDL's software renderer turns a copy by rotating a scaled copy of the texture into a
-    // scratch surface on every call; its textured triangles cost a fraction of that.
+    // scratch surface on every call; its textured triangles cost a fraction of that. They
+    // go wrong on large textures, though: an 840 px prize wheel came out as a striped square,
+    // and an 840 px disc turned over a small screen crashed inside SDL. Big turned art keeps
+    // the turned copy.
+    constexpr int kMaxTriangleArt = 256;
+    const bool smallArt = art.size.x <= kMaxTriangleArt && art.size.y <= kMaxTriangleArt;
     const bool copy = !radial && AsRectangle(quad, rect) &&
-                      !(software_ && texture && std::fabs(rect.angle) >= 1e-3f);
+                      !(software_ && texture && smallArt && std::fabs(rect.angle) >= 1e-3f);
     if (copy) {
         // The filled part in quad-local coordinates (u right, v down).
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;

@@ -14,7 +14,8 @@ namespace carspa {
 
 namespace {
 constexpr int kMaxRaster = 4096;
-constexpr uint64_t kIdleFrames = 300;
+// Over the budget, rasters not drawn for two seconds go (a scene left behind, a closed panel).
+constexpr uint64_t kIdleFrames = 120;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
 // SVG sources this small are checked once for being a single flat colour.
@@ -35,6 +36,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentRoot)
     : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
 
 TextureCache::~TextureCache() {
+    worker_.reset();  // it reads the SVG sources below
     for (auto& [path, entry] : files_)
         for (auto& r : entry.rasters) SDL_DestroyTexture(r.texture);
     for (auto& [sprite, entry] : pixels_) SDL_DestroyTexture(entry.texture);
@@ -204,6 +206,76 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     return &entry.rasters.back();
 }
 
+TextureCache::Drawable TextureCache::Use(Raster& r) {
+    r.lastUsed = frame_;
+    Drawable d;
+    d.texture = r.texture;
+    SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
+    d.opaque = r.opaque;
+    return d;
+}
+
+// A raster of `size` now, or (async) on its way with something to draw meanwhile.
+TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry, SDL_Point size,
+                                          bool bucket) {
+    constexpr int kSyncPixels = 256 * 256;  // small rasters cost less than a frame's slack
+    if (!worker_ || size.x * size.y <= kSyncPixels) {
+        Raster* r = Rasterise(sprite, entry, size);
+        if (!r) return {};
+        r->bucket = bucket;
+        return Use(*r);
+    }
+    worker_->Queue(sprite.path, entry.bytes, size, bucket);
+    Raster* nearest = nullptr;
+    for (Raster& r : entry.rasters)
+        if (!nearest || std::abs(r.size.x - size.x) < std::abs(nearest->size.x - size.x))
+            nearest = &r;
+    if (!nearest) {
+        nearest = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
+        if (!nearest) return {};
+        nearest->bucket = true;  // a stand-in: goes once the real one is drawn instead
+    }
+    return Use(*nearest);
+}
+
+void TextureCache::TakeFinished() {
+    if (!worker_) return;
+    finished_.clear();
+    worker_->TakeDone(finished_);
+    for (RasterWorker::Done& d : finished_) {
+        auto it = files_.find(std::string_view(d.path));
+        if (it == files_.end() || !d.surface) {
+            if (!d.surface)
+                Log::Error("texture: cannot rasterise " + contentRoot_ + "/" + d.path + ": " +
+                           "the SVG did not rasterise");
+            if (it != files_.end()) it->second.failed = true;
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
+        ++rasterisations_;
+        Raster r;
+        r.size = d.size;
+        r.opaque = AllOpaque(*d.surface);
+        r.bucket = d.bucket;
+        r.texture = Upload(d.surface);
+        SDL_FreeSurface(d.surface);
+        if (!r.texture) continue;
+        r.lastUsed = frame_;
+        it->second.rasters.push_back(r);
+    }
+}
+
+void TextureCache::SetAsync(bool async) {
+    if (async && !worker_) worker_ = std::make_unique<RasterWorker>();
+    if (!async) worker_.reset();
+}
+
+void TextureCache::WaitForRasters() {
+    if (!worker_) return;
+    worker_->WaitIdle();
+    TakeFinished();
+}
+
 TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize) {
     auto it = files_.find(std::string_view(sprite.path));
     if (it == files_.end()) {
@@ -219,33 +291,17 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         d.opaque = true;
         return d;
     }
-    auto drawable = [this](Raster& r) {
-        r.lastUsed = frame_;
-        Drawable d;
-        d.texture = r.texture;
-        SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
-        d.opaque = r.opaque;
-        return d;
-    };
-    if (!entry.svg) return drawable(entry.rasters.front());
+    if (!entry.svg) return Use(entry.rasters.front());
     const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize);
     const bool settled = Settled(entry, exact);
-    Raster* exactRaster = nullptr;
     for (auto& r : entry.rasters)
-        if (r.size.x == exact.x && r.size.y == exact.y) exactRaster = &r;
-    if (exactRaster) return drawable(*exactRaster);
-    if (settled) {
-        Raster* r = Rasterise(sprite, entry, exact);
-        return r ? drawable(*r) : Drawable{};
-    }
+        if (r.size.x == exact.x && r.size.y == exact.y) return Use(r);
+    if (settled) return Make(sprite, entry, exact, false);
     // Animating: the bucket above the drawn size.
     const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
     for (auto& r : entry.rasters)
-        if (r.size.x == want.x && r.size.y == want.y) return drawable(r);
-    Raster* r = Rasterise(sprite, entry, want);
-    if (!r) return {};
-    r->bucket = true;
-    return drawable(*r);
+        if (r.size.x == want.x && r.size.y == want.y) return Use(r);
+    return Make(sprite, entry, want, true);
 }
 
 TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
@@ -303,6 +359,7 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
 }
 
 void TextureCache::EndFrame() {
+    TakeFinished();
     ++frame_;
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {

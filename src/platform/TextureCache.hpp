@@ -15,11 +15,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Math.hpp"
+#include "platform/RasterWorker.hpp"
 #include "render/Sprite.hpp"
 
 namespace carspa {
@@ -46,9 +48,16 @@ class TextureCache {
     /// be loaded (logged once per file).
     Drawable Get(const Sprite& sprite, Vec2 drawSize);
 
-    /// Drops textures unused for a while once the cache is over its byte budget. Call once
-    /// per drawn frame.
+    /// Drops textures unused for a while once the cache is over its byte budget, and takes in
+    /// the rasters finished in the background. Call once per drawn frame.
     void EndFrame();
+    /// From now on big SVG rasters are made on a background thread (windowed runs): while one
+    /// is on its way the sprite draws from another raster of the same file, or, the first time
+    /// the file is drawn, from a quarter-size raster made at once. Headless runs stay
+    /// synchronous, so every capture is the same run to run.
+    void SetAsync(bool async);
+    /// Finishes the background rasters and takes them in (tests).
+    void WaitForRasters();
     /// The system is short of memory: drops every texture the last drawn frame did not use.
     void Trim();
 
@@ -63,7 +72,9 @@ class TextureCache {
     size_t TextureBytes() const { return bytes_; }
     int Rasterisations() const { return rasterisations_; }
 
-    static constexpr size_t kBudgetBytes = 384u << 20;
+    /// Texture bytes kept before idle rasters are dropped: one 1080x1920 scene with its
+    /// panels needs about 40 MB of rasters.
+    static constexpr size_t kBudgetBytes = 64u << 20;
 
   private:
     struct Raster {
@@ -106,6 +117,9 @@ class TextureCache {
     void ProbeFlat(FileEntry& entry);
     bool Settled(FileEntry& entry, SDL_Point exact);
     Raster* Rasterise(const Sprite& sprite, FileEntry& entry, SDL_Point size);
+    Drawable Make(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket);
+    Drawable Use(Raster& r);
+    void TakeFinished();
     SDL_Texture* Upload(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
 
@@ -116,6 +130,9 @@ class TextureCache {
     uint64_t frame_ = 1;
     size_t bytes_ = 0;
     int rasterisations_ = 0;
+    std::vector<RasterWorker::Done> finished_;
+    // Last, so it stops before the sources it reads from go.
+    std::unique_ptr<RasterWorker> worker_;
 };
 
 }  // namespace carspa

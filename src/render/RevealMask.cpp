@@ -139,40 +139,44 @@ void RevealMask::StampSegment(Vec2 a, Vec2 b, float radius, BrushMode mode) {
 void RevealMask::ApplySpan(int y, int x0, int x1, BrushMode mode) {
     if (x1 < x0) return;
     const size_t begin = Index(x0, y), end = Index(x1, y) + 1;
-    int changedLo = x1 + 1, changedHi = x0 - 1;
+    uint8_t* state = state_.data();
+    uint32_t* pixels = pixels_.data();
+    const uint32_t* art = art_.data();
+    // Branch-free so the compiler can vectorise the row: a shown pixel is always its art and
+    // a hidden one its art made transparent, so writing every pixel of the span is exact;
+    // only the counts need the state it had.
+    size_t flipped = 0;  // counted pixels that changed state
+    unsigned any = 0;    // some pixel changed
     if (mode == BrushMode::Restore) {
         for (size_t i = begin; i < end; ++i) {
-            uint8_t& s = state_[i];
-            if (!(s & kHidden)) continue;
-            s = static_cast<uint8_t>(s & ~kHidden);
-            hidden_ -= (s & kCounted) ? 1 : 0;
-            pixels_[i] = art_[i];
-            const int x = x0 + static_cast<int>(i - begin);
-            changedLo = std::min(changedLo, x);
-            changedHi = x;
+            const uint8_t s = state[i];
+            flipped += (s & (kHidden | kCounted)) == (kHidden | kCounted);
+            any |= s & kHidden;
+            state[i] = static_cast<uint8_t>(s & ~kHidden);
+            pixels[i] = art[i];
         }
+        hidden_ -= flipped;
     } else {
         for (size_t i = begin; i < end; ++i) {
-            uint8_t& s = state_[i];
-            if (s & kHidden) continue;
-            s = static_cast<uint8_t>(s | kHidden);
-            hidden_ += (s & kCounted) ? 1 : 0;
-            pixels_[i] = art_[i] & ~kAlphaMask;
-            const int x = x0 + static_cast<int>(i - begin);
-            changedLo = std::min(changedLo, x);
-            changedHi = x;
+            const uint8_t s = state[i];
+            flipped += (s & (kHidden | kCounted)) == kCounted;
+            any |= ~s & kHidden;
+            state[i] = static_cast<uint8_t>(s | kHidden);
+            pixels[i] = art[i] & ~kAlphaMask;
         }
+        hidden_ += flipped;
     }
-    if (changedHi < changedLo) return;
+    if (!any) return;
+    // The row's span is what goes to the texture (a few pixels more than changed at most).
     if (!HasDirty()) {
-        dirtyX0_ = changedLo;
-        dirtyX1_ = changedHi + 1;
+        dirtyX0_ = x0;
+        dirtyX1_ = x1 + 1;
         dirtyY0_ = y;
         dirtyY1_ = y + 1;
         return;
     }
-    dirtyX0_ = std::min(dirtyX0_, changedLo);
-    dirtyX1_ = std::max(dirtyX1_, changedHi + 1);
+    dirtyX0_ = std::min(dirtyX0_, x0);
+    dirtyX1_ = std::max(dirtyX1_, x1 + 1);
     dirtyY0_ = std::min(dirtyY0_, y);
     dirtyY1_ = std::max(dirtyY1_, y + 1);
 }

@@ -128,3 +128,33 @@ TEST(ValidatorTest, PrefabsAreCheckedOnTheirOwnLeavingSceneReferencesToTheirUser
 
 }  // namespace
 }  // namespace carspa
+
+namespace carspa {
+namespace {
+
+// A component that loads fine but can tell it will never work.
+struct Fussy : Behaviour {
+    int needs = 1;
+    void CheckContent(std::vector<std::string>& problems) const override {
+        if (needs > 3) problems.push_back("Fussy.needs: more than 3 can never be met");
+    }
+    static void reflect(TypeBuilder<Fussy>& t) { t.Base<Behaviour>().Field("needs", &Fussy::needs); }
+};
+
+// Components of a scene that loaded are asked for their own checks, on the loaded objects
+// (also inside children), and each problem names the file, the object and the field.
+TEST(ValidatorTest, ComponentsReportWhatTheLoaderCannotSee) {
+    using scenetest::TempDir;
+    TempDir dir;
+    dir.Write("scenes/s.json", R"({"format": 1, "objects": [{"name": "A", "children": [
+        {"name": "Fine", "components": [{"type": "Fussy", "fields": {"needs": 2}}]},
+        {"name": "B", "active": false, "components": [{"type": "Fussy", "fields": {"needs": 9}}]}]}]})");
+    std::ostringstream out;
+    EXPECT_EQ(Validate(dir.str(), out, [] { TypeRegistry::Global().Add<Fussy>("Fussy"); }), 1);
+    EXPECT_NE(out.str().find("scenes/s.json: /A/B: Fussy.needs: more than 3 can never be met"),
+              std::string::npos)
+        << out.str();
+}
+
+}  // namespace
+}  // namespace carspa

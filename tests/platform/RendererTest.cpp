@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -344,6 +345,32 @@ TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);
 }
 
+// A prize wheel turning: big art drawn turned, larger than the screen. SDL's software
+// triangles sampled such textures wrongly and crashed on the largest.
+TEST_F(RendererTest, BigTurnedArtIsDrawnWhole) {
+    for (int size : {128, 600, 840, 1024}) {
+        SCOPED_TRACE(size);
+        const std::string n = std::to_string(size), r = std::to_string(size / 2);
+        WriteArt("disc" + n + ".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n +
+                                          "\" height=\"" + n + "\"><circle cx=\"" + r + "\" cy=\"" +
+                                          r + "\" r=\"" + r + "\" fill=\"#ff0000\"/></svg>");
+        const Sprite disc =
+            FileSprite("disc" + n + ".svg", static_cast<float>(size), static_cast<float>(size));
+        DrawList list;
+        list.clearColor = Color::Black();
+        DrawQuad& q = list.AddQuad();
+        q.sprite = &disc;
+        const float h = static_cast<float>(size) / 2, c = std::cos(0.5f), s = std::sin(0.5f);
+        const Vec2 local[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        for (int i = 0; i < 4; ++i)
+            q.corners[i] = {100 + local[i].x * c - local[i].y * s,
+                            100 + local[i].x * s + local[i].y * c};
+        renderer_->Render(list);
+        EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3));
+        EXPECT_THAT(Pixel(40, 100), NearRgb(255, 0, 0, 3)) << "inside the disc";
+    }
+}
+
 TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
     WriteArt("disc.svg", DiscSvg());
     WriteArt("halves.svg", HalvesSvg());
@@ -360,6 +387,29 @@ TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
         << "both are ready before they show";
     EXPECT_THAT(Pixel(100, 75), NearRgb(0, 0, 0, 0));
     EXPECT_THAT(Pixel(100, kH - 1), NearRgb(0, 0, 0, 0));
+}
+
+TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
+    WriteArt("disc.svg", DiscSvg());
+    const Sprite disc = FileSprite("disc.svg");
+    renderer_->Textures().SetAsync(true);
+    auto draw = [&] {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &disc;
+        SetRect(q, -100, -100, 400, 400);  // bigger than the screen, centred on it
+        renderer_->Render(list_);
+    };
+    draw();
+    EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3)) << "the stand-in shows at once";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);  // a quarter the size
+    renderer_->Textures().WaitForRasters();
+    draw();
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), (100u * 100u + 400u * 400u) * 4u);
+    EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3));
+    for (int i = 0; i < 40; ++i) draw();
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 400u * 400u * 4u) << "the stand-in went";
+    renderer_->Textures().SetAsync(false);
 }
 
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {

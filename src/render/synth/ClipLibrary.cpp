@@ -55,6 +55,54 @@ std::variant<SoundDescription, MusicDescription> Parse(const std::string& text,
 ClipLibrary::ClipLibrary(std::string contentRoot)
     : soundsDir_((std::filesystem::path(contentRoot) / "sounds").string()) {}
 
+ClipLibrary::~ClipLibrary() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+void ClipLibrary::Prewarm() {
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this, names = Names()]() mutable { PrewarmAll(std::move(names)); });
+}
+
+void ClipLibrary::PrewarmAll(std::vector<std::string> names) {
+    for (const std::string& name : names) {
+        if (stop_) return;
+        {
+            std::lock_guard lock(mutex_);
+            if (claimed_.count(name)) continue;
+            inFlight_ = name;
+        }
+        std::unique_ptr<AudioClip> clip;
+        const std::string file = (std::filesystem::path(soundsDir_) / (name + ".json")).string();
+        try {
+            clip = std::make_unique<AudioClip>(Render(ReadFile(file), name, file));
+        } catch (const std::exception&) {
+            // Load renders it again on the main thread and reports the problem there.
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (clip) prewarmed_.emplace(name, std::move(clip));
+            inFlight_.clear();
+        }
+        rendered_.notify_all();
+    }
+}
+
+std::unique_ptr<AudioClip> ClipLibrary::TakePrewarmed(std::string_view name) {
+    if (!worker_.joinable()) return nullptr;
+    std::unique_lock lock(mutex_);
+    rendered_.wait(lock, [&] { return inFlight_ != name; });
+    std::unique_ptr<AudioClip> clip;
+    if (auto it = prewarmed_.find(name); it != prewarmed_.end()) {
+        clip = std::move(it->second);
+        prewarmed_.erase(it);
+    } else {
+        claimed_.emplace(name);  // the thread leaves it to us
+    }
+    return clip;
+}
+
 AudioClip ClipLibrary::Render(const std::string& text, const std::string& name,
                               const std::string& source) {
     const auto description = Parse(text, source);
@@ -68,6 +116,10 @@ const AudioClip& ClipLibrary::Load(std::string_view name) {
     if (!ValidName(name)) {
         throw SynthError("sound \"" + std::string(name) +
                          "\": a clip name uses only letters, digits, _ and -");
+    }
+    if (std::unique_ptr<AudioClip> ready = TakePrewarmed(name)) {
+        failures_.erase(std::string(name));
+        return *clips_.emplace(std::string(name), std::move(ready)).first->second;
     }
     const std::string file =
         (std::filesystem::path(soundsDir_) / (std::string(name) + ".json")).string();

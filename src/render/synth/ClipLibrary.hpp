@@ -3,10 +3,15 @@
 // first time it is asked for and kept for the library's lifetime: the mixer plays the samples in
 // place, so the returned clips never move or change. Start-up costs nothing; each sound is paid
 // for once, when a scene first refers to it.
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "render/AudioBackend.hpp"
@@ -17,6 +22,17 @@ class ClipLibrary {
   public:
     /// `contentRoot` is the folder holding sounds/.
     explicit ClipLibrary(std::string contentRoot);
+    /// Stops and joins the prewarming thread.
+    ~ClipLibrary();
+    ClipLibrary(const ClipLibrary&) = delete;
+    ClipLibrary& operator=(const ClipLibrary&) = delete;
+
+    /// Renders every description in sounds/ on a background thread, so that a scene loaded
+    /// later finds its clips ready instead of synthesising them on the main thread (the
+    /// result is the same clip either way). A clip asked for before the thread reaches it is
+    /// rendered on the spot; one the thread is rendering at that moment is waited for.
+    /// Problems are left to Load to report. Call at most once.
+    void Prewarm();
 
     /// The clip `name`, rendered on first use. Throws SynthError (naming file and key) for a
     /// missing or malformed description; nothing is cached then, so a fixed file loads next time.
@@ -47,9 +63,22 @@ class ClipLibrary {
                             const std::string& source);
 
   private:
+    void PrewarmAll(std::vector<std::string> names);
+    /// A clip the prewarming thread has finished (or is about to), or null.
+    std::unique_ptr<AudioClip> TakePrewarmed(std::string_view name);
+
     std::string soundsDir_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::string, std::less<>> failures_;
+
+    // Shared with the prewarming thread, under `mutex_`.
+    std::mutex mutex_;
+    std::condition_variable rendered_;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> prewarmed_;
+    std::set<std::string, std::less<>> claimed_;  // rendered (or being rendered) by the main thread
+    std::string inFlight_;                        // what the thread is rendering now
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
 };
 
 }  // namespace carspa

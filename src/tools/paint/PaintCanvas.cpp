@@ -98,8 +98,10 @@ bool PaintCanvas::LoadImages(const Sprite* own, Images& out, std::string& error)
                 std::to_string(out.width) + "x" + std::to_string(out.height);
         return false;
     };
-    int w = 0, h = 0;
-    if (!Rasterise(defaultImage, w, h, out.defaults, error)) {
+    int w = out.width, h = out.height;
+    if (defaultImage == own) {
+        out.defaults = out.own;  // the usual case: the canvas starts as its default image
+    } else if (!Rasterise(defaultImage, w, h, out.defaults, error)) {
         error = "defaultImage: " + error;
         return false;
     }
@@ -201,8 +203,12 @@ void PaintCanvas::ChangePenPattern(int index) {
 }
 
 void PaintCanvas::ResetCanvas() {
+    ShowImage(defaultImageColorsArray);
+}
+
+void PaintCanvas::ShowImage(const std::vector<uint32_t>& image) {
     if (!ready_) return;
-    cur_colors = defaultImageColorsArray;
+    cur_colors = image;  // same size: the buffer, and the sprite's pointer, stay in place
     pixelSprite_.pixels = cur_colors.data();
     dirtyX0_ = 0;
     dirtyY0_ = 0;
@@ -357,15 +363,7 @@ void PaintCanvas::SetReferenceImageComplete() {
         this->*l.flag = false;
         if (GameObject* tool = this->*l.tool)
             if (auto* drag = tool->GetComponent<PaintToolDrag>()) (drag->*l.leave)();
-        if (ready_) {
-            cur_colors = referenceImageColorsArray;
-            pixelSprite_.pixels = cur_colors.data();
-            dirtyX0_ = 0;
-            dirtyY0_ = 0;
-            dirtyX1_ = width_ - 1;
-            dirtyY1_ = height_ - 1;
-            Publish();
-        }
+        ShowImage(referenceImageColorsArray);
         count = 0;
     }
 }

@@ -116,6 +116,8 @@ class PaintCanvas : public Behaviour {
     void PaintAtToolTip();
     void PaintAt(Vec3 world);
     void Publish();
+    /// The whole canvas set to `image` (the default or a reference) and uploaded.
+    void ShowImage(const std::vector<uint32_t>& image);
     size_t Storage(int x, int y) const {
         return static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
                static_cast<size_t>(x);

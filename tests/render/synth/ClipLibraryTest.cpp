@@ -60,6 +60,28 @@ TEST_F(ClipLibraryFiles, RendersOnFirstUseAndKeepsTheClipInPlace) {
     EXPECT_EQ(library.LoadedCount(), 2u);
 }
 
+TEST_F(ClipLibraryFiles, PrewarmedClipsAreTheSameClipsAndProblemsStillReachTheCaller) {
+    for (int i = 0; i < 12; ++i)
+        Write("tone" + std::to_string(i), R"({"voices":[{"wave":"saw","freq":)" +
+                                              std::to_string(200 + 50 * i) +
+                                              R"(,"envelope":{"decay":0.4,"sustain":0}}]})");
+    Write("broken", R"({"voices":[{"wave":"sine","freq":"high"}]})");
+    ClipLibrary plain(root_.string());
+    ClipLibrary warm(root_.string());
+    warm.Prewarm();
+    // Asked for at once, while the thread is still at work: some are taken from it, some
+    // are rendered here, one may be waited for; each is the same clip.
+    for (int i = 11; i >= 0; --i) {
+        const std::string name = "tone" + std::to_string(i);
+        const AudioClip& a = warm.Load(name);
+        EXPECT_EQ(a.name, name);
+        EXPECT_EQ(a.samples, plain.Load(name).samples) << name;
+        EXPECT_EQ(&warm.Load(name), &a);
+    }
+    EXPECT_THROW(warm.Load("broken"), SynthError);
+    EXPECT_EQ(warm.LoadedCount(), 12u);
+}
+
 TEST_F(ClipLibraryFiles, BadDescriptionsAreReportedOnceWithFileAndKey) {
     Write("broken", R"({"voices":[{"wave":"sine","freq":440,"envelope":{"decay":"long"}}]})");
     ClipLibrary library(root_.string());
