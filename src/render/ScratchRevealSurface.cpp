@@ -58,6 +58,7 @@ void ScratchRevealSurface::LoadArt(const Sprite* art, bool keepMask) {
         pixels_.pixelsPerUnit = art->pixelsPerUnit * static_cast<float>(w) / art->width;
         pixels_.pivot = art->pivot;
         pixels_.pixels = mask_.Pixels();
+        pixels_.pixelsRevision = Sprite::FreshRevision();
     }
     renderer_->sprite = &pixels_;
     localBounds_ = renderer_->LocalBounds();

@@ -21,6 +21,14 @@ struct Sprite {
     /// Bumped when `pixels` change, so caches re-upload. A cache that missed a revision
     /// uploads the whole image.
     std::uint32_t pixelsRevision = 0;
+    /// A starting revision no other pixel sprite of this run has used: texture caches know
+    /// pixel sprites by address, and a new sprite made where an old one was must not look
+    /// like a revision of it the cache already holds.
+    static std::uint32_t FreshRevision() {
+        static std::uint32_t next = 0;
+        next += 1u << 16;
+        return next;
+    }
     Rect dirty{};  ///< pixels changed by the latest revision (x, y from the top-left)
 };
 

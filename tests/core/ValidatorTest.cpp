@@ -138,7 +138,9 @@ struct Fussy : Behaviour {
     void CheckContent(std::vector<std::string>& problems) const override {
         if (needs > 3) problems.push_back("Fussy.needs: more than 3 can never be met");
     }
-    static void reflect(TypeBuilder<Fussy>& t) { t.Base<Behaviour>().Field("needs", &Fussy::needs); }
+    static void reflect(TypeBuilder<Fussy>& t) {
+        t.Base<Behaviour>().Field("needs", &Fussy::needs);
+    }
 };
 
 // Components of a scene that loaded are asked for their own checks, on the loaded objects

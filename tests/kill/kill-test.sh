@@ -20,20 +20,24 @@ losses=0
 during_save=0
 last=0
 for ((i = 1; i <= kills; i++)); do
-    # Car 1 completes at about 67 s of game time and pays 250 coins. Kills during play come
-    # within 0.4 s of the start (the first-run writes, the level's preference writes, the
-    # level itself in a fast build). A run killed at its save on quit plays the whole level
-    # one time in four (every eighth kill) and quits after 1 s of game time otherwise, so the test stays short
-    # even in a sanitizer build.
+    # Kills during play come within 0.4 s of the start of the gameplay scene (the first-run
+    # and level preference writes, the level itself in a fast build). Kills at the save on
+    # quit mostly end a 1 s run of the first scene, which starts in well under a second even
+    # under the sanitizers; every sixteenth kill plays car 1's whole level first (it completes
+    # at about 67 s of game time and pays 250 coins), so the coins change.
     delay_ms=$((RANDOM % 400))
     save_delay_us=$((RANDOM % 3000))
     at_save=$((i % 2))
+    scene=2
     seconds=120
-    if ((at_save == 1 && i % 8 != 1)); then seconds=1; fi
+    if ((at_save == 1 && i % 16 != 1)); then
+        scene=0
+        seconds=1
+    fi
     # The game's log comes through a FIFO, so the line that starts the save is seen at once.
     rm -f "$fifo" && mkfifo "$fifo"
     exec 3<>"$fifo"
-    "$carspa" --headless --scene 2 --autoplay --seconds "$seconds" --pref SelectedCar=0 \
+    "$carspa" --headless --scene "$scene" --autoplay --seconds "$seconds" --pref SelectedCar=0 \
         --pref FIRST_PLAY=1 --data-dir "$data" 2>"$fifo" >/dev/null &
     pid=$!
     if ((at_save == 0)); then

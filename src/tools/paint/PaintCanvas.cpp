@@ -147,6 +147,7 @@ void PaintCanvas::Awake() {
                                  std::max(drawable_sprite->width, 1.0f);
     pixelSprite_.pivot = drawable_sprite->pivot;
     pixelSprite_.pixels = cur_colors.data();
+    pixelSprite_.pixelsRevision = Sprite::FreshRevision();
     renderer_->sprite = &pixelSprite_;
     drawable_sprite = &pixelSprite_;
     ChangePenPattern(0);
