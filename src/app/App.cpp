@@ -179,6 +179,7 @@ int App::Run(const CommandLine& cl) {
     world.SetPrefs(&prefs);
     world.SetDevice(&system);
     if (cl.seed) world.random().Seed(*cl.seed);
+    if (cl.now) world.clock().StartAt(*cl.now);
     world.SetSceneCount(haveBuildList ? static_cast<int>(sceneNames.size()) : scenes.Count());
     world.screenSize = display->PixelSize();
     SceneCatalog catalog(world, content, &assets);

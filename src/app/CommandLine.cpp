@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "persistence/InvariantDateTime.hpp"
+
 namespace carspa {
 
 namespace {
@@ -22,6 +24,22 @@ bool ParseSeconds(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// "2026-12-24T10:00:00Z": exactly this UTC form, checked as a real date and time.
+bool ParseUtc(const std::string& s, std::chrono::system_clock::time_point& out) {
+    if (s.size() != 20 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' ||
+        s[16] != ':' || s[19] != 'Z')
+        return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (s[i] < '0' || s[i] > '9') return false;
+    // The same fields in the stored form, so one parser decides what a valid time is.
+    const std::string invariant =
+        s.substr(5, 2) + "/" + s.substr(8, 2) + "/" + s.substr(0, 4) + " " + s.substr(11, 8);
+    const auto t = InvariantDateTime::Parse(invariant);
+    if (!t) return false;
+    out = *t;
+    return true;
 }
 
 // "1080x1920": two positive integers no larger than a texture can be.
@@ -57,7 +75,9 @@ const char* CommandLine::Usage() {
            "  --ads KEY=VALUE[,...]  the simulated ad networks: fill (0..1), latency (s),\n"
            "                         fail (first N loads fail), region (eea or other)\n"
            "  --frame-stats          on exit print frame times and the slowest frames\n"
-           "  --fps N                headless frames per second (default 60)\n";
+           "  --fps N                headless frames per second (default 60)\n"
+           "  --now YYYY-MM-DDTHH:MM:SSZ  the wall clock starts at this UTC time, then runs\n"
+           "                         with game time\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -154,6 +174,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             int mb = 0;
             if (!ParseInt(v, mb) || mb < 1) return bad(a, v, "a whole number of megabytes >= 1");
             cl.memoryMB = mb;
+        } else if (a == "--now") {
+            if (!value(a, v, "a UTC time YYYY-MM-DDTHH:MM:SSZ")) return std::nullopt;
+            std::chrono::system_clock::time_point t;
+            if (!ParseUtc(v, t)) return bad(a, v, "a UTC time YYYY-MM-DDTHH:MM:SSZ");
+            cl.now = t;
         } else if (a == "--ads") {
             if (!value(a, v, "KEY=VALUE[,KEY=VALUE...]")) return std::nullopt;
             std::string why;

@@ -1,5 +1,6 @@
 #pragma once
 // The carspa command line. Scripts and checks rely on these flags; keep them stable.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct CommandLine {
     std::vector<std::pair<std::string, int>> prefs;  ///< --pref KEY=VALUE, in order
     std::optional<int> memoryMB;                     ///< --memory-mb: the device's memory
     AdNetworkSettings ads;                           ///< --ads: the simulated ad networks
+    /// --now: the wall clock's start (UTC); it then runs with game time. Else the system clock.
+    std::optional<std::chrono::system_clock::time_point> now;
     bool help = false;
     /// Print frame-time percentiles and the slowest frames on exit; headless runs then draw
     /// every frame so the figures include drawing.

@@ -13,6 +13,7 @@
 #include "core/TweenManager.hpp"
 #include "level/GameManager.hpp"
 #include "level/LevelManager.hpp"
+#include "menu/DailyRewardManager.hpp"
 #include "menu/MenuManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
@@ -23,9 +24,9 @@ namespace carspa {
 namespace {
 
 constexpr float kStepTimeout = 60.0f;
-constexpr float kScreenTimeout = 60.0f;  // the menu or the panels after a level
-constexpr double kLookSeconds = 0.5;     // a glance at a new screen before tapping
-constexpr double kSavourSeconds = 1.5;   // a longer look at the complete panel's praise
+constexpr float kScreenTimeout = 60.0f;     // the menu or the panels after a level
+constexpr double kLookSeconds = 0.5;        // a glance at a new screen before tapping
+constexpr double kSavourSeconds = 1.5;      // a longer look at the complete panel's praise
 constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
 constexpr int kReadConsentFrames = 90;      // a glance over the consent form
 
@@ -72,7 +73,8 @@ void Autoplayer::WatchCompletion() {
     if (leftAt_ < 0 && (!gm || (gm->LoadingCanvas && gm->LoadingCanvas->activeInHierarchy()) ||
                         world_.SceneLoadPending()))
         leftAt_ = now;
-    if (plan_.singleLevel && leftAt_ >= 0 && quitAfterLeaving >= 0 && now >= leftAt_ + quitAfterLeaving)
+    if (plan_.singleLevel && leftAt_ >= 0 && quitAfterLeaving >= 0 &&
+        now >= leftAt_ + quitAfterLeaving)
         world_.RequestQuit();
     if (leftAt_ < 0 && now > completedAt_ + rewardChainTimeout) {
         std::printf("autoplay: gave up on the reward panels after %.0f s\n",
@@ -174,6 +176,11 @@ PointerScript Autoplayer::PlayMenu(MenuManager& menu) {
     const double begin = world_.time().time;
     auto timedOut = [&] { return world_.time().time - begin > kScreenTimeout; };
     while (here() && !timedOut()) {
+        // A keen player: whatever the menu offers is taken before the next car.
+        if (PointerScript keen = TakeMenuRewards(menu); keen.Valid()) {
+            CARSPA_YIELD_ALL(std::move(keen));
+            continue;
+        }
         if (Button* close = FindButton("Close")) {
             CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
             if (here() && Gestures::Pressable(close)) CARSPA_YIELD_ALL(TapButton(*close));
@@ -193,6 +200,35 @@ PointerScript Autoplayer::PlayMenu(MenuManager& menu) {
         Log::Error("autoplay: gave up in the menu after " +
                    std::to_string(static_cast<int>(kScreenTimeout)) + " s");
         while (here()) co_yield Idle();
+    }
+}
+
+// One offer of the menu, or nothing (an empty script) when none is left: a reward panel's OK,
+// the daily claim, and the daily-reward button while its badge shows.
+PointerScript Autoplayer::TakeMenuRewards(MenuManager& menu) {
+    DailyRewardManager* daily = menu.DR_Manager;
+    if (daily && daily->RewardPanel && daily->RewardPanel->activeInHierarchy()) {
+        if (Button* ok = FindButton("OK")) return Look(*ok);
+    }
+    if (daily && daily->claimButton && Gestures::Pressable(daily->claimButton)) {
+        const int day = daily->rewardToGive;
+        return Look(*daily->claimButton, "daily reward day " + std::to_string(day + 1) +
+                                             " claimed tool " + std::to_string(day));
+    }
+    const bool badge = daily && daily->AlertIcon && daily->AlertIcon->activeInHierarchy();
+    if (badge && !(menu.DailyReward_Panel && menu.DailyReward_Panel->activeInHierarchy())) {
+        if (Button* open = FindButton("OpenDailyReward")) return Look(*open);
+    }
+    return PointerScript();
+}
+
+PointerScript Autoplayer::Look(Button& button, std::string taken) {
+    CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
+    if (!Gestures::Pressable(&button)) co_return;
+    CARSPA_YIELD_ALL(TapButton(button));
+    if (!taken.empty()) {
+        std::printf("autoplay: %s\n", taken.c_str());
+        std::fflush(stdout);
     }
 }
 
@@ -304,7 +340,7 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
         if (stillOn() && Gestures::Pressable(next)) CARSPA_YIELD_ALL(TapButton(*next));
     }
     if (timedOut() && stillOn()) {
-        Log::Error("autoplay: gave up on step " + std::to_string(step + 1) + " after " +
+        Log::Error("autoplay: retry: gave up on step " + std::to_string(step + 1) + " after " +
                    std::to_string(static_cast<int>(kStepTimeout)) + " s");
         // Leave the step to the player; wait until something changes.
         while (stillOn()) co_yield Idle();

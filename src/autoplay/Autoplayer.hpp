@@ -16,6 +16,7 @@
 // it back to the menu:
 //   autoplay: N cars complete at T s, coins C
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "autoplay/PointerScript.hpp"
@@ -56,6 +57,10 @@ class Autoplayer {
     PointerScript Main();
     PointerScript PlayStep(LevelManager& level, int step);
     PointerScript PlayMenu(MenuManager& menu);
+    PointerScript TakeMenuRewards(MenuManager& menu);
+    /// A glance, then a tap on `button` if it can still be pressed; a tap that takes something
+    /// prints "autoplay: " + `taken`.
+    PointerScript Look(Button& button, std::string taken = {});
     PointerScript LeaveLevel();
     PointerScript TapButton(Button& button);
     PointerScript WatchVideo();

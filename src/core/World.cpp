@@ -90,6 +90,7 @@ void World::Update(float dt, const PointerState& pointer) {
     time_.deltaTime = std::clamp(dt, 0.0f, time_.maximumDeltaTime);
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    clock_.Tick(time_.deltaTime);
     pointerState_ = pointer;
 
     mainThread_.Drain(time_.time);

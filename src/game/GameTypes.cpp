@@ -12,8 +12,9 @@
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
-#include "menu/MenuManager.hpp"
+#include "menu/DailyRewardManager.hpp"
 #include "menu/DetectReward.hpp"
+#include "menu/MenuManager.hpp"
 #include "menu/SpinRewardInfo.hpp"
 #include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     r.Add<MenuManager>("MenuManager");
     r.Add<CoinCounter>("CoinCounter");
     r.Add<SpinWheelManager>("SpinWheelManager");
+    r.Add<DailyRewardManager>("DailyRewardManager");
     r.Add<SpinRewardInfo>("SpinRewardInfo");
     r.Add<DetectReward>("DetectReward");
 }

@@ -24,6 +24,11 @@ namespace {
 constexpr Vec3 kToolExitPOS{10.0f, -2.88f, 0.0f};
 // A holder drops this far below its parent when moved out.
 constexpr float kHolderOutY = -1500.0f;
+// A holder still on screen when the next one is offered drops out this fast, and the next one
+// rises in what is left of the usual second, so two trays never sit on top of each other and
+// the new one still rests one second after it was offered.
+constexpr float kHandOverDrop = 0.3f;
+constexpr float kHolderSlide = 1.0f;
 
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
@@ -55,10 +60,13 @@ Routine LevelManager::StartSequence() {
     if (GameManager::Instance) GameManager::Instance->UpdateViewBar(0, true);
 }
 
-void LevelManager::MoveCar(Vec3 target, bool rotate) { StartCoroutine(CarDrive(target, rotate)); }
+void LevelManager::MoveCar(Vec3 target, bool rotate) {
+    StartCoroutine(CarDrive(target, rotate));
+}
 
 Routine LevelManager::CarDrive(Vec3 target, bool rotate) {
-    if (GameManager::Instance && !audioClips.empty()) GameManager::Instance->PlayClip(audioClips[0], false, 2.3f);
+    if (GameManager::Instance && !audioClips.empty())
+        GameManager::Instance->PlayClip(audioClips[0], false, 2.3f);
     co_await WaitForSeconds{1.0f};
     TweenManager& tw = world().Tweens();
     if (CAR) tw.LocalMove(CAR->transform(), target, 1.5f).SetEase(Ease::Linear);
@@ -81,10 +89,18 @@ void LevelManager::MoveWithRamp(Vec3 carTarget, GameObject* ramp, Vec3 rampTarge
     if (ramp) tw.LocalMove(ramp->transform(), rampTarget, 1.0f).SetEase(Ease::Linear);
 }
 
-void LevelManager::MoveUpRamp() { MoveWithRamp(CarUpPOS, RAMP, RAMPUpPOS); }
-void LevelManager::MoveDownRamp() { MoveWithRamp(CarDownPOS, RAMP, RAMPDownPOS); }
-void LevelManager::MoveUpRamp2() { MoveWithRamp(CarUpPOS, RAMP2, RAMPUpPOS2); }
-void LevelManager::MoveDownRamp2() { MoveWithRamp(CarDownPOS, RAMP2, RAMPDownPOS2); }
+void LevelManager::MoveUpRamp() {
+    MoveWithRamp(CarUpPOS, RAMP, RAMPUpPOS);
+}
+void LevelManager::MoveDownRamp() {
+    MoveWithRamp(CarDownPOS, RAMP, RAMPDownPOS);
+}
+void LevelManager::MoveUpRamp2() {
+    MoveWithRamp(CarUpPOS, RAMP2, RAMPUpPOS2);
+}
+void LevelManager::MoveDownRamp2() {
+    MoveWithRamp(CarDownPOS, RAMP2, RAMPDownPOS2);
+}
 
 void LevelManager::ResetTools() {
     for (ToolData& step : AllTools) {
@@ -94,14 +110,22 @@ void LevelManager::ResetTools() {
 }
 
 void LevelManager::IntroduceToolButtonHolder(int index) {
+    SlideInHolder(index, 0.0f);
+}
+
+void LevelManager::SlideInHolder(int index, float delay) {
     if (index < 0 || index >= StepCount()) return;
+    ShowCaption(index);
     GameObject* holder = AllTools[index].ToolButtonHolder;
     if (!holder) return;
     holder->SetActive(true);
     TweenManager& tw = world().Tweens();
     tw.Kill(holder->transform());
-    Vec3 target = TargetButtonHolderPOS ? TargetButtonHolderPOS->transform().LocalPosition() : Vec3{};
-    tw.LocalMove(holder->transform(), target, 1.0f).SetEase(Ease::OutBack);
+    Vec3 target =
+        TargetButtonHolderPOS ? TargetButtonHolderPOS->transform().LocalPosition() : Vec3{};
+    tw.LocalMove(holder->transform(), target, kHolderSlide - delay)
+        .SetEase(Ease::OutBack)
+        .SetDelay(delay);
 }
 
 void LevelManager::MoveOutToolButtonHolder(int index, float delay) {
@@ -113,15 +137,46 @@ void LevelManager::MoveOutToolButtonHolder(int index, float delay) {
     tw.LocalMoveY(holder->transform(), kHolderOutY, 1.0f).SetEase(Ease::InBack).SetDelay(delay);
 }
 
+bool LevelManager::HolderOnScreen(int index) const {
+    if (index < 0 || index >= StepCount()) return false;
+    const GameObject* holder = AllTools[index].ToolButtonHolder;
+    return holder && holder->activeSelf() &&
+           holder->transform().LocalPosition().y > kHolderOutY * 0.5f;
+}
+
+// Step `from` gives way to step `to`. A tray that was never picked from (a choice step left
+// with Next) is still up: it drops out quickly first, then the new tray rises.
+void LevelManager::HandOverHolder(int from, int to) {
+    if (!HolderOnScreen(from)) {
+        MoveOutToolButtonHolder(from, 0);
+        IntroduceToolButtonHolder(to);
+        return;
+    }
+    TweenManager& tw = world().Tweens();
+    Transform& old = AllTools[from].ToolButtonHolder->transform();
+    tw.Kill(old);
+    tw.LocalMoveY(old, kHolderOutY, kHandOverDrop).SetEase(Ease::InQuad);
+    SlideInHolder(to, kHandOverDrop);
+}
+
+void LevelManager::ShowCaption(int index) {
+    for (int i = 0; i < StepCount(); ++i) SetActive(AllTools[i].Caption, i == index);
+}
+
+void LevelManager::HideCaption(int index) {
+    if (index >= 0 && index < StepCount()) SetActive(AllTools[index].Caption, false);
+}
+
 void LevelManager::SelectTool(int index) {
     if (index < 0 || index >= StepCount()) {
-        Log::Error("SelectTool(" + std::to_string(index) + "): the level has " + std::to_string(StepCount()) +
-                   " steps");
+        Log::Error("SelectTool(" + std::to_string(index) + "): the level has " +
+                   std::to_string(StepCount()) + " steps");
         return;
     }
     currentToolIndex = index;
     StartCoroutine(SelectToolSequence(index));
-    if (GameManager::Instance) GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
+    if (GameManager::Instance)
+        GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
     // The step-start event goes out once per install.
     try {
         int n = (GameManager::Instance ? GameManager::Instance->currentLevel : 0) + 1;
@@ -168,6 +223,7 @@ void LevelManager::ToolDone() {
     if (currentTool >= 0 && currentTool < StepCount()) {
         ToolData& step = AllTools[currentTool];
         SetActive(step.Indicator, false);
+        HideCaption(currentTool);
         if (step.Tool) {
             world()
                 .Tweens()
@@ -186,12 +242,11 @@ void LevelManager::ToolDone() {
 void LevelManager::StepAdvance() {
     if (currentTool >= 0 && currentTool < StepCount()) SetActive(AllTools[currentTool].Tool, false);
     if (toolsDone >= StepCount()) {
-        MoveOutToolButtonHolder(StepCount() - 1, 0);
+        HandOverHolder(StepCount() - 1, StepCount());
         StartCoroutine(CompletionSequence());
         return;
     }
-    MoveOutToolButtonHolder(toolsDone - 1, 0);
-    IntroduceToolButtonHolder(toolsDone);
+    HandOverHolder(toolsDone - 1, toolsDone);
     if (AllTools[toolsDone].isEngineStep) FadeThrough(true, false);
 }
 
@@ -235,9 +290,13 @@ void LevelManager::FadeThrough(bool toEngine, bool finishStep) {
     });
 }
 
-void LevelManager::EngineDone() { Invoke("engineExecution", 1.0f); }
+void LevelManager::EngineDone() {
+    Invoke("engineExecution", 1.0f);
+}
 
-void LevelManager::engineExecution() { FadeThrough(false, true); }
+void LevelManager::engineExecution() {
+    FadeThrough(false, true);
+}
 
 void LevelManager::GoForward() {
     toolsDone += 1;
@@ -246,13 +305,9 @@ void LevelManager::GoForward() {
         SetActive(AllTools[currentTool].Indicator, false);
         SetActive(AllTools[currentTool].Tool, false);
     }
-    if (toolsDone < StepCount()) {
-        MoveOutToolButtonHolder(toolsDone - 1, 0);
-        IntroduceToolButtonHolder(toolsDone);
-    } else {
-        MoveOutToolButtonHolder(StepCount() - 1, 0);
-        StartCoroutine(CompletionSequence());
-    }
+    HideCaption(toolsDone - 1);
+    HandOverHolder(toolsDone - 1, toolsDone);
+    if (toolsDone >= StepCount()) StartCoroutine(CompletionSequence());
     CelebrateStep();
     HideNextBtn();
 }
@@ -261,7 +316,9 @@ void LevelManager::UpdateLevelBar() {
     GameManager* gm = GameManager::Instance;
     if (!gm) return;
     try {
-        float progress = StepCount() > 0 ? static_cast<float>(toolsDone) / static_cast<float>(StepCount()) : 1.0f;
+        float progress = StepCount() > 0
+                             ? static_cast<float>(toolsDone) / static_cast<float>(StepCount())
+                             : 1.0f;
         gm->UpdateViewBar(std::min(progress, 1.0f), true);
     } catch (const std::exception&) {
     }
@@ -306,7 +363,9 @@ void LevelManager::HideSkipBtn() {
     if (SkipBTN) PopOut(*SkipBTN);
 }
 
-void LevelManager::LevelComplete() { StartCoroutine(CompletionSequence()); }
+void LevelManager::LevelComplete() {
+    StartCoroutine(CompletionSequence());
+}
 
 Routine LevelManager::CompletionSequence() {
     co_await WaitForSeconds{0.5f};
@@ -314,32 +373,53 @@ Routine LevelManager::CompletionSequence() {
     if (GameManager::Instance) GameManager::Instance->Complete();
 }
 
-void LevelManager::ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites, int index) {
+bool LevelManager::ShowChoice(SpriteRenderer* placeholder,
+                              const std::vector<const Sprite*>& sprites, int index) {
     if (!placeholder || index < 0 || index >= static_cast<int>(sprites.size())) {
-        Log::Error("choice " + std::to_string(index) + " is not on offer on '" + gameObject().Path() + "'");
-        return;
+        Log::Error("choice " + std::to_string(index) + " is not on offer on '" +
+                   gameObject().Path() + "'");
+        return false;
     }
     placeholder->gameObject().SetActive(true);
     placeholder->sprite = sprites[index];
+    return true;
+}
+
+// The picked choice is marked on its button in the offered tray ("Picked", stored hidden);
+// the other buttons of the same choice lose their mark.
+void LevelManager::MarkChoice(std::string_view method, int index) {
+    if (toolsDone < 0 || toolsDone >= StepCount() || !AllTools[toolsDone].ToolButtonHolder) return;
+    std::vector<Button*> buttons;
+    AllTools[toolsDone].ToolButtonHolder->GetComponentsInChildren(buttons, true);
+    for (Button* b : buttons) {
+        for (const SceneEventListener& l : b->onClick.listeners) {
+            if (l.method != method) continue;
+            if (GameObject* mark = b->gameObject().Find("Picked"))
+                mark->SetActive(l.arg.i == index);
+        }
+    }
 }
 
 void LevelManager::SelectSticker(int index) {
-    ShowChoice(StickerPlaceholder, Stickers, index);
+    if (ShowChoice(StickerPlaceholder, Stickers, index)) MarkChoice("SelectSticker", index);
     ShowNextBtn();
-    if (GameManager::Instance) GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
+    if (GameManager::Instance)
+        GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
 }
 
 void LevelManager::SelectColor(int index) {
-    ShowChoice(BodyPlaceholder, BodyColor, index);
+    if (ShowChoice(BodyPlaceholder, BodyColor, index)) MarkChoice("SelectColor", index);
     ShowNextBtn();
-    if (GameManager::Instance) GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
+    if (GameManager::Instance)
+        GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
 }
 
 void LevelManager::SelectTire(int index) {
-    ShowChoice(Tire1Placeholder, TireSprites, index);
-    ShowChoice(Tire2Placeholder, TireSprites, index);
+    const bool shown = ShowChoice(Tire1Placeholder, TireSprites, index);
+    if (ShowChoice(Tire2Placeholder, TireSprites, index) || shown) MarkChoice("SelectTire", index);
     ShowNextBtn();
-    if (GameManager::Instance) GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
+    if (GameManager::Instance)
+        GameManager::Instance->PlayClip(GameManager::Instance->commonBtnClip, false, -1);
 }
 
 void LevelManager::reflect(TypeBuilder<LevelManager>& t) {

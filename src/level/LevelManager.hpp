@@ -2,6 +2,7 @@
 // The level's step sequencer: drives the car in, raises the ramp, offers the level's tool
 // steps one after another, retires each finished tool, advances the view bar, and hands the
 // finished level to GameManager::Complete. One per level object; `instance` is the active one.
+#include <string_view>
 #include <vector>
 
 #include "core/Behaviour.hpp"
@@ -16,7 +17,7 @@ class SpriteRenderer;
 struct AudioClip;
 
 class LevelManager : public Behaviour {
-public:
+  public:
     static LevelManager* instance;
 
     GameObject* CAR = nullptr;
@@ -100,18 +101,25 @@ public:
     void OnDestroy() override;
     static void reflect(TypeBuilder<LevelManager>& t);
 
-private:
+  private:
     Routine StartSequence();
     Routine CarDrive(Vec3 target, bool rotate);
     Routine SelectToolSequence(int index);
     Routine CompletionSequence();
     void StepAdvance();
+    void SlideInHolder(int index, float delay);
+    bool HolderOnScreen(int index) const;
+    void HandOverHolder(int from, int to);
+    void ShowCaption(int index);
+    void HideCaption(int index);
+    void MarkChoice(std::string_view method, int index);
     void CelebrateStep();
     void MoveWithRamp(Vec3 carTarget, GameObject* ramp, Vec3 rampTarget);
     void FadeThrough(bool toEngine, bool finishStep);
     void PopIn(Button& button);
     void PopOut(Button& button);
-    void ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites, int index);
+    bool ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites,
+                    int index);
     bool started_ = false;
 };
 

@@ -12,7 +12,8 @@ void ToolData::reflect(RecordBuilder<ToolData>& r) {
         .Field("ToolButtonHolder", &ToolData::ToolButtonHolder)
         .Field("isEngineStep", &ToolData::isEngineStep)
         .Field("overrideToolTarget", &ToolData::overrideToolTarget)
-        .Field("targetPOS", &ToolData::targetPOS);
+        .Field("targetPOS", &ToolData::targetPOS)
+        .Field("Caption", &ToolData::Caption);
 }
 
 }  // namespace carspa

@@ -20,6 +20,9 @@ struct ToolData {
     bool isEngineStep = false;               ///< worked in the engine view
     bool overrideToolTarget = false;         ///< use targetPOS instead of the common position
     Vec3 targetPOS{};                        ///< local to the tool's parent
+    /// The step's one-line instruction in the level's caption band (optional): shown when the
+    /// step is offered, kept while it is worked, hidden when it ends. One shows at a time.
+    GameObject* Caption = nullptr;
 
     static void reflect(RecordBuilder<ToolData>& r);
 };

@@ -12,6 +12,7 @@
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
+#include "menu/DailyRewardManager.hpp"
 #include "menu/PanelPulse.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
@@ -66,7 +67,7 @@ void MenuManager::Start() {
     IPrefs& prefs = world().prefs();
     const bool comingFromGameplay = PrefKeys::Get(prefs, PrefKeys::ComingFromGameplay) == 1;
     if (comingFromGameplay) PrefKeys::Set(prefs, PrefKeys::ComingFromGameplay, 0);
-    if (comingFromGameplay && DailyRewardClaimable()) {
+    if (comingFromGameplay && DR_Manager && DR_Manager->CanClaimReward()) {
         // The showcase waits for the calendar: CloseDailyReward starts it.
         drGotOpened = true;
         OpenDailyReward();
@@ -102,12 +103,6 @@ void MenuManager::Start() {
         SetActive(MetaGarageUnlocked_Notification, true);
         PanelPulse::Pulse(world().Tweens(), MetaGarageUnlocked_NotificationPopUp);
     }
-}
-
-bool MenuManager::DailyRewardClaimable() const {
-    // The seven-day calendar's controller answers this once the menu has one; until then
-    // there is nothing to claim and the showcase always starts at once.
-    return false;
 }
 
 // --- the showcase ---------------------------------------------------------------------------
@@ -345,6 +340,7 @@ void MenuManager::CloseSpinWheel() {
 void MenuManager::OpenDailyReward() {
     SetActive(DailyReward_Panel, true);
     PanelPulse::Pulse(world().Tweens(), DailyRewardPopUp);
+    if (DR_Manager) DR_Manager->PanelOpenSetup();
     dailyRewardClosed = false;
     PlayClip(uiBtnClip, false);
 }
@@ -545,6 +541,7 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
         .Field("QuitPopUp", &MenuManager::QuitPopUp)
         .Field("SpinWheel_Panel", &MenuManager::SpinWheel_Panel)
         .Field("SpinWheelPopUp", &MenuManager::SpinWheelPopUp)
+        .Field("DR_Manager", &MenuManager::DR_Manager)
         .Field("DailyReward_Panel", &MenuManager::DailyReward_Panel)
         .Field("DailyRewardPopUp", &MenuManager::DailyRewardPopUp)
         .Field("Collections_Panel", &MenuManager::Collections_Panel)

@@ -17,6 +17,7 @@ namespace carspa {
 
 class AudioSource;
 class Button;
+class DailyRewardManager;
 class ParticleSystem;
 class SettingsHandler;
 class Text;
@@ -41,6 +42,7 @@ class MenuManager : public Behaviour {
     GameObject* QuitPopUp = nullptr;
     GameObject* SpinWheel_Panel = nullptr;
     GameObject* SpinWheelPopUp = nullptr;
+    DailyRewardManager* DR_Manager = nullptr;  ///< the seven-day calendar
     GameObject* DailyReward_Panel = nullptr;
     GameObject* DailyRewardPopUp = nullptr;
     GameObject* Collections_Panel = nullptr;
@@ -148,8 +150,6 @@ class MenuManager : public Behaviour {
     Routine CarTapLatch();
     void ShowTouch();
     void HideTouch();
-    /// Whether the daily-reward calendar has a reward to claim now.
-    bool DailyRewardClaimable() const;
     /// The game's rewarded-video request naming `reward`; errors while asking are ignored.
     void RequestVideo(void (MenuManager::*reward)());
     void PayOffer(int& watched, int needed, Text* counter);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/CommandLine.hpp"
+#include "persistence/InvariantDateTime.hpp"
 
 namespace carspa {
 namespace {
@@ -17,9 +18,11 @@ std::vector<std::string> Split(const std::string& s) {
 TEST(CommandLine, AcceptsEveryFlag) {
     std::string error;
     const auto cl = CommandLine::Parse(
-        Split("--headless --seconds 2.5 --scene 2 --data-dir /tmp/d --size 720x1280 "
-              "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --autoplay-cars 4 "
-              "--validate --content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144"),
+        Split(
+            "--headless --seconds 2.5 --scene 2 --data-dir /tmp/d --size 720x1280 "
+            "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --autoplay-cars 4 "
+            "--validate --content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144 "
+            "--now 2026-12-24T10:00:00Z"),
         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -40,6 +43,8 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(cl->prefs[1], std::make_pair(std::string("Music"), -1));
     EXPECT_TRUE(cl->frameStats);
     EXPECT_EQ(cl->fps, 144);
+    ASSERT_TRUE(cl->now);
+    EXPECT_EQ(InvariantDateTime::Format(*cl->now), "12/24/2026 10:00:00");
 }
 
 TEST(CommandLine, AdNetworksAndDeviceMemory) {
@@ -128,6 +133,13 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--ads fill=1,", "--ads"},
         {"--ads =1", "--ads"},
         {"--fps 0", "--fps"},
+        {"--now 2026-12-24", "--now"},
+        {"--now 2026-12-24T10:00:00", "--now"},  // UTC only: the Z is required
+        {"--now 2026-02-30T10:00:00Z", "--now"},
+        {"--now 2026-12-24T24:00:00Z", "--now"},
+        {"--now 2026-12-24T10:00:60Z", "--now"},
+        {"--now 2026-1a-24T10:00:00Z", "--now"},
+        {"--now 2026-12-24 10:00:00Z", "--now"},
         {"--fps 1001", "--fps"},
         {"--fps 59.9", "--fps"},
     };

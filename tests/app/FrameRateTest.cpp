@@ -45,12 +45,12 @@ TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
         const double reference = CompletionTime(c.car, 60);
         const double t = CompletionTime(c.car, c.fps);
         ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";
-        // Each wait in the chain (a delayed call, a tween's end, a tap) ends on the first frame
-        // at or after its time, so a level of a dozen such links may drift by a few frames of
-        // the slower rate; counting frames instead of seconds drifts by whole seconds. A step
-        // that ends at a coverage threshold (spraying a coat) adds up to one frame of its own,
-        // the frame on which the strokes cross it.
-        const double frames = 4.0 / std::min(c.fps, 60);
+        // Each wait in the chain (a delayed call, a tween's end, a tap, a contact on the 0.02 s
+        // step) ends on the first frame at or after its time, so the slower rate ends each one
+        // up to a frame late: car 3's two dozen links drift by about half of that on average
+        // (0.11 s measured at 144 against 60 fps). Counting frames instead of seconds drifts by
+        // whole seconds, far outside this.
+        const double frames = 8.0 / std::min(c.fps, 60);
         EXPECT_NEAR(t, reference, frames + 0.005)
             << "car " << c.car + 1 << " at " << c.fps << " fps";
     }

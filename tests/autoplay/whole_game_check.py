@@ -36,6 +36,9 @@ else:
         for key in (f'SLevel{n}', f'CLevel{n}'):
             if prefs.get(key) != 1:
                 problems.append(f'prefs.db: {key} is {prefs.get(key)}, not 1')
+    daily = sum(1 for l in lines if re.match(r'autoplay: daily reward day \d+ claimed', l))
+    if prefs.get('DailyRewardToGive', 0) != daily:
+        problems.append(f"prefs.db: DailyRewardToGive is {prefs.get('DailyRewardToGive')}, the lines claim {daily}")
     if prefs.get('CarsUnlocked') != 1:
         problems.append(f"prefs.db: CarsUnlocked is {prefs.get('CarsUnlocked')}: the round should start over at car 1")
 for p in problems:

@@ -18,6 +18,7 @@
 #include "render/Image.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/RecordingAudioBackend.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "support/SceneParts.hpp"
 
 namespace carspa {
@@ -93,6 +94,8 @@ class LevelLoopTest : public ::testing::Test {
             step.ToolButtonHolder = &levelObject.CreateChild("Holder" + std::to_string(i));
             step.ToolButtonHolder->transform().SetLocalPosition({0, -1500, 0});
             step.ToolButtonHolder->SetActive(false);
+            step.Caption = &levelObject.CreateChild("Caption" + std::to_string(i));
+            step.Caption->SetActive(false);
             level->AllTools.push_back(step);
         }
         level->AllTools[2].isEngineStep = true;
@@ -132,6 +135,16 @@ class LevelLoopTest : public ::testing::Test {
     /// Runs until `t` seconds after the level woke.
     void RunTo(double t) {
         while (world.time().time - levelStart < t - 1e-6) Step();
+    }
+    float HolderY(int i) const {
+        return level->AllTools[i].ToolButtonHolder->transform().LocalPosition().y;
+    }
+    /// The indexes of the step captions on show.
+    std::vector<int> CaptionsShown() const {
+        std::vector<int> shown;
+        for (int i = 0; i < level->StepCount(); ++i)
+            if (level->AllTools[i].Caption->activeSelf()) shown.push_back(i);
+        return shown;
     }
     Vec3 CarAt() const { return level->CAR->transform().LocalPosition(); }
     const AudioClip* ClipOn(int source) const { return am->SFX_Sources[source]->clip(); }
@@ -396,6 +409,73 @@ TEST(GameManagerNamingTest, AllButTheLastAdObjectGetNumberedNames) {
             EXPECT_EQ(objects[i]->name(), expected) << count << " objects, entry " << i;
         }
     }
+}
+
+// A tray left with Next is still up when the next one is offered: it is gone before the new
+// one shows, and the new one still rests a second after it was offered.
+TEST_F(LevelLoopTest, TheOldTrayLeavesBeforeTheNewOneArrivesAndOneCaptionShowsAtATime) {
+    StartLevel();
+    RunTo(5.6);
+    ASSERT_NEAR(HolderY(0), -500.0f, 1e-3);
+    EXPECT_EQ(CaptionsShown(), std::vector<int>{0}) << "the offered step's caption";
+    level->GoForward();
+    EXPECT_EQ(CaptionsShown(), std::vector<int>{1}) << "the caption changes in place, at once";
+    const float onScreen = -900.0f;  // below this a tray is out of view
+    float oldGoneAt = -1, newShownAt = -1;
+    for (float t = 0; t < 1.2f; t += kDt) {
+        Step();
+        if (oldGoneAt < 0 && HolderY(0) <= -1500.0f + 1e-3f) oldGoneAt = t;
+        if (newShownAt < 0 && HolderY(1) > onScreen) newShownAt = t;
+        EXPECT_FALSE(HolderY(0) > onScreen && HolderY(1) > onScreen) << "both trays up at " << t;
+    }
+    EXPECT_GE(oldGoneAt, 0.0f);
+    EXPECT_LE(oldGoneAt, 0.32f);
+    EXPECT_GT(newShownAt, oldGoneAt);
+    EXPECT_NEAR(HolderY(1), -500.0f, 1e-3) << "resting a second after the offer";
+
+    // A picked tray has already left when its step ends: the next one slides in as before.
+    SelectAndLand(1);
+    EXPECT_EQ(CaptionsShown(), std::vector<int>{1}) << "the caption stays while the step is worked";
+    level->ToolDone();
+    EXPECT_TRUE(CaptionsShown().empty()) << "gone when the step ends";
+    Run(1.55f);
+    EXPECT_EQ(CaptionsShown(), std::vector<int>{2});
+    Run(0.5f);
+    EXPECT_GT(HolderY(2), onScreen) << "no hand-over wait for a tray already gone";
+}
+
+TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
+    GameObject& holder = *level->AllTools[0].ToolButtonHolder;
+    auto addButton = [&](const std::string& name, const char* method, int arg) {
+        GameObject& go = holder.CreateChild(name);
+        Button& b = go.AddComponent<Button>();
+        b.onClick.listeners.push_back({&level->gameObject(), nullptr, method, MethodArg::Int(arg)});
+        go.CreateChild("Picked").SetActive(false);
+        return go.Find("Picked");
+    };
+    std::vector<GameObject*> marks;
+    for (int i = 0; i < 3; ++i)
+        marks.push_back(addButton("Sticker" + std::to_string(i), "SelectSticker", i));
+    GameObject* toolMark = addButton("Tool", "SelectTool", 1);
+    static const Sprite stickers[3]{};
+    level->StickerPlaceholder = &level->CAR->CreateChild("Sticker").AddComponent<SpriteRenderer>();
+    level->Stickers = {&stickers[0], &stickers[1], &stickers[2]};
+    StartLevel();
+    RunTo(5.6);
+    auto marked = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 3; ++i)
+            if (marks[i]->activeSelf()) on.push_back(i);
+        return on;
+    };
+    EXPECT_TRUE(marked().empty());
+    level->SelectSticker(1);
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    level->SelectSticker(2);
+    EXPECT_EQ(marked(), std::vector<int>{2}) << "a new pick moves the mark";
+    level->SelectSticker(7);
+    EXPECT_EQ(marked(), std::vector<int>{2}) << "a choice not on offer changes nothing";
+    EXPECT_FALSE(toolMark->activeSelf()) << "only the buttons of the same choice";
 }
 
 }  // namespace

@@ -116,9 +116,13 @@ TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
 
     audio_->Resume(a);
     EXPECT_TRUE(audio_->IsPlaying(a));
+    // The device's callback is held while looking, so the 10 ms fade cannot end in between
+    // on a busy machine (SDL's audio lock is recursive; the mixer takes it too).
+    SDL_LockAudio();
     audio_->Stop(b);
     EXPECT_FALSE(audio_->IsPlaying(b)) << "a stopped source no longer counts as playing";
     EXPECT_EQ(Mix_FadingChannel(b), MIX_FADING_OUT) << "a loop is faded out, not cut (no click)";
+    SDL_UnlockAudio();
     // Playing again over the fade starts cleanly at the source's volume.
     audio_->Play(b, clip, true);
     EXPECT_TRUE(audio_->IsPlaying(b));

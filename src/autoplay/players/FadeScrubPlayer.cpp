@@ -6,6 +6,7 @@
 #include "autoplay/players/PlayerGeometry.hpp"
 #include "core/BoxCollider2D.hpp"
 #include "core/GameObject.hpp"
+#include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/ContactTags.hpp"
@@ -25,7 +26,8 @@ using PlayerGeometry::Glide;
 // of a quarter second while rubbing.
 constexpr float kCirclePeriod = 0.25f;
 // A surface that has not started fading this long after the sensor reached it was met by a
-// resting tool; step off and come back.
+// resting tool: a person would step off and come back, and so does the player, but it says so
+// ("autoplay: retry ..."), because a level that needs it is badly built and its run fails.
 constexpr float kRetryAfter = 0.6f;
 // Gives up on one surface (say, one the sensor cannot reach) and moves on.
 constexpr float kSurfaceLimit = 25.0f;
@@ -114,6 +116,8 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
         while (Open(*f, *drag) && world.time().time - arrived < kSurfaceLimit) {
             if (!f->canStartFading && world.time().time - lastRetry > kRetryAfter) {
                 // Off the surface entirely, then back while moving.
+                Log::Error("autoplay: retry: stepped off " + f->gameObject().Path() +
+                           " and came back (it did not start fading under the tool)");
                 Vec2 away = spot + Vec2{b.w + sensorBounds.w + 0.3f, 0};
                 for (auto s = Glide(world, &finger, away); s.Next();) co_yield s.Current();
                 for (auto s = Glide(world, &finger, spot + Vec2{radius, 0}); s.Next();)
@@ -125,7 +129,11 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
             finger = spot + Vec2{std::cos(angle), std::sin(angle)} * radius;
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
         }
-        if (Open(*f, *drag)) skipped.push_back(f);
+        if (Open(*f, *drag)) {
+            Log::Error("autoplay: retry: gave up on " + f->gameObject().Path() + " after " +
+                       std::to_string(static_cast<int>(kSurfaceLimit)) + " s");
+            skipped.push_back(f);
+        }
     }
     co_yield Release(PlayerGeometry::ToScreen(world, finger));
 }

@@ -10,6 +10,7 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/ContactTags.hpp"
@@ -104,12 +105,17 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         }
         if (next != current) current = next, tries = 0;
         if (++tries > kTries) {
+            Log::Error("autoplay: retry: gave up on " + next->gameObject().Path() + " after " +
+                       std::to_string(kTries) + " tries");
             skipped.push_back(next);
             continue;
         }
         const Vec2 spot = Centre(*next) - lever;
         if (tries > 1) {
-            // Still open: it was met while the tool rested. Off it, then back on the move.
+            // Still open: it was met while the tool rested. Off it, then back on the move; a
+            // level that needs this is badly built, so the run says so.
+            Log::Error("autoplay: retry: stepped off " + next->gameObject().Path() +
+                       " and came back (it was still open after the tool's visit)");
             Vec2 away = spot + Vec2{0, next->WorldBounds().h + 0.8f};
             for (auto s = Glide(world, &finger, away); s.Next();) co_yield s.Current();
         }

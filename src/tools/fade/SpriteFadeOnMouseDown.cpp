@@ -84,7 +84,7 @@ void SpriteFadeOnMouseDown::ReportProgress() {
 
 void SpriteFadeOnMouseDown::OnFadeComplete() {
     if (isFadeComplete) return;
-    Log::Info("Fade complete!");
+    Log::Debug("Fade complete!");  // a note for whoever debugs the step, not for a tester
     isFadeComplete = true;
     if (HandAnimator) HandAnimator->SetEnabled(false);
     // A finger still down would otherwise keep the rubbing sound going over a finished job.

@@ -92,12 +92,14 @@ TEST_F(SpriteFadeOnMouseDownTest, HoldingFadesInPausesOnReleaseAndCompletesOnce)
     Idle(1);
     EXPECT_FLOAT_EQ(press->currentAlpha, held);
     LogCapture log;
+    Log::SetMinLevel(LogLevel::Debug);
     Down({0, 0, 0});
     for (int i = 0; i < 90; ++i) HoldAt({0, 0, 0});
+    Log::SetMinLevel(LogLevel::Info);
     EXPECT_EQ(press->currentAlpha, 1);
     EXPECT_TRUE(press->isFadeComplete);
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(log.Contains("Fade complete!"));
+    EXPECT_TRUE(log.Contains("D Fade complete!")) << "at debug level: testers do not need it";
     EXPECT_FALSE(press->HandAnimator->enabled());
     Up({0, 0, 0});
     Idle(0.6f);
