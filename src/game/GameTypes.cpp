@@ -9,8 +9,10 @@
 #include "level/ChangeViewLevel4_1.hpp"
 #include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
+#include "level/IdleHint.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
+#include "level/MultiRezCameraSize.hpp"
 #include "level/Splash.hpp"
 #include "menu/DailyRewardManager.hpp"
 #include "menu/MetaGarageManager.hpp"
@@ -37,11 +39,13 @@ void RegisterGameTypes() {
     r.Add<ChangeViewLevel1>("ChangeViewLevel1");
     r.Add<ChangeViewLevel4_1>("ChangeViewLevel4_1");
     r.Add<LoadingManager>("LoadingManager");
+    r.Add<MultiRezCameraSize>("MultiRezCameraSize");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
     r.Add<SettingsHandler>("SettingsHandler");
     r.Add<MenuManager>("MenuManager");
     r.Add<CoinCounter>("CoinCounter");
+    r.Add<IdleHint>("IdleHint");
     r.Add<SpinWheelManager>("SpinWheelManager");
     r.Add<DailyRewardManager>("DailyRewardManager");
     r.Add<MetaGarageManager>("MetaGarageManager");

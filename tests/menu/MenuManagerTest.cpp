@@ -87,7 +87,8 @@ TEST_F(MenuManagerTest, DriverBlinksForBlinkTimeEveryBlinkDelay) {
 TEST(MenuScene, StoredCarsUnlockedIsBroughtIntoRange) {
     struct Case {
         int stored, shownIndex, storedAfter;
-    } cases[] = {{1, 0, 1}, {4, 3, 4}, {5, 0, 1}, {0, 0, 1}, {-7, 0, 1}, {INT_MAX, 0, 1}};
+    } cases[] = {{1, 0, 1}, {5, 4, 5},  {8, 7, 8},      {9, 0, 1},
+                 {0, 0, 1}, {-7, 0, 1}, {INT_MAX, 0, 1}};
     for (const Case& c : cases) {
         testing::ShippedScene fresh;
         PrefKeys::Set(fresh.world.prefs(), PrefKeys::CarsUnlocked, c.stored);

@@ -1,6 +1,9 @@
 #include "render/synth/ClipLibrary.hpp"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +90,11 @@ void ClipLibrary::PrewarmAll(std::vector<std::string> names) {
         }
         rendered_.notify_all();
     }
+#ifdef __GLIBC__
+    // The render buffers were freed into this thread's own heap arena, which glibc keeps
+    // mapped; hand those pages back rather than carry them for the rest of the run.
+    malloc_trim(0);
+#endif
 }
 
 std::unique_ptr<AudioClip> ClipLibrary::TakePrewarmed(std::string_view name) {
