@@ -337,9 +337,11 @@ const ValueType& ValueTypeOf() {
             v.kind = ValueKind::Event;
             v.cppName = "SceneEvent";
         } else if constexpr (std::is_pointer_v<U>) {
+            // A component type, or an interface some components implement (found by
+            // dynamic_cast, so it must be polymorphic).
             using C = std::remove_pointer_t<U>;
-            static_assert(std::is_base_of_v<Component, C>,
-                          "pointer fields must point to components");
+            static_assert(std::is_base_of_v<Component, C> || std::is_polymorphic_v<C>,
+                          "pointer fields must point to components or to interfaces of them");
             v.kind = ValueKind::Component;
             v.cppName = CppTypeName<C>();
             v.assignComponent = [](void* slot, Component* c) -> bool {
@@ -349,7 +351,10 @@ const ValueType& ValueTypeOf() {
                 return true;
             };
             v.readComponent = [](const void* slot) -> Component* {
-                return *static_cast<C* const*>(slot);
+                if constexpr (std::is_base_of_v<Component, C>)
+                    return *static_cast<C* const*>(slot);
+                else
+                    return dynamic_cast<Component*>(*static_cast<C* const*>(slot));
             };
         } else if constexpr (std::is_same_v<U, std::vector<bool>>) {
             v.kind = ValueKind::Flags;

@@ -9,6 +9,7 @@
 #include "level/ChangeViewLevel4_1.hpp"
 #include "level/CoinCounter.hpp"
 #include "level/GameManager.hpp"
+#include "level/IdleHint.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
 #include "level/Splash.hpp"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     r.Add<SettingsHandler>("SettingsHandler");
     r.Add<MenuManager>("MenuManager");
     r.Add<CoinCounter>("CoinCounter");
+    r.Add<IdleHint>("IdleHint");
     r.Add<SpinWheelManager>("SpinWheelManager");
     r.Add<DailyRewardManager>("DailyRewardManager");
     r.Add<SpinRewardInfo>("SpinRewardInfo");

@@ -5,17 +5,18 @@
 
 namespace carspa {
 
-class BasicDrag;
+class CountedStepTool;
 
 /// The kinds, in the order of the level's `BDTools` array.
 enum class CountedKind { BodyDirt = 0, TireDirt = 1, WindowsMud = 2, Muds = 3, FlatTyre = 4 };
 inline constexpr int kCountedKinds = 5;
 
-/// Counts one cleared item: `done` += 1. At the report that reaches `total` the kind's drag
-/// tool (`tools[kind]`, when present) stops gliding back when released, and true is returned:
+/// Counts one cleared item: `done` += 1. At the report that reaches `total` the kind's tool
+/// (`tools[kind]`, when present) is kept where released, and true is returned:
 /// the caller finishes the step. Reports after that are counted but finish nothing again,
 /// so a stray extra report cannot advance the level twice. A total of 0 or less finishes at
 /// the first report.
-bool CountClearedItem(int& done, int total, const std::vector<BasicDrag*>& tools, CountedKind kind);
+bool CountClearedItem(int& done, int total, const std::vector<CountedStepTool*>& tools,
+                      CountedKind kind);
 
 }  // namespace carspa

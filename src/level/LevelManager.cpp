@@ -14,7 +14,6 @@
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "tools/drag/BasicDrag.hpp"
 
 namespace carspa {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/Behaviour.hpp"
+#include "level/CountedStepTool.hpp"
 #include "level/ToolData.hpp"
 
 namespace carspa {
 
-class BasicDrag;
 class Image;
 class Button;
 class SpriteRenderer;
@@ -54,7 +54,7 @@ class LevelManager : public Behaviour {
     int FlatTyresDone = 0;
     int toolsDone = 0;
     /// Drag tools of the counted steps: 0 body dirt, 1 tyre dirt, 2 window mud, 3 mud, 4 flat tyre.
-    std::vector<BasicDrag*> BDTools;
+    std::vector<CountedStepTool*> BDTools;
     std::vector<const AudioClip*> audioClips;  ///< 0: car drive, 1: bubbles
     int currentToolIndex = 0;
     int currentToolSprite = 0;

@@ -10,8 +10,10 @@ class LevelCountersTest : public ToolFixture {
   protected:
     LevelCountersTest() {
         for (int i = 0; i < kCountedKinds; ++i) tools.push_back(&MakeTool({0, 0, 0}));
+        steps.assign(tools.begin(), tools.end());
     }
     std::vector<BasicDrag*> tools;
+    std::vector<CountedStepTool*> steps;  ///< the same tools, as the level holds them
 };
 
 struct CounterCase {
@@ -26,7 +28,7 @@ TEST_F(LevelCountersTest, AStepFinishesAtTheReportThatReachesItsTotalAndOnlyThen
         tools[3]->is_allowed_to_return = true;
         int finishedAt = 0, finishes = 0;
         for (int report = 1; report <= 5; ++report) {
-            if (CountClearedItem(done, c.total, tools, CountedKind::Muds)) {
+            if (CountClearedItem(done, c.total, steps, CountedKind::Muds)) {
                 ++finishes;
                 finishedAt = report;
                 EXPECT_FALSE(tools[3]->is_allowed_to_return) << "the tool stays where it is let go";
@@ -42,21 +44,21 @@ TEST_F(LevelCountersTest, AStepFinishesAtTheReportThatReachesItsTotalAndOnlyThen
 
 TEST_F(LevelCountersTest, KindsCountIndependentlyAndEachRetiresOnlyItsOwnTool) {
     int bodyDone = 0, windowDone = 0;
-    EXPECT_FALSE(CountClearedItem(bodyDone, 2, tools, CountedKind::BodyDirt));
-    EXPECT_TRUE(CountClearedItem(windowDone, 1, tools, CountedKind::WindowsMud));
+    EXPECT_FALSE(CountClearedItem(bodyDone, 2, steps, CountedKind::BodyDirt));
+    EXPECT_TRUE(CountClearedItem(windowDone, 1, steps, CountedKind::WindowsMud));
     EXPECT_TRUE(tools[0]->is_allowed_to_return);
     EXPECT_FALSE(tools[2]->is_allowed_to_return);
-    EXPECT_TRUE(CountClearedItem(bodyDone, 2, tools, CountedKind::BodyDirt));
+    EXPECT_TRUE(CountClearedItem(bodyDone, 2, steps, CountedKind::BodyDirt));
     EXPECT_FALSE(tools[0]->is_allowed_to_return);
     for (int i : {1, 3, 4}) EXPECT_TRUE(tools[i]->is_allowed_to_return);
 }
 
 TEST_F(LevelCountersTest, AMissingToolStillFinishesTheStep) {
     int done = 0;
-    std::vector<BasicDrag*> few = {tools[0]};  // content that gave only the first entry
+    std::vector<CountedStepTool*> few = {tools[0]};  // content that gave only the first entry
     EXPECT_TRUE(CountClearedItem(done, 1, few, CountedKind::FlatTyre));
     done = 0;
-    std::vector<BasicDrag*> holes(5, nullptr);
+    std::vector<CountedStepTool*> holes(5, nullptr);
     EXPECT_TRUE(CountClearedItem(done, 1, holes, CountedKind::TireDirt));
 }
 

@@ -10,6 +10,7 @@
 #include "core/World.hpp"
 #include "game/GameTypes.hpp"
 #include "level/GameManager.hpp"
+#include "level/IdleHint.hpp"
 #include "level/LevelManager.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "render/AudioOutput.hpp"
@@ -476,6 +477,67 @@ TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
     level->SelectSticker(7);
     EXPECT_EQ(marked(), std::vector<int>{2}) << "a choice not on offer changes nothing";
     EXPECT_FALSE(toolMark->activeSelf()) << "only the buttons of the same choice";
+}
+
+// Left alone, the player is shown what to do: the tray's button pulses, then, with the tool
+// out, a hand drags from the tool to the car. A touch stops it and starts the wait over.
+TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheWait) {
+    GameObject& hintObject = world.CreateObject("IdleHint");
+    IdleHint& hint = hintObject.AddComponent<IdleHint>();
+    hint.Hand = &hintObject.CreateChild("Hand");
+    hint.Hand->SetActive(false);
+    GameObject& buttonObject = level->AllTools[0].ToolButtonHolder->CreateChild("Tool");
+    Button& button = buttonObject.AddComponent<Button>();
+    button.onClick.listeners.push_back(
+        {&level->gameObject(), nullptr, "SelectTool", MethodArg::Int(0)});
+    auto scale = [&] { return buttonObject.transform().LocalScale().x; };
+
+    StartLevel();
+    RunTo(5.5);  // the tray has come to rest at 5.5 s
+    Run(2.9f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Nothing) << "not before three idle seconds";
+    Run(0.2f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Pulse);
+    Run(0.3f);
+    EXPECT_GT(scale(), 1.05f) << "the tool button grows";
+
+    PointerState touch;
+    touch.down = touch.held = true;
+    touch.position = {5, 5};
+    world.Step(kDt, touch);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Nothing);
+    EXPECT_FLOAT_EQ(scale(), 1.0f) << "a touch puts the button back";
+    touch.down = false;
+    touch.held = false;
+    touch.up = true;
+    world.Step(kDt, touch);
+    Run(2.9f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Nothing) << "the wait starts over";
+    Run(0.2f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Pulse);
+
+    level->SelectTool(0);
+    Run(0.2f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Nothing) << "the tool is on its way";
+    EXPECT_FLOAT_EQ(scale(), 1.0f);
+    Run(1.45f);  // lands 1.6 s after the press
+    Run(2.9f);
+    EXPECT_FALSE(hint.Hand->activeSelf());
+    Run(0.2f);
+    ASSERT_EQ(hint.showing(), IdleHint::Shown::Hand);
+    EXPECT_TRUE(hint.Hand->activeSelf());
+    const Vec3 tool = level->AllTools[0].Tool->transform().Position();
+    const Vec3 car = level->CAR->transform().Position();
+    const float before = (hint.Hand->transform().Position() - car).x;
+    Run(0.5f);
+    const Vec3 at = hint.Hand->transform().Position();
+    EXPECT_LT(std::abs((at - car).x) + std::abs((at - car).y),
+              std::abs((tool - car).x) + std::abs((tool - car).y))
+        << "the hand heads from the tool to the car (started " << before << " off)";
+
+    level->ToolDone();
+    Step();
+    EXPECT_FALSE(hint.Hand->activeSelf()) << "gone when the step ends";
 }
 
 }  // namespace

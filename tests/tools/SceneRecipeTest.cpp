@@ -245,12 +245,34 @@ TEST_F(SceneRecipeTest, EveryFieldReferenceAndListenerResolves) {
     EXPECT_TRUE(r.ok()) << Joined(r);
 }
 
+// The level names its counted steps' tools by what it needs of them, not by their type: any
+// component that is such a tool fits, any other is reported.
+TEST_F(SceneRecipeTest, ACountedStepToolIsAnyComponentThatIsOne) {
+    auto level = [&](const char* ref) {
+        return loader.LoadText(std::string(R"({"format": 1, "objects": [{"name": "L",
+            "components": [{"type": "LevelManager", "fields": {"BDTools": [)") +
+                                   ref + R"(]}}],
+            "children": [{"name": "Pump", "components": [{"type": "BoxCollider2D"},
+                                                         {"type": "BasicDrag"}]}]}]})",
+                               "l.json", SceneLoadOptions{.commit = false});
+    };
+    EXPECT_TRUE(level(R"("Pump", "Pump#BasicDrag", null)").ok());
+    SceneLoadResult wrong = level(R"("Pump#BoxCollider2D")");
+    ASSERT_EQ(wrong.errors.size(), 1u);
+    EXPECT_NE(wrong.errors[0].ToString().find("it is a BoxCollider2D, not a CountedStepTool"),
+              std::string::npos)
+        << wrong.errors[0].ToString();
+}
+
 TEST_F(SceneRecipeTest, TheWiredStepsPlayToTheirEndThroughThePointer) {
     SceneLoadResult r = Load(true);
     ASSERT_TRUE(r.ok()) << Joined(r);
     GameObject* levelObject = world.Find("/Level3");
     ASSERT_NE(levelObject, nullptr);
     LevelManager& lm = *levelObject->GetComponent<LevelManager>();
+    ASSERT_EQ(lm.BDTools.size(), 5u);
+    EXPECT_EQ(lm.BDTools[4], world.Find("/Level3/Tools/Pump")->GetComponent<BasicDrag>())
+        << "the level holds the pump as its counted step's tool";
     levelObject->SetActive(true);
     Idle(0.1f);
     SpongeDetection& foam =

@@ -4,6 +4,7 @@
 // tool glides back to where it was picked up with its collider off. It also switches the
 // tool's feedback (animation, particles, sound, contact sensor, shifted graphic) and
 // publishes `isDragging` and `holdingTool` for the cleaning behaviours.
+#include "level/CountedStepTool.hpp"
 #include "tools/drag/DragTool.hpp"
 
 namespace carspa {
@@ -12,7 +13,7 @@ class Animator;
 class ParticleSystem;
 class AudioSource;
 
-class BasicDrag : public DragTool {
+class BasicDrag : public DragTool, public CountedStepTool {
   public:
     /// True while the held tool is still closing on its target (more than 0.00001 units away).
     bool isDragging = false;
@@ -26,6 +27,9 @@ class BasicDrag : public DragTool {
     Vec3 startOffset{};                  ///< its local position while not held
     /// True from press to release.
     bool holdingTool = false;
+
+    /// The level's counted step is done: releasing no longer glides the tool back.
+    void KeepWhereReleased() override { is_allowed_to_return = false; }
 
     void Awake() override;
     void OnEnable() override;
