@@ -70,7 +70,8 @@ void FrameLoop::RunHeadless() {
         Update(fixedDt);
         const bool last = frame == frames;
         const bool periodic = captureStep > 0 && frame % captureStep == 0;
-        const bool draw = (last && cl_.screenshot) || periodic || stats_;
+        const bool draw = (last && cl_.screenshot) || periodic || stats_ ||
+                          parts_.world.HasScreenCaptureRequest();
         if (draw) {
             Draw();
             Capture(periodic, last);
@@ -164,6 +165,9 @@ void FrameLoop::Draw() {
 }
 
 void FrameLoop::Capture(bool periodic, bool last) {
+    // The game's own photographs: a failure is the game's to live with, not the run's.
+    for (const std::string& path : parts_.world.TakeScreenCaptures())
+        if (!parts_.display.CaptureTo(path)) Log::Error("screenshot: could not write " + path);
     if (periodic) CaptureTo(CapturePath(cl_.captureDir, ++captured_));
     if (last && cl_.screenshot) {
         CaptureTo(*cl_.screenshot);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.hpp"
@@ -125,6 +126,12 @@ class World {
     Vec2 screenSize{1080, 1920};
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    /// Asks the app to write the screen to `path` as a PNG once this frame has been drawn (a
+    /// headless run draws that frame too). The app logs a capture it could not write.
+    void RequestScreenCapture(std::string path) { screenCaptures_.push_back(std::move(path)); }
+    bool HasScreenCaptureRequest() const { return !screenCaptures_.empty(); }
+    /// The captures asked for this frame, for the app to write after drawing it.
+    std::vector<std::string> TakeScreenCaptures() { return std::exchange(screenCaptures_, {}); }
     void AddDestroyListener(IDestroyListener* l) { destroyListeners_.push_back(l); }
     void RemoveDestroyListener(IDestroyListener* l);
 
@@ -153,6 +160,7 @@ class World {
     IPrefs* prefs_ = &memoryPrefs_;
     FakeDevice fakeDevice_;
     IDevice* device_ = &fakeDevice_;
+    std::vector<std::string> screenCaptures_;
 
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;

@@ -12,6 +12,7 @@
 #include "level/IdleHint.hpp"
 #include "level/LevelManager.hpp"
 #include "level/LoadingManager.hpp"
+#include "level/MultiRezCameraSize.hpp"
 #include "level/Splash.hpp"
 #include "menu/DailyRewardManager.hpp"
 #include "menu/DetectReward.hpp"
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
     r.Add<ChangeViewLevel1>("ChangeViewLevel1");
     r.Add<ChangeViewLevel4_1>("ChangeViewLevel4_1");
     r.Add<LoadingManager>("LoadingManager");
+    r.Add<MultiRezCameraSize>("MultiRezCameraSize");
     r.Add<AudioManager>("AudioManager");
     r.Add<VibrationManager>("VibrationManager");
     r.Add<SettingsHandler>("SettingsHandler");

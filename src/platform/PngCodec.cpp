@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string>
+
 namespace carspa {
 
 bool PngCodec::Decode(std::span<const uint8_t> bytes, int& width, int& height,
@@ -15,6 +17,25 @@ bool PngCodec::Decode(std::span<const uint8_t> bytes, int& width, int& height,
     if (!rw || !IMG_isPNG(rw)) {
         if (rw) SDL_RWclose(rw);
         error = "not a PNG";
+        return false;
+    }
+    // The size from the header, before anything is decoded: a huge picture in the data
+    // directory must not take gigabytes (8-byte signature, then IHDR's length, type, width and
+    // height, big-endian).
+    if (bytes.size() < 24) {
+        SDL_RWclose(rw);
+        error = "not a PNG (too short)";
+        return false;
+    }
+    auto be32 = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+               (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+        SDL_RWclose(rw);
+        error = "the PNG is " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+                std::to_string(kMaxSide) + " a side)";
         return false;
     }
     SDL_Surface* png = IMG_LoadPNG_RW(rw);

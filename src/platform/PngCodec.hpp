@@ -11,6 +11,8 @@ namespace carspa {
 
 class PngCodec {
   public:
+    /// Larger pictures are refused before they are decoded (the texture limit as well).
+    static constexpr uint32_t kMaxSide = 4096;
     /// False with `error` set (and the outputs untouched) when the bytes are not a PNG.
     static bool Decode(std::span<const uint8_t> bytes, int& width, int& height,
                        std::vector<uint32_t>& pixels, std::string& error);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/Log.hpp"
+#include "platform/PngCodec.hpp"
 
 namespace carspa {
 
@@ -68,6 +69,11 @@ bool SdlSystem::OpenURL(const std::string& url) {
     }
     Log::Info("open url: " + url);
     return true;
+}
+
+bool SdlSystem::DecodePng(std::span<const uint8_t> bytes, int& width, int& height,
+                          std::vector<uint32_t>& pixels, std::string& error) {
+    return PngCodec::Decode(bytes, width, height, pixels, error);
 }
 
 }  // namespace carspa

@@ -29,6 +29,8 @@ class SdlSystem final : public IDevice {
 
     void RequestQuit() { quitRequested_ = true; }
     void Quit() override { RequestQuit(); }
+    bool DecodePng(std::span<const uint8_t> bytes, int& width, int& height,
+                   std::vector<uint32_t>& pixels, std::string& error) override;
     bool QuitRequested() const { return quitRequested_; }
 
   private:

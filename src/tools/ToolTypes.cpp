@@ -2,6 +2,7 @@
 
 #include "core/Reflection.hpp"
 #include "tools/animators/ScissorAnimator.hpp"
+#include "tools/animators/ScrollRectMove.hpp"
 #include "tools/animators/ShakeObjOnCollide.hpp"
 #include "tools/animators/SpriteChanger.hpp"
 #include "tools/drag/BasicDrag.hpp"
@@ -26,6 +27,11 @@
 #include "tools/repair/TirePumpController.hpp"
 #include "tools/repair/TirePumpDetection.hpp"
 #include "tools/repair/WireDetection.hpp"
+#include "tools/screenshot/Quorrel_ScreenShot.hpp"
+#include "tools/toggles/EnableDisableColliders.hpp"
+#include "tools/toggles/EnableDisableObjs.hpp"
+#include "tools/toggles/SetSprite.hpp"
+#include "tools/toggles/ToolAudioPlayer.hpp"
 #include "tools/wash/BubbleController.hpp"
 #include "tools/wash/LusterController.hpp"
 #include "tools/wash/SideBrushController.hpp"
@@ -63,6 +69,13 @@ void RegisterToolTypes() {
     r.Add<SpriteChanger>("SpriteChanger");
     r.Add<ShakeObjOnCollide>("ShakeObjOnCollide");
     r.Add<ScissorAnimator>("ScissorAnimator");
+    r.Add<ScrollRectMove>("ScrollRectMove");
+    // Delayed switches, a tool's contact sound and look variants.
+    r.Add<EnableDisableColliders>("EnableDisableColliders");
+    r.Add<EnableDisableObjs>("EnableDisableObjs");
+    r.Add<ToolAudioPlayer>("ToolAudioPlayer");
+    r.Add<SetSprite>("SetSprite");
+    r.Add<Quorrel_ScreenShot>("Quorrel_ScreenShot");
     // Painting and free drawing.
     r.Add<PaintDrag>("PaintDrag");
     r.Add<PaintToolDrag>("PaintToolDrag");

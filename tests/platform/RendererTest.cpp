@@ -544,6 +544,17 @@ TEST_F(RendererTest, CapturedPngDecodesBackIntoAnOpaqueSprite) {
     EXPECT_FALSE(PngCodec::Decode(junk, w, h, px, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(w, kW) << "a failed decode leaves the outputs alone";
+
+    // A picture claiming 20000 x 20000 is refused from its header, before any decoding.
+    std::vector<uint8_t> huge = bytes;
+    for (size_t at : {size_t{16}, size_t{20}}) {
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = 0x4E;  // 20000 = 0x4E20
+        huge[at + 3] = 0x20;
+    }
+    EXPECT_FALSE(PngCodec::Decode(huge, w, h, px, error));
+    EXPECT_NE(error.find("20000x20000"), std::string::npos) << error;
 }
 
 TEST_F(RendererTest, CaptureToAMissingDirectoryFailsCleanly) {
