@@ -220,8 +220,51 @@ PointerScript Autoplayer::TakeMenuRewards(MenuManager& menu) {
     if (badge && !(menu.DailyReward_Panel && menu.DailyReward_Panel->activeInHierarchy())) {
         if (Button* open = FindButton("OpenDailyReward")) return Look(*open);
     }
+    if (PointerScript collection = UnlockCollectionItem(menu); collection.Valid())
+        return collection;
     if (PointerScript garage = UpgradeGarage(menu); garage.Valid()) return garage;
     return PointerScript();
+}
+
+// The collections: while the coins pay for an unlock, open the panel (it opens on the first
+// tool page) and unlock a surprise; dismiss the reward panel. Which item it was shows in the
+// save record's flags afterwards.
+PointerScript Autoplayer::UnlockCollectionItem(MenuManager& menu) {
+    GameObject* panel = menu.Collections_Panel;
+    if (!panel || !SaveSystem::Instance) return PointerScript();
+    if (menu.RewardPanel && menu.RewardPanel->activeInHierarchy()) {
+        if (Button* ok = FindButton("OK_Collection")) return Look(*ok);
+        return PointerScript();
+    }
+    if (SaveSystem::Instance->DataFields.coins < MenuManager::kUnlockPrice) return PointerScript();
+    if (!panel->activeInHierarchy()) {
+        const bool covered =
+            (menu.MetaGarage_Panel && menu.MetaGarage_Panel->activeInHierarchy()) ||
+            (menu.MetaGarageUnlocked_Notification &&
+             menu.MetaGarageUnlocked_Notification->activeInHierarchy());
+        if (covered || !menu.CurrentCategoryStatus()) return PointerScript();
+        Button* open = FindButton("OpenCollections");
+        return open ? Look(*open) : PointerScript();
+    }
+    if (!Gestures::Pressable(menu.UnlockByCoinBtn)) return PointerScript();
+    return UnlockAndTell(*menu.UnlockByCoinBtn);
+}
+
+PointerScript Autoplayer::UnlockAndTell(Button& unlock) {
+    CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
+    if (!Gestures::Pressable(&unlock) || !SaveSystem::Instance) co_return;
+    const std::vector<bool> before = SaveSystem::Instance->DataFields.Tools;
+    CARSPA_YIELD_ALL(TapButton(unlock));
+    co_yield Idle();
+    if (!SaveSystem::Instance) co_return;
+    const std::vector<bool>& after = SaveSystem::Instance->DataFields.Tools;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        if (after[i] && !before[i]) {
+            std::printf("autoplay: collection unlocked tool %zu for %d coins\n", i,
+                        MenuManager::kUnlockPrice);
+            std::fflush(stdout);
+        }
+    }
 }
 
 // The garage: dismiss an upgrade's notice; while the coins pay for one, open the garage and
@@ -240,6 +283,8 @@ PointerScript Autoplayer::UpgradeGarage(MenuManager& menu) {
         // The garage's first-time notice leads into it by itself.
         GameObject* notice = menu.MetaGarageUnlocked_Notification;
         if (notice && notice->activeInHierarchy()) return PointerScript();
+        if (menu.Collections_Panel && menu.Collections_Panel->activeInHierarchy())
+            return PointerScript();
         Button* open = FindButton("OpenMetaGarage");
         return open ? Look(*open) : PointerScript();
     }

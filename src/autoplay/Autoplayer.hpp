@@ -59,6 +59,9 @@ class Autoplayer {
     PointerScript PlayMenu(MenuManager& menu);
     PointerScript TakeMenuRewards(MenuManager& menu);
     PointerScript UpgradeGarage(MenuManager& menu);
+    PointerScript UnlockCollectionItem(MenuManager& menu);
+    /// Taps a collection's coin unlock and prints the tool it gave.
+    PointerScript UnlockAndTell(Button& unlock);
     /// A glance, then a tap on `button` if it can still be pressed; a tap that takes something
     /// prints "autoplay: " + `taken`.
     PointerScript Look(Button& button, std::string taken = {});

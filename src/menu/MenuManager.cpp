@@ -1,5 +1,6 @@
 #include "menu/MenuManager.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -386,6 +387,186 @@ void MenuManager::CloseMetaGarageNotificationPanel() {
         .OnComplete(*this, done);
 }
 
+// --- collections ----------------------------------------------------------------------------
+
+namespace {
+constexpr float kPageWidth = 720;  // reference-canvas pixels per page of the strip
+constexpr float kPageSlide = 1.0f;
+
+void Tint(std::vector<Image*>& images, const std::vector<bool>& owned) {
+    // Only the items both the save file and the page know: a longer stored array, or a
+    // page with fewer pictures, never reads past either.
+    const size_t n = std::min(images.size(), owned.size());
+    for (size_t i = 0; i < n; ++i)
+        if (images[i]) images[i]->color = owned[i] ? Color::White() : Color{0, 0, 0, 1};
+}
+}  // namespace
+
+MenuManager::CollectionPage MenuManager::CurrentPage() const {
+    if (!SaveSystem::Instance) return {};
+    SaveDataFields& d = SaveSystem::Instance->DataFields;
+    const auto clampTo = [](int n, const std::vector<bool>& flags) {
+        return std::min(n, static_cast<int>(flags.size()));
+    };
+    switch (currentCollection) {
+        case 0:
+            return {&d.Tools, 0, clampTo(kFirstPageTools, d.Tools)};
+        case 1:
+            return {&d.Tools, kFirstPageTools,
+                    clampTo(static_cast<int>(ToolsSprites.size()), d.Tools)};
+        case 2:
+            return {&d.Stickers, 0, clampTo(static_cast<int>(StickersSprites.size()), d.Stickers)};
+        case 3:
+            return {&d.Colors, 0, clampTo(static_cast<int>(ColorsSprites.size()), d.Colors)};
+        default:
+            return {};
+    }
+}
+
+bool MenuManager::CurrentCategoryStatus() const {
+    const CollectionPage page = CurrentPage();
+    if (!page.flags) return false;
+    for (int i = page.begin; i < page.end; ++i)
+        if (!(*page.flags)[static_cast<size_t>(i)]) return true;
+    return false;
+}
+
+void MenuManager::SetUnlockButtons() {
+    const bool any = CurrentCategoryStatus();
+    if (UnlockByAdBtn) UnlockByAdBtn->interactable = any;
+    if (UnlockByCoinBtn) UnlockByCoinBtn->interactable = any;
+}
+
+void MenuManager::UpdateCollectionItemsStatus() {
+    if (SaveSystem::Instance) {
+        SaveDataFields& d = SaveSystem::Instance->DataFields;
+        Tint(CollectionTools, d.Tools);
+        Tint(CollectionStickers, d.Stickers);
+        Tint(CollectionColors, d.Colors);
+    }
+    SetUnlockButtons();
+}
+
+void MenuManager::SetupCollectionsTools() {
+    UpdateCollectionItemsStatus();
+    currentCollection = 0;
+    if (Transform* strip = Node(CollectionsHolder)) {
+        world().Tweens().Kill(*strip);
+        world().Tweens().LocalMoveX(*strip, 0, 0.001f);
+    }
+    if (rightCollectionBtn) rightCollectionBtn->interactable = true;
+    if (leftCollectionBtn) leftCollectionBtn->interactable = false;
+    SetUnlockButtons();
+}
+
+void MenuManager::OpenCollections() {
+    SetupCollectionsTools();
+    SetActive(Collections_Panel, true);
+    collectionsClosed = false;
+    PlayClip(uiBtnClip, false);
+}
+
+void MenuManager::CloseCollections() {
+    if (collectionsClosed) return;
+    collectionsClosed = true;
+    SetActive(Collections_Panel, false);
+    PlayClip(closeBtnClip, false);
+}
+
+void MenuManager::SlideCollections() {
+    if (Transform* strip = Node(CollectionsHolder)) {
+        world().Tweens().Kill(*strip);
+        world().Tweens().LocalMoveX(*strip, -kPageWidth * static_cast<float>(currentCollection),
+                                    kPageSlide);
+    }
+    SetUnlockButtons();
+}
+
+void MenuManager::LeftCollections() {
+    currentCollection -= 1;
+    if (currentCollection <= 0) {
+        currentCollection = 0;
+        if (leftCollectionBtn) leftCollectionBtn->interactable = false;
+    }
+    if (rightCollectionBtn) rightCollectionBtn->interactable = true;
+    SlideCollections();
+}
+
+void MenuManager::RightCollections() {
+    currentCollection += 1;
+    if (currentCollection >= totalCollections - 1) {
+        currentCollection = std::max(0, totalCollections - 1);
+        if (rightCollectionBtn) rightCollectionBtn->interactable = false;
+    }
+    if (leftCollectionBtn) leftCollectionBtn->interactable = true;
+    SlideCollections();
+}
+
+void MenuManager::UnlockRandomByCoins() {
+    if (!SaveSystem::Instance) return;
+    SaveDataFields& d = SaveSystem::Instance->DataFields;
+    if (d.coins < kUnlockPrice) {
+        OpenCoinsPanel();
+        return;
+    }
+    // Nothing left to unlock on this page: the coins stay where they are.
+    if (!CurrentCategoryStatus()) return;
+    d.AddCoins(-kUnlockPrice);
+    UnlockItem();
+}
+
+void MenuManager::UnlockRandomByAd() {
+    RequestVideo(&MenuManager::UnlockItem);
+}
+
+void MenuManager::UnlockItem() {
+    const CollectionPage page = CurrentPage();
+    std::vector<int> locked;
+    if (page.flags)
+        for (int i = page.begin; i < page.end; ++i)
+            if (!(*page.flags)[static_cast<size_t>(i)]) locked.push_back(i);
+    if (locked.empty()) {
+        ShowRewardPanel(0);
+        return;
+    }
+    ShowRewardPanel(
+        locked[static_cast<size_t>(world().random().Range(0, static_cast<int>(locked.size())))]);
+}
+
+void MenuManager::ShowRewardPanel(int rewardToGive) {
+    SetActive(RewardPanel, true);
+    const CollectionPage page = CurrentPage();
+    const std::vector<const Sprite*>* pictures =
+        currentCollection <= 1 ? &ToolsSprites
+                               : (currentCollection == 2 ? &StickersSprites : &ColorsSprites);
+    if (page.flags && rewardToGive >= 0 && rewardToGive < static_cast<int>(page.flags->size()))
+        (*page.flags)[static_cast<size_t>(rewardToGive)] = true;
+    if (RewardIcon) {
+        Transform& icon = RewardIcon->transform();
+        TweenManager& tw = world().Tweens();
+        tw.Kill(icon);
+        icon.SetLocalScale({0.5f, 0.5f, 0.5f});
+        icon.SetLocalEulerAngles({0, 0, 0});
+        if (rewardToGive >= 0 && rewardToGive < static_cast<int>(pictures->size()))
+            RewardIcon->sprite = (*pictures)[static_cast<size_t>(rewardToGive)];
+        RewardIcon->SetNativeSize();
+        tw.Scale(icon, 0.9f, 1.0f)
+            .SetDelay(0.1f)
+            .SetEase(Ease::OutBack)
+            .OnComplete(*this, [&tw, &icon] {
+                // Keyed on the icon inside the reward panel: the breathing dies with it.
+                tw.Scale(icon, 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
+            });
+    }
+    PlayRewardClip();
+}
+
+void MenuManager::OK_Collection() {
+    UpdateCollectionItemsStatus();
+    SetActive(RewardPanel, false);
+    PlayClip(uiBtnClip, false);
+}
+
 void MenuManager::OpenCoinsPanel() {
     SetActive(Coins_Panel, true);
     PanelPulse::Pulse(world().Tweens(), CoinsPopUp);
@@ -562,6 +743,21 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
         .Field("blinkDelay", &MenuManager::blinkDelay)
         .Field("currentCar", &MenuManager::currentCar)
         .Field("carsUnlocked", &MenuManager::carsUnlocked)
+        .Field("CollectionsHolder", &MenuManager::CollectionsHolder)
+        .Field("CollectionTools", &MenuManager::CollectionTools)
+        .Field("CollectionStickers", &MenuManager::CollectionStickers)
+        .Field("CollectionColors", &MenuManager::CollectionColors)
+        .Field("totalCollections", &MenuManager::totalCollections)
+        .Field("currentCollection", &MenuManager::currentCollection)
+        .Field("RewardPanel", &MenuManager::RewardPanel)
+        .Field("RewardIcon", &MenuManager::RewardIcon)
+        .Field("ToolsSprites", &MenuManager::ToolsSprites)
+        .Field("StickersSprites", &MenuManager::StickersSprites)
+        .Field("ColorsSprites", &MenuManager::ColorsSprites)
+        .Field("leftCollectionBtn", &MenuManager::leftCollectionBtn)
+        .Field("rightCollectionBtn", &MenuManager::rightCollectionBtn)
+        .Field("UnlockByAdBtn", &MenuManager::UnlockByAdBtn)
+        .Field("UnlockByCoinBtn", &MenuManager::UnlockByCoinBtn)
         .Field("AdsWatchedText", &MenuManager::AdsWatchedText)
         .Field("AdsWatchedText2", &MenuManager::AdsWatchedText2)
         .Field("uiBtnClip", &MenuManager::uiBtnClip)
@@ -601,6 +797,13 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
         .Method("OpenMetaGarage", &MenuManager::OpenMetaGarage)
         .Method("CloseMetaGarage", &MenuManager::CloseMetaGarage)
         .Method("CloseMetaGarageNotificationPanel", &MenuManager::CloseMetaGarageNotificationPanel)
+        .Method("OpenCollections", &MenuManager::OpenCollections)
+        .Method("CloseCollections", &MenuManager::CloseCollections)
+        .Method("LeftCollections", &MenuManager::LeftCollections)
+        .Method("RightCollections", &MenuManager::RightCollections)
+        .Method("UnlockRandomByAd", &MenuManager::UnlockRandomByAd)
+        .Method("UnlockRandomByCoins", &MenuManager::UnlockRandomByCoins)
+        .Method("OK_Collection", &MenuManager::OK_Collection)
         .Method("OpenCoinsPanel", &MenuManager::OpenCoinsPanel)
         .Method("CloseCoinsPanel", &MenuManager::CloseCoinsPanel)
         .Method("ShowCoinsEarnedPanel", &MenuManager::ShowCoinsEarnedPanel)

@@ -18,6 +18,7 @@ namespace carspa {
 class AudioSource;
 class Button;
 class DailyRewardManager;
+class Image;
 class ParticleSystem;
 class SettingsHandler;
 class Text;
@@ -62,8 +63,26 @@ class MenuManager : public Behaviour {
     float blinkDelay = 2.0f;            ///< seconds they stay open between blinks
     int currentCar = 0;                 ///< index of the shown car
     int carsUnlocked = 0;               ///< "CarsUnlocked"
-    Text* AdsWatchedText = nullptr;     ///< progress of the two-video offer
-    Text* AdsWatchedText2 = nullptr;    ///< and of the three-video offer
+
+    // Collections: four pages side by side on a strip; page p shows at local x = -720 * p.
+    GameObject* CollectionsHolder = nullptr;
+    std::vector<Image*> CollectionTools;  ///< by tool number, both tool pages
+    std::vector<Image*> CollectionStickers;
+    std::vector<Image*> CollectionColors;
+    int totalCollections = 4;
+    int currentCollection = 0;          ///< the page shown, 0..3
+    GameObject* RewardPanel = nullptr;  ///< presents an unlocked item
+    Image* RewardIcon = nullptr;
+    std::vector<const Sprite*> ToolsSprites;  ///< its length ends the second tool page
+    std::vector<const Sprite*> StickersSprites;
+    std::vector<const Sprite*> ColorsSprites;
+    Button* leftCollectionBtn = nullptr;
+    Button* rightCollectionBtn = nullptr;
+    Button* UnlockByAdBtn = nullptr;
+    Button* UnlockByCoinBtn = nullptr;
+
+    Text* AdsWatchedText = nullptr;   ///< progress of the two-video offer
+    Text* AdsWatchedText2 = nullptr;  ///< and of the three-video offer
     const AudioClip* uiBtnClip = nullptr;
     const AudioClip* playBtnClip = nullptr;
     const AudioClip* closeBtnClip = nullptr;
@@ -109,6 +128,23 @@ class MenuManager : public Behaviour {
     void OpenMetaGarage();
     void CloseMetaGarage();
     void CloseMetaGarageNotificationPanel();
+    void OpenCollections();
+    void CloseCollections();
+    void LeftCollections();
+    void RightCollections();
+    void UnlockRandomByAd();
+    void UnlockRandomByCoins();
+    void OK_Collection();
+    void SetupCollectionsTools();
+    void UpdateCollectionItemsStatus();
+    /// Whether the current page has a locked item; false for a page outside 0..3.
+    bool CurrentCategoryStatus() const;
+    /// A random locked item of the current page, shown on the reward panel and owned.
+    void UnlockItem();
+    void ShowRewardPanel(int rewardToGive);
+    static constexpr int kUnlockPrice = 250;
+    static constexpr int kFirstPageTools = 23;  ///< tools 0..22 on page 0, the rest on page 1
+
     void OpenCoinsPanel();
     void CloseCoinsPanel();
     void ShowCoinsEarnedPanel(int coinsEarned);
@@ -153,6 +189,14 @@ class MenuManager : public Behaviour {
     /// The game's rewarded-video request naming `reward`; errors while asking are ignored.
     void RequestVideo(void (MenuManager::*reward)());
     void PayOffer(int& watched, int needed, Text* counter);
+    /// The current page's items: their owned flags and the first and one-past-last index.
+    struct CollectionPage {
+        std::vector<bool>* flags = nullptr;
+        int begin = 0, end = 0;
+    };
+    CollectionPage CurrentPage() const;
+    void SetUnlockButtons();
+    void SlideCollections();
     void SetCoinLabels();
 };
 

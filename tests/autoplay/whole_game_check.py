@@ -28,7 +28,7 @@ else:
     if save['coins'] != int(closing[0].group(2)):
         problems.append(f"SaveData.json has {save['coins']} coins, the closing line says {closing[0].group(2)}")
     owned = {i for i, t in enumerate(save['Tools']) if t}
-    granted = {int(m.group(1)) for l in lines for m in [re.search(r'(?:claimed|gave) tool (\d+)', l)] if m}
+    granted = {int(m.group(1)) for l in lines for m in [re.search(r'(?:claimed|gave|unlocked) tool (\d+)', l)] if m}
     if not granted <= owned:
         problems.append(f'tools {sorted(granted - owned)} were granted but are not owned in SaveData.json')
     prefs = dict(sqlite3.connect(f'{data}/prefs.db').execute('select * from prefs'))
