@@ -72,3 +72,29 @@ def swatches(n, pairs):
     open(p, 'w').write(s.replace('.TMP', '.svg'))
 swatches(5, [('sky', 'cherry'), ('sunny', 'sky'), ('mint', 'lime')])
 swatches(8, [('graphite', 'graphite'), ('snow', 'mint'), ('cherry', 'sky')])
+
+def cloth_looks(n):
+    """The van's cloth step offers the cloth in three looks (the tool is re-skinned before it
+    comes out)."""
+    p = R + f'prefabs/levels/level{n}.json'
+    d = json.load(open(p))
+    root = d['object']
+    f = root['components'][0]['fields']
+    step = [i for i, t in enumerate(f['AllTools']) if t['ToolButtonHolder'].endswith('/ClothHolder')][0]
+    looks = ['cloth_green', 'cloth', 'cloth_pink']
+    f['AllTools'][step]['Tool_SR'] = 'Cloth'
+    f['AllTools'][step]['toolSprites'] = [f'art/tools/{l}.svg' for l in looks]
+    holder = find(root, 'UI/Holders/ClothHolder')
+    button = holder['children'][0]
+    holder['children'] = []
+    for i, look in enumerate(looks):
+        b = json.loads(json.dumps(button))
+        b['name'] = f'Look{i}'
+        b['position'] = [(i - 1) * 180, -8]
+        b['overrides']['Icon#Image.sprite'] = f'art/ui/icon_{look}.svg'
+        b['overrides']['#Button.onClick'] = [
+            {'target': f'/Level{n}#LevelManager', 'method': 'SetToolSprite', 'arg': i},
+            {'target': f'/Level{n}#LevelManager', 'method': 'SelectTool', 'arg': step}]
+        holder['children'].append(b)
+    open(p, 'w').write(json.dumps(d, indent=2) + '\n')
+cloth_looks(8)
