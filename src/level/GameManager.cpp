@@ -39,11 +39,14 @@ constexpr float kFillDelay = 1.5f, kFillTime = 3.0f;
 void SetActive(GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
-float BarValue(float progress, bool isZeroToOne) { return isZeroToOne ? progress : std::fabs(progress - 1.0f); }
+float BarValue(float progress, bool isZeroToOne) {
+    return isZeroToOne ? progress : std::fabs(progress - 1.0f);
+}
 
 Tween FillTo(TweenManager& tw, Image* img, float v, float duration) {
     return tw.FloatTo(
-        img, [img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, v, duration);
+        img, [img] { return img->fillAmount; }, [img](float f) { img->fillAmount = f; }, v,
+        duration);
 }
 }  // namespace
 
@@ -52,7 +55,8 @@ void GameManager::Awake() {
     ResetLevels();
     // Every entry but the last gets a name the ad placements look up.
     for (size_t i = 0; i + 1 < adsObjectsForNameChange.size(); ++i)
-        if (adsObjectsForNameChange[i]) adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
+        if (adsObjectsForNameChange[i])
+            adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
 }
 
 void GameManager::OnDestroy() {
@@ -80,21 +84,26 @@ void GameManager::ResetLevels() {
 
 void GameManager::StartLevel() {
     currentLevel = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
-    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllLevels.size()) || !AllLevels[currentLevel]) {
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllLevels.size()) ||
+        !AllLevels[currentLevel]) {
         // The menu only stores valid indexes, but a hand-edited store or a --pref must not
         // leave the player on an empty scene.
-        Log::Error("SelectedCar " + std::to_string(currentLevel) + " is not a level of this scene (" +
-                   std::to_string(AllLevels.size()) + " levels); playing the first car");
+        Log::Error("SelectedCar " + std::to_string(currentLevel) +
+                   " is not a level of this scene (" + std::to_string(AllLevels.size()) +
+                   " levels); playing the first car");
         currentLevel = 0;
         if (AllLevels.empty() || !AllLevels[0]) return;
     }
     AllLevels[currentLevel]->gameObject().SetActive(true);
-    if (ViewBg && currentLevel < static_cast<int>(ViewBgSprites.size())) ViewBg->sprite = ViewBgSprites[currentLevel];
+    if (ViewBg && currentLevel < static_cast<int>(ViewBgSprites.size()))
+        ViewBg->sprite = ViewBgSprites[currentLevel];
     if (ViewFiller && currentLevel < static_cast<int>(ViewFillerSprites.size()))
         ViewFiller->sprite = ViewFillerSprites[currentLevel];
 }
 
-void GameManager::Home() { StartCoroutine(HomeSequence()); }
+void GameManager::Home() {
+    StartCoroutine(HomeSequence());
+}
 
 Routine GameManager::HomeSequence() {
     co_await WaitForSeconds{0.1f};
@@ -102,7 +111,9 @@ Routine GameManager::HomeSequence() {
     LoadScene();
 }
 
-void GameManager::GotoMenu() { StartCoroutine(GotoMenuSequence()); }
+void GameManager::GotoMenu() {
+    StartCoroutine(GotoMenuSequence());
+}
 
 Routine GameManager::GotoMenuSequence() {
     SetActive(LoadingCanvas, true);
@@ -110,7 +121,9 @@ Routine GameManager::GotoMenuSequence() {
     StartCoroutine(HomeSequence());
 }
 
-void GameManager::Restart() { StartCoroutine(RestartSequence()); }
+void GameManager::Restart() {
+    StartCoroutine(RestartSequence());
+}
 
 Routine GameManager::RestartSequence() {
     VibrateIt();
@@ -120,7 +133,9 @@ Routine GameManager::RestartSequence() {
     LoadScene();
 }
 
-void GameManager::LoadScene() { world().LoadScene(index); }
+void GameManager::LoadScene() {
+    world().LoadScene(index);
+}
 
 void GameManager::Complete() {
     SetActive(Complete_Panel, true);
@@ -135,7 +150,8 @@ void GameManager::Complete() {
         }
     } catch (const std::exception&) {
     }
-    if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n) PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, n + 1);
+    if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n)
+        PrefKeys::Set(prefs, PrefKeys::CarsUnlocked, n + 1);
     if (currentLevel == 0) PrefKeys::Set(prefs, PrefKeys::ComingFromGameplay, 1);
     if (currentLevel == 1) {
         if (PrefKeys::Get(prefs, PrefKeys::ShowFirstMetaGaragePopUp) == 0)
@@ -358,7 +374,8 @@ void GameManager::DiscardTipJar() {
 
 void GameManager::UpdateProgressBar(float progress, bool isZeroToOne) {
     SetActive(ProgressBar, true);
-    if (ProgressFiller) FillTo(world().Tweens(), ProgressFiller, BarValue(progress, isZeroToOne), 0.5f);
+    if (ProgressFiller)
+        FillTo(world().Tweens(), ProgressFiller, BarValue(progress, isZeroToOne), 0.5f);
 }
 
 void GameManager::DisableProgressBar() {
@@ -380,29 +397,43 @@ void GameManager::DisableViewBar() {
     if (ViewFiller) ViewFiller->fillAmount = 0;
 }
 
-void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) { PlayClipWithSource(clip, loop, timeDur, 0); }
+void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) {
+    PlayClipWithSource(clip, loop, timeDur, 0);
+}
 void GameManager::PlayClip2ndSource(const AudioClip* clip, bool loop, float timeDur) {
     PlayClipWithSource(clip, loop, timeDur, 1);
 }
 
-void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex) {
+void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur,
+                                     int sourceIndex) {
     if (AudioManager::instance)
         AudioManager::instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
 }
 
-void GameManager::PlayCommonBtnClip() { PlayClip(commonBtnClip, false, -1); }
-void GameManager::PlayNextBtnClip() { PlayClip(nextBtnClip, false, -1); }
-void GameManager::PlayGridBtnClip() { PlayClip(gridBtnClip, false, -1); }
-void GameManager::SpinSound() { PlayClip2ndSource(spinWheelClip, false, -1); }
+void GameManager::PlayCommonBtnClip() {
+    PlayClip(commonBtnClip, false, -1);
+}
+void GameManager::PlayNextBtnClip() {
+    PlayClip(nextBtnClip, false, -1);
+}
+void GameManager::PlayGridBtnClip() {
+    PlayClip(gridBtnClip, false, -1);
+}
+void GameManager::SpinSound() {
+    PlayClip2ndSource(spinWheelClip, false, -1);
+}
 
 void GameManager::PlayRewardClip() {
     if (rewardClips.empty()) return;
-    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))], false, -1);
+    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))],
+                      false, -1);
 }
 
 void GameManager::PlayCompleteClip() {
     if (completeClips.empty()) return;
-    PlayClipWithSource(completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1, 2);
+    PlayClipWithSource(
+        completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1,
+        2);
 }
 
 void GameManager::DisablePlay() {
@@ -417,7 +448,9 @@ void GameManager::VibrateIt() {
     Invoke("ResetVibrate", 2.0f);
 }
 
-void GameManager::ResetVibrate() { canVibrate = true; }
+void GameManager::ResetVibrate() {
+    canVibrate = true;
+}
 
 void GameManager::Show() {
     if (!canShowParticles || !touchParticles) return;
@@ -449,7 +482,8 @@ Routine GameManager::BurstSequence() {
         burstParticles->Play();
     }
     if (burstAudio && !burstClips.empty()) {
-        burstAudio->SetClip(burstClips[world().random().Range(0, static_cast<int>(burstClips.size()))]);
+        burstAudio->SetClip(
+            burstClips[world().random().Range(0, static_cast<int>(burstClips.size()))]);
         burstAudio->Play();
     }
     if (VibrationManager::instance) VibrationManager::instance->SingleVibration();
