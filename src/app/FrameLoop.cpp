@@ -140,6 +140,7 @@ void FrameLoop::BeginFrame() {
 
 bool FrameLoop::Poll() {
     parts_.pump.Poll(&parts_.display);
+    if (parts_.pump.TakeBack()) parts_.world.PressBack();
     if (parts_.pump.TakeLowMemory()) {
         parts_.renderer.Textures().Trim();
         parts_.renderer.Texts().Trim();

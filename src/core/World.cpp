@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "core/Behaviour.hpp"
 #include "core/ContactSystem.hpp"
@@ -92,6 +93,7 @@ void World::Update(float dt, const PointerState& pointer) {
     ++time_.frameCount;
     clock_.Tick(time_.deltaTime);
     pointerState_ = pointer;
+    backPressed_ = std::exchange(backQueued_, false);
 
     mainThread_.Drain(time_.time);
     pointerRouter_->Route(pointer);

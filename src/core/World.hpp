@@ -91,6 +91,10 @@ class World {
     const Time& time() const { return time_; }
     Time& MutableTime() { return time_; }
     const PointerState& pointer() const { return pointerState_; }
+    /// The Back key (Android's back button, Escape on a desktop): a press is seen by every
+    /// behaviour during the next frame's update, like a pointer going down.
+    void PressBack() { backQueued_ = true; }
+    bool BackPressed() const { return backPressed_; }
 
     // --- scenes --------------------------------------------------------------------------
     using SceneBuilder = std::function<void(World&, int buildIndex)>;
@@ -154,6 +158,7 @@ class World {
 
     Time time_;
     PointerState pointerState_;
+    bool backQueued_ = false, backPressed_ = false;
     Random random_;
     Clock clock_;
     MemoryPrefs memoryPrefs_;

@@ -20,6 +20,7 @@
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/AudioSource.hpp"
+#include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/RenderTweens.hpp"
@@ -103,6 +104,26 @@ void GameManager::StartLevel() {
 
 void GameManager::Home() {
     StartCoroutine(HomeSequence());
+}
+
+void GameManager::Update() {
+    if (world().BackPressed()) Back();
+}
+
+void GameManager::Back() {
+    if (LoadingCanvas && LoadingCanvas->activeInHierarchy()) return;  // already on the way out
+    for (Button* b : BackButtons) {
+        if (b && b->IsInteractable() && b->gameObject().activeInHierarchy()) {
+            b->Click();
+            return;
+        }
+    }
+    // The complete panel and the panels after it lead on by themselves; leaving there would
+    // lose the rewards still to come.
+    for (GameObject* panel : {Complete_Panel, ClaimTool_Panel, SpinWheel_Panel, TipJarCanvas})
+        if (panel && panel->activeInHierarchy()) return;
+    PlayCommonBtnClip();
+    GotoMenu();
 }
 
 Routine GameManager::HomeSequence() {
@@ -556,6 +577,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Field("ClaimBtnTipJar", &GameManager::ClaimBtnTipJar)
         .Field("NoThanksBtnTipJar", &GameManager::NoThanksBtnTipJar)
         .Field("adsObjectsForNameChange", &GameManager::adsObjectsForNameChange)
+        .Field("BackButtons", &GameManager::BackButtons)
         .Field("isPlaying", &GameManager::isPlaying)
         .Field("settingClosed", &GameManager::settingClosed)
         .Field("index", &GameManager::index)
@@ -564,6 +586,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .Method("StartLevel", &GameManager::StartLevel)
         .Method("ResetLevels", &GameManager::ResetLevels)
         .Method("Home", &GameManager::Home)
+        .Method("Back", &GameManager::Back)
         .Method("GotoMenu", &GameManager::GotoMenu)
         .Method("Restart", &GameManager::Restart)
         .Method("LoadScene", &GameManager::LoadScene)

@@ -18,6 +18,7 @@ namespace carspa {
 class LevelManager;
 class SettingsHandler;
 class Image;
+class Button;
 class ParticleSystem;
 class AudioSource;
 struct AudioClip;
@@ -70,6 +71,7 @@ class GameManager : public Behaviour {
     GameObject* ClaimBtnTipJar = nullptr;
     GameObject* NoThanksBtnTipJar = nullptr;
     std::vector<GameObject*> adsObjectsForNameChange;
+    std::vector<Button*> BackButtons;  ///< the panels' close buttons, topmost panel first
     bool isPlaying = false;
     bool settingClosed = false;  ///< a close of the settings panel is under way or done
     int index = 1;
@@ -79,6 +81,10 @@ class GameManager : public Behaviour {
     void StartLevel();
     void ResetLevels();
     void Home();
+    /// The Back key: presses the first of `BackButtons` on screen (the topmost panel's way
+    /// out); with none, leaves for the menu as the Home button does. Nothing while already
+    /// leaving, or while the reward panels lead on by themselves.
+    void Back();
     void GotoMenu();
     void Restart();
     void LoadScene();
@@ -120,6 +126,7 @@ class GameManager : public Behaviour {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     static void reflect(TypeBuilder<GameManager>& t);
 

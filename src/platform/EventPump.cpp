@@ -100,6 +100,11 @@ void EventPump::Poll(const Display* display) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (HandleLifecycle(event)) continue;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+            back_ = true;
+            continue;
+        }
         pointer_.HandleEvent(event, scale, size);
     }
 }

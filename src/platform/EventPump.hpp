@@ -31,6 +31,8 @@ class EventPump {
     bool QuitRequested() const { return quit_; }
     /// True once after the OS warned that memory is low (caches should shrink).
     bool TakeLowMemory() { return std::exchange(lowMemory_, false); }
+    /// True once after the Back key (Android's back button, Escape on a desktop) went down.
+    bool TakeBack() { return std::exchange(back_, false); }
     bool Suspended() const { return minimised_ || background_; }
     bool Paused() const { return focusLost_ || minimised_ || background_; }
 
@@ -46,6 +48,7 @@ class EventPump {
     bool focusLost_ = false, minimised_ = false, background_ = false;
     bool quit_ = false;
     bool lowMemory_ = false;
+    bool back_ = false;
 };
 
 }  // namespace carspa

@@ -540,5 +540,45 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
     EXPECT_FALSE(hint.Hand->activeSelf()) << "gone when the step ends";
 }
 
+// The Back key closes the topmost panel through its own close button, else leaves for the
+// menu through the loading canvas; it does nothing while the reward panels lead on or once the
+// player is on the way out.
+TEST_F(LevelLoopTest, BackClosesTheTopmostPanelElseLeavesForTheMenuOnce) {
+    gm->LoadingCanvas = &world.CreateObject("Loading");
+    gm->LoadingCanvas->SetActive(false);
+    GameObject& lower = world.CreateObject("Lower");
+    GameObject& upper = world.CreateObject("Upper");
+    auto closeButton = [&](GameObject& panel) {
+        Button& b = panel.CreateChild("Close").AddComponent<Button>();
+        b.onClick.AddListener(b, [&panel] { panel.SetActive(false); });
+        return &b;
+    };
+    gm->BackButtons = {closeButton(upper), closeButton(lower)};
+    StartLevel();
+    auto back = [&] {
+        world.PressBack();
+        Step();
+    };
+    back();
+    EXPECT_FALSE(upper.activeSelf()) << "the topmost panel first";
+    EXPECT_TRUE(lower.activeSelf());
+    back();
+    EXPECT_FALSE(lower.activeSelf());
+    EXPECT_FALSE(gm->LoadingCanvas->activeSelf());
+
+    gm->Complete_Panel->SetActive(true);
+    back();
+    EXPECT_FALSE(gm->LoadingCanvas->activeSelf()) << "the rewards still to come are not lost";
+    gm->Complete_Panel->SetActive(false);
+
+    back();
+    EXPECT_TRUE(gm->LoadingCanvas->activeSelf()) << "no panel: leave as Home does, at once";
+    upper.SetActive(true);
+    back();
+    EXPECT_TRUE(upper.activeSelf()) << "nothing more once the player is leaving";
+    Step();
+    EXPECT_FALSE(world.BackPressed()) << "a press is seen for one frame";
+}
+
 }  // namespace
 }  // namespace carspa

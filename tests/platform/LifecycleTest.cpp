@@ -112,6 +112,29 @@ TEST_F(EventPumpTest, LowMemoryIsReportedOnceAndIsNotAPause) {
     EXPECT_TRUE(seen_.empty());
 }
 
+TEST_F(EventPumpTest, BackButtonAndEscapeAreOneBackPressEachAndKeyRepeatsAreNot) {
+    auto key = [](SDL_Keycode sym, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    };
+    for (SDL_Keycode sym : {SDLK_AC_BACK, SDLK_ESCAPE}) {
+        key(sym, 1);
+        pump_->Poll(nullptr);
+        EXPECT_FALSE(pump_->TakeBack()) << "a held key's repeat " << sym;
+        key(sym, 0);
+        pump_->Poll(nullptr);
+        EXPECT_TRUE(pump_->TakeBack()) << sym;
+        EXPECT_FALSE(pump_->TakeBack()) << sym;
+    }
+    key(SDLK_SPACE, 0);
+    pump_->Poll(nullptr);
+    EXPECT_FALSE(pump_->TakeBack());
+    EXPECT_TRUE(seen_.empty()) << "no pause or resume";
+}
+
 TEST_F(EventPumpTest, PointerHeldWhenFocusIsLostIsReleased) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
