@@ -15,6 +15,7 @@
 #include "level/MultiRezCameraSize.hpp"
 #include "level/Splash.hpp"
 #include "menu/DailyRewardManager.hpp"
+#include "menu/MetaGarageManager.hpp"
 #include "menu/DetectReward.hpp"
 #include "menu/MenuManager.hpp"
 #include "menu/SpinRewardInfo.hpp"
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
     r.Add<IdleHint>("IdleHint");
     r.Add<SpinWheelManager>("SpinWheelManager");
     r.Add<DailyRewardManager>("DailyRewardManager");
+    r.Add<MetaGarageManager>("MetaGarageManager");
     r.Add<SpinRewardInfo>("SpinRewardInfo");
     r.Add<DetectReward>("DetectReward");
 }
