@@ -15,6 +15,7 @@
 #include "level/LevelManager.hpp"
 #include "menu/DailyRewardManager.hpp"
 #include "menu/MenuManager.hpp"
+#include "menu/MetaGarageManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
@@ -219,7 +220,40 @@ PointerScript Autoplayer::TakeMenuRewards(MenuManager& menu) {
     if (badge && !(menu.DailyReward_Panel && menu.DailyReward_Panel->activeInHierarchy())) {
         if (Button* open = FindButton("OpenDailyReward")) return Look(*open);
     }
+    if (PointerScript garage = UpgradeGarage(menu); garage.Valid()) return garage;
     return PointerScript();
+}
+
+// The garage: dismiss an upgrade's notice; while the coins pay for one, open the garage and
+// upgrade the lowest item (the first of them in item order).
+PointerScript Autoplayer::UpgradeGarage(MenuManager& menu) {
+    GameObject* panel = menu.MetaGarage_Panel;
+    MetaGarageManager* garage = panel ? panel->GetComponent<MetaGarageManager>() : nullptr;
+    if (!garage || !SaveSystem::Instance) return PointerScript();
+    if (garage->NotificationPanel && garage->NotificationPanel->activeInHierarchy()) {
+        if (Button* ok = FindButton("HideNotificationPopUp")) return Look(*ok);
+        return PointerScript();
+    }
+    if (SaveSystem::Instance->DataFields.coins < MetaGarageManager::kUpgradePrice)
+        return PointerScript();
+    if (!panel->activeInHierarchy()) {
+        // The garage's first-time notice leads into it by itself.
+        GameObject* notice = menu.MetaGarageUnlocked_Notification;
+        if (notice && notice->activeInHierarchy()) return PointerScript();
+        Button* open = FindButton("OpenMetaGarage");
+        return open ? Look(*open) : PointerScript();
+    }
+    const GarageSaveData& levels = SaveSystem::Instance->DataFields.garageSaveData;
+    int best = -1;
+    for (int k = 0; k < static_cast<int>(garage->UpgradeButtons.size()); ++k) {
+        if (!Gestures::Pressable(garage->UpgradeButtons[static_cast<size_t>(k)])) continue;
+        if (best < 0 || levels.Current(k) < levels.Current(best)) best = k;
+    }
+    if (best < 0) return PointerScript();
+    return Look(*garage->UpgradeButtons[static_cast<size_t>(best)],
+                "garage item " + std::to_string(best) + " upgraded to level " +
+                    std::to_string(levels.Current(best) + 1) + " for " +
+                    std::to_string(MetaGarageManager::kUpgradePrice) + " coins");
 }
 
 PointerScript Autoplayer::Look(Button& button, std::string taken) {

@@ -58,6 +58,7 @@ class Autoplayer {
     PointerScript PlayStep(LevelManager& level, int step);
     PointerScript PlayMenu(MenuManager& menu);
     PointerScript TakeMenuRewards(MenuManager& menu);
+    PointerScript UpgradeGarage(MenuManager& menu);
     /// A glance, then a tap on `button` if it can still be pressed; a tap that takes something
     /// prints "autoplay: " + `taken`.
     PointerScript Look(Button& button, std::string taken = {});

@@ -17,6 +17,7 @@
 #include "menu/DailyRewardManager.hpp"
 #include "menu/DetectReward.hpp"
 #include "menu/MenuManager.hpp"
+#include "menu/MetaGarageManager.hpp"
 #include "menu/SpinRewardInfo.hpp"
 #include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
     r.Add<IdleHint>("IdleHint");
     r.Add<SpinWheelManager>("SpinWheelManager");
     r.Add<DailyRewardManager>("DailyRewardManager");
+    r.Add<MetaGarageManager>("MetaGarageManager");
     r.Add<SpinRewardInfo>("SpinRewardInfo");
     r.Add<DetectReward>("DetectReward");
 }

@@ -39,6 +39,13 @@ else:
     daily = sum(1 for l in lines if re.match(r'autoplay: daily reward day \d+ claimed', l))
     if prefs.get('DailyRewardToGive', 0) != daily:
         problems.append(f"prefs.db: DailyRewardToGive is {prefs.get('DailyRewardToGive')}, the lines claim {daily}")
+    garage = save['garageSaveData']
+    currents = [v for k, v in garage.items() if k.startswith('current')]
+    for item in range(8):
+        ups = [int(m.group(1)) for l in lines
+               for m in [re.match(rf'autoplay: garage item {item} upgraded to level (\d+)', l)] if m]
+        if currents[item] != (max(ups) if ups else 0) or ups != list(range(1, len(ups) + 1)):
+            problems.append(f'garage item {item} is at level {currents[item]}, the lines say {ups}')
     if prefs.get('CarsUnlocked') != 1:
         problems.append(f"prefs.db: CarsUnlocked is {prefs.get('CarsUnlocked')}: the round should start over at car 1")
 for p in problems:

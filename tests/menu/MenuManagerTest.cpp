@@ -146,7 +146,7 @@ TEST(MenuScene, SpinWheelPulsesUntilTheFirstSpin) {
     }
 }
 
-TEST(MenuScene, GarageButtonLockedUntilUnlockedAndNoticeFlagKeptWithoutANotice) {
+TEST(MenuScene, GarageButtonLockedUntilUnlockedAndItsNoticeShownOnceLeadingIn) {
     for (int unlocked : {0, 1}) {
         testing::ShippedScene fresh;
         IPrefs& p = fresh.world.prefs();
@@ -158,8 +158,12 @@ TEST(MenuScene, GarageButtonLockedUntilUnlockedAndNoticeFlagKeptWithoutANotice) 
         EXPECT_EQ(m->metaGarageBtn->interactable, unlocked == 1);
         EXPECT_EQ(m->metaGarageBtn->gameObject().GetComponent<Image>()->sprite,
                   unlocked ? m->metaGarageUnlocked : m->metaGarageLocked);
-        // The shipped menu has no garage notice yet: the one-time notice waits for it.
-        EXPECT_EQ(PrefKeys::Get(p, PrefKeys::ShowFirstMetaGaragePopUp), 1);
+        EXPECT_EQ(PrefKeys::Get(p, PrefKeys::ShowFirstMetaGaragePopUp), 2);
+        EXPECT_TRUE(m->MetaGarageUnlocked_Notification->activeSelf());
+        m->CloseMetaGarageNotificationPanel();
+        fresh.world.Advance(0.5f);
+        EXPECT_FALSE(m->MetaGarageUnlocked_Notification->activeSelf());
+        EXPECT_TRUE(m->MetaGarage_Panel->activeSelf()) << "the notice leads into the garage";
     }
 }
 
