@@ -17,11 +17,11 @@
 #include "render/AudioSource.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "tools/ToolTypes.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/fade/MultiFadeProgressBar.hpp"
 #include "tools/fade/SpriteFader.hpp"
 #include "tools/fade/SpriteFaderDetection.hpp"
-#include "tools/ToolTypes.hpp"
 
 namespace carspa {
 namespace {

@@ -9,7 +9,9 @@ namespace carspa {
 
 AudioManager* AudioManager::instance = nullptr;
 
-void AudioManager::Awake() { instance = this; }
+void AudioManager::Awake() {
+    instance = this;
+}
 
 void AudioManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -30,7 +32,9 @@ void AudioManager::SetSFX(bool status) {
     if (MainMixer) MainMixer->SetFloat("sfx", status ? 0.0f : -80.0f);
 }
 
-void AudioManager::PlayClapping() { StartCoroutine(Clapping()); }
+void AudioManager::PlayClapping() {
+    StartCoroutine(Clapping());
+}
 
 Routine AudioManager::Clapping() {
     for (size_t i : {size_t{2}, size_t{3}})

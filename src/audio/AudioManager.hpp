@@ -12,13 +12,13 @@ class AudioSource;
 struct AudioClip;
 
 class AudioManager : public Behaviour {
-public:
+  public:
     static AudioManager* instance;
 
-    AudioMixer* MainMixer = nullptr;          ///< exposes "music" and "sfx" in decibels
-    std::vector<AudioSource*> SFX_Sources;    ///< effect source n; at least three
+    AudioMixer* MainMixer = nullptr;        ///< exposes "music" and "sfx" in decibels
+    std::vector<AudioSource*> SFX_Sources;  ///< effect source n; at least three
     AudioSource* Music_Source = nullptr;
-    std::vector<const AudioClip*> BG_Clips;   ///< at least one
+    std::vector<const AudioClip*> BG_Clips;  ///< at least one
 
     /// A random background track, looping.
     void ChangeMusic();
@@ -41,7 +41,7 @@ public:
     void OnDestroy() override;
     static void reflect(TypeBuilder<AudioManager>& t);
 
-private:
+  private:
     Routine Clapping();
     Routine TimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
 };

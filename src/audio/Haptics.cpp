@@ -9,8 +9,8 @@ namespace carspa {
 
 std::string_view HapticTypeName(HapticType type) {
     static constexpr std::array<std::string_view, kHapticTypeCount> names{
-        "Selection", "Success", "Warning", "Failure", "LightImpact", "MediumImpact", "HeavyImpact", "RigidImpact",
-        "SoftImpact", "None"};
+        "Selection",    "Success",     "Warning",     "Failure",    "LightImpact",
+        "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact", "None"};
     return names[static_cast<size_t>(type)];
 }
 
@@ -36,7 +36,9 @@ IHaptics& Get() {
     static DesktopHaptics desktop;
     return gInstalled ? *gInstalled : desktop;
 }
-void Install(IHaptics* haptics) { gInstalled = haptics; }
+void Install(IHaptics* haptics) {
+    gInstalled = haptics;
+}
 }  // namespace Haptics
 
 }  // namespace carspa

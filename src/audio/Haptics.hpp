@@ -9,12 +9,23 @@
 
 namespace carspa {
 
-enum class HapticType { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact, None };
+enum class HapticType {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact,
+    None
+};
 inline constexpr size_t kHapticTypeCount = 10;
 std::string_view HapticTypeName(HapticType type);
 
 class IHaptics {
-public:
+  public:
     virtual ~IHaptics() = default;
     /// A preset pattern, without falling back to a plain vibration and without controller rumble.
     virtual void Play(HapticType type) = 0;
@@ -23,13 +34,13 @@ public:
 };
 
 class DesktopHaptics final : public IHaptics {
-public:
+  public:
     void Play(HapticType type) override;
     void Vibrate() override;
     size_t PresetCount(HapticType type) const { return presets_[static_cast<size_t>(type)]; }
     size_t VibrateCount() const { return vibrations_; }
 
-private:
+  private:
     std::array<size_t, kHapticTypeCount> presets_{};
     size_t vibrations_ = 0;
 };
@@ -37,7 +48,7 @@ private:
 /// Remembers every request in order, for tests. A plain vibration is recorded as `None`
 /// in `vibrations` and not in `presets`.
 class RecordingHaptics final : public IHaptics {
-public:
+  public:
     void Play(HapticType type) override { presets.push_back(type); }
     void Vibrate() override { ++vibrations; }
     size_t Count(HapticType type) const;

@@ -8,7 +8,9 @@ namespace carspa {
 
 VibrationManager* VibrationManager::instance = nullptr;
 
-void VibrationManager::Awake() { instance = this; }
+void VibrationManager::Awake() {
+    instance = this;
+}
 
 void VibrationManager::OnDestroy() {
     // A scene's service dies with its scene; leave no dangling instance behind.
@@ -20,16 +22,36 @@ void VibrationManager::Preset(int type) {
     Haptics::Get().Play(static_cast<HapticType>(type));
 }
 
-void VibrationManager::SoftImpact() { Preset(static_cast<int>(HapticType::SoftImpact)); }
-void VibrationManager::HeavyImpact() { Preset(static_cast<int>(HapticType::HeavyImpact)); }
-void VibrationManager::Failure() { Preset(static_cast<int>(HapticType::Failure)); }
-void VibrationManager::LightImpact() { Preset(static_cast<int>(HapticType::LightImpact)); }
-void VibrationManager::MediumImpact() { Preset(static_cast<int>(HapticType::MediumImpact)); }
-void VibrationManager::RigidImpact() { Preset(static_cast<int>(HapticType::RigidImpact)); }
-void VibrationManager::Selection() { Preset(static_cast<int>(HapticType::Selection)); }
-void VibrationManager::None() { Preset(static_cast<int>(HapticType::None)); }
-void VibrationManager::Success() { Preset(static_cast<int>(HapticType::Success)); }
-void VibrationManager::Warning() { Preset(static_cast<int>(HapticType::Warning)); }
+void VibrationManager::SoftImpact() {
+    Preset(static_cast<int>(HapticType::SoftImpact));
+}
+void VibrationManager::HeavyImpact() {
+    Preset(static_cast<int>(HapticType::HeavyImpact));
+}
+void VibrationManager::Failure() {
+    Preset(static_cast<int>(HapticType::Failure));
+}
+void VibrationManager::LightImpact() {
+    Preset(static_cast<int>(HapticType::LightImpact));
+}
+void VibrationManager::MediumImpact() {
+    Preset(static_cast<int>(HapticType::MediumImpact));
+}
+void VibrationManager::RigidImpact() {
+    Preset(static_cast<int>(HapticType::RigidImpact));
+}
+void VibrationManager::Selection() {
+    Preset(static_cast<int>(HapticType::Selection));
+}
+void VibrationManager::None() {
+    Preset(static_cast<int>(HapticType::None));
+}
+void VibrationManager::Success() {
+    Preset(static_cast<int>(HapticType::Success));
+}
+void VibrationManager::Warning() {
+    Preset(static_cast<int>(HapticType::Warning));
+}
 
 void VibrationManager::SingleVibration() {
     if (PrefKeys::Get(world().prefs(), PrefKeys::Haptic) == 0 || playVibration) return;
@@ -60,7 +82,9 @@ Routine VibrationManager::Vibrate(float startDelay) {
     }
 }
 
-void VibrationManager::StopVibrating() { playVibration = false; }
+void VibrationManager::StopVibrating() {
+    playVibration = false;
+}
 
 void VibrationManager::reflect(TypeBuilder<VibrationManager>& t) {
     t.Base<Behaviour>()

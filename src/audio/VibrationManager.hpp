@@ -6,7 +6,7 @@
 namespace carspa {
 
 class VibrationManager : public Behaviour {
-public:
+  public:
     static VibrationManager* instance;
 
     /// True while a haptic pulse or a timed vibration runs; shared by both.
@@ -34,7 +34,7 @@ public:
 
     static void reflect(TypeBuilder<VibrationManager>& t);
 
-private:
+  private:
     void Preset(int type);
     Routine Pulse();
     Routine Vibrate(float startDelay);

@@ -15,7 +15,7 @@
 namespace carspa {
 
 class PointerScript {
-public:
+  public:
     struct promise_type {
         PointerState current{};
         PointerScript get_return_object() { return PointerScript(Handle::from_promise(*this)); }
@@ -53,13 +53,21 @@ public:
     const PointerState& Current() const { return h_.promise().current; }
     bool Valid() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     Handle h_{};
 };
 
-inline PointerState Press(Vec2 p) { return {true, true, false, p}; }
-inline PointerState Hold(Vec2 p) { return {false, true, false, p}; }
-inline PointerState Release(Vec2 p) { return {false, false, true, p}; }
-inline PointerState Idle(Vec2 p = {}) { return {false, false, false, p}; }
+inline PointerState Press(Vec2 p) {
+    return {true, true, false, p};
+}
+inline PointerState Hold(Vec2 p) {
+    return {false, true, false, p};
+}
+inline PointerState Release(Vec2 p) {
+    return {false, false, true, p};
+}
+inline PointerState Idle(Vec2 p = {}) {
+    return {false, false, false, p};
+}
 
 }  // namespace carspa

@@ -14,7 +14,7 @@ class LevelManager;
 struct ToolData;
 
 class IStepPlayer {
-public:
+  public:
     virtual ~IStepPlayer() = default;
     virtual std::string_view Name() const = 0;
     /// True when this player knows how to work `step` (usually: the tool has a certain component).

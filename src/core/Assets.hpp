@@ -10,7 +10,7 @@ struct Sprite;
 struct AudioClip;
 
 class IAssets {
-public:
+  public:
     virtual ~IAssets() = default;
     /// `path` relative to the content root ("art/car1_body.svg"); null with `error` set if missing.
     virtual const Sprite* GetSprite(std::string_view path, std::string& error) = 0;

@@ -22,7 +22,8 @@ void DelayedCalls::Cancel(const Behaviour& owner, std::string_view method) {
 
 bool DelayedCalls::Has(const Behaviour& owner, std::string_view method) const {
     for (const auto& e : entries_)
-        if (!e.dead && e.owner == &owner && (method.empty() || e.method->name == method)) return true;
+        if (!e.dead && e.owner == &owner && (method.empty() || e.method->name == method))
+            return true;
     return false;
 }
 
@@ -49,11 +50,13 @@ void DelayedCalls::Run(double now) {
         try {
             e.method->call(*e.owner, MethodArg{});
         } catch (const std::exception& ex) {
-            Log::Error("Delayed call " + e.method->name + " on '" + e.owner->gameObject().Path() + "' failed: " + ex.what());
+            Log::Error("Delayed call " + e.method->name + " on '" + e.owner->gameObject().Path() +
+                       "' failed: " + ex.what());
         }
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
+        entries_.end());
 }
 
 }  // namespace carspa

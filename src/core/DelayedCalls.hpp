@@ -9,14 +9,14 @@ class Behaviour;
 struct MethodInfo;
 
 class DelayedCalls {
-public:
+  public:
     void Schedule(Behaviour& owner, const MethodInfo& method, double due, float repeat);
     void Cancel(const Behaviour& owner, std::string_view method);  // "" = all of owner's
     bool Has(const Behaviour& owner, std::string_view method) const;
     /// Runs every call due by `now`, earliest first (ties in scheduling order).
     void Run(double now);
 
-private:
+  private:
     struct Entry {
         Behaviour* owner = nullptr;
         const MethodInfo* method = nullptr;

@@ -16,7 +16,7 @@ namespace carspa {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -98,7 +98,7 @@ public:
     }
     Component& Attach(std::unique_ptr<Component> component);
 
-private:
+  private:
     friend class World;
     void RefreshActive(bool parentActive);
     std::unique_ptr<GameObject> Detach(GameObject& child);

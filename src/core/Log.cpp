@@ -17,7 +17,8 @@ LogLevel& MinLevel() {
 
 Log::Sink& Log::CurrentSink() {
     static Sink sink = [](LogLevel level, std::string_view line) {
-        const char* tag = level == LogLevel::Error ? "error" : (level == LogLevel::Info ? "info" : "debug");
+        const char* tag =
+            level == LogLevel::Error ? "error" : (level == LogLevel::Info ? "info" : "debug");
         std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(line.size()), line.data());
     };
     return sink;
@@ -34,7 +35,9 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-void Log::SetMinLevel(LogLevel level) { MinLevel() = level; }
+void Log::SetMinLevel(LogLevel level) {
+    MinLevel() = level;
+}
 
 LogCapture::LogCapture() {
     previous_ = Log::SetSink([this](LogLevel level, std::string_view line) {
@@ -44,6 +47,8 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 }  // namespace carspa

@@ -10,7 +10,7 @@ namespace carspa {
 enum class LogLevel { Debug, Info, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
@@ -23,13 +23,13 @@ public:
     /// Lines below this level are dropped (default: Info; `CARSPA_LOG=debug` lowers it).
     static void SetMinLevel(LogLevel level);
 
-private:
+  private:
     static Sink& CurrentSink();
 };
 
 /// Collects log lines for tests; restores the previous sink when destroyed.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -38,7 +38,7 @@ public:
     bool Contains(std::string_view s) const { return text_.find(s) != std::string::npos; }
     void Clear() { text_.clear(); }
 
-private:
+  private:
     std::string text_;
     Log::Sink previous_;
 };

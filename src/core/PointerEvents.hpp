@@ -8,13 +8,15 @@
 namespace carspa {
 
 class PointerEvents : public Behaviour {
-public:
+  public:
     SceneEvent whilePressed;
     SceneEvent onRelease;
 
     void Update() override;
     static void reflect(TypeBuilder<PointerEvents>& t) {
-        t.Base<Behaviour>().Field("whilePressed", &PointerEvents::whilePressed).Field("onRelease", &PointerEvents::onRelease);
+        t.Base<Behaviour>()
+            .Field("whilePressed", &PointerEvents::whilePressed)
+            .Field("onRelease", &PointerEvents::onRelease);
     }
 };
 

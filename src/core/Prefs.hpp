@@ -10,7 +10,7 @@
 namespace carspa {
 
 class IPrefs {
-public:
+  public:
     virtual ~IPrefs() = default;
     virtual bool HasKey(std::string_view key) const = 0;
     /// The stored integer, or `fallback` when the key is absent or holds a text.
@@ -24,17 +24,19 @@ public:
 
 /// In-memory store for tests and for a run whose disk store cannot be opened.
 class MemoryPrefs final : public IPrefs {
-public:
+  public:
     bool HasKey(std::string_view key) const override { return values_.count(std::string(key)) > 0; }
     int GetInt(std::string_view key, int fallback = 0) const override;
-    void SetInt(std::string_view key, int value) override { values_[std::string(key)] = Value{value, {}, true}; }
+    void SetInt(std::string_view key, int value) override {
+        values_[std::string(key)] = Value{value, {}, true};
+    }
     std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
     void SetString(std::string_view key, std::string_view value) override {
         values_[std::string(key)] = Value{0, std::string(value), false};
     }
     void DeleteKey(std::string_view key) override { values_.erase(std::string(key)); }
 
-private:
+  private:
     struct Value {
         int i = 0;
         std::string s;

@@ -5,7 +5,7 @@
 namespace carspa {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eedu) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -16,7 +16,7 @@ public:
     /// Uniform float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     uint32_t s_[4];
 };
 

@@ -6,21 +6,36 @@ namespace carspa {
 
 const char* ValueKindName(ValueKind kind) {
     switch (kind) {
-        case ValueKind::Bool: return "bool";
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        case ValueKind::String: return "string";
-        case ValueKind::Vec2: return "2-vector";
-        case ValueKind::Vec3: return "3-vector";
-        case ValueKind::Color: return "colour";
-        case ValueKind::Enum: return "enum";
-        case ValueKind::Object: return "object reference";
-        case ValueKind::Component: return "component reference";
-        case ValueKind::Sprite: return "sprite";
-        case ValueKind::Clip: return "audio clip";
-        case ValueKind::Event: return "scene event";
-        case ValueKind::Record: return "record";
-        case ValueKind::Array: return "array";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Vec2:
+            return "2-vector";
+        case ValueKind::Vec3:
+            return "3-vector";
+        case ValueKind::Color:
+            return "colour";
+        case ValueKind::Enum:
+            return "enum";
+        case ValueKind::Object:
+            return "object reference";
+        case ValueKind::Component:
+            return "component reference";
+        case ValueKind::Sprite:
+            return "sprite";
+        case ValueKind::Clip:
+            return "audio clip";
+        case ValueKind::Event:
+            return "scene event";
+        case ValueKind::Record:
+            return "record";
+        case ValueKind::Array:
+            return "array";
         case ValueKind::Flags:
             return "array of true/false";
     }
@@ -29,11 +44,16 @@ const char* ValueKindName(ValueKind kind) {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::String:
+            return "string";
     }
     return "?";
 }
@@ -80,7 +100,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::Of(const Component& c) const { return Find(std::type_index(typeid(c))); }
+const TypeInfo* TypeRegistry::Of(const Component& c) const {
+    return Find(std::type_index(typeid(c)));
+}
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;

@@ -19,7 +19,7 @@ using SequenceId = uint32_t;
 enum class WaitKind : uint8_t { None, Seconds, Frame, EndOfFrame, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float seconds = 0;
@@ -49,7 +49,7 @@ public:
     }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_{};
 };
 
@@ -71,7 +71,9 @@ struct NextFrame {
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::EndOfFrame; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = WaitKind::EndOfFrame;
+    }
     void await_resume() const noexcept {}
 };
 

@@ -11,7 +11,8 @@ namespace {
 
 // A method is found on the component named, or on the first component of the object that
 // has it. "SetActive" with a bool is the object's own.
-bool Resolve(const SceneEventListener& l, Component*& component, const MethodInfo*& method, std::string& why) {
+bool Resolve(const SceneEventListener& l, Component*& component, const MethodInfo*& method,
+             std::string& why) {
     component = nullptr;
     method = nullptr;
     auto fits = [&](Component& c) -> bool {
@@ -25,13 +26,16 @@ bool Resolve(const SceneEventListener& l, Component*& component, const MethodInf
     if (l.targetComponent) {
         if (!fits(*l.targetComponent)) {
             const TypeInfo* t = TypeRegistry::Global().Of(*l.targetComponent);
-            why = "no method '" + l.method + "' on " + (t ? t->name : std::string("an unregistered component"));
+            why = "no method '" + l.method + "' on " +
+                  (t ? t->name : std::string("an unregistered component"));
             return false;
         }
     } else if (l.targetObject) {
-        for (size_t i = 0; i < l.targetObject->ComponentCount() && !component; ++i) fits(l.targetObject->ComponentAt(i));
+        for (size_t i = 0; i < l.targetObject->ComponentCount() && !component; ++i)
+            fits(l.targetObject->ComponentAt(i));
         if (!component) {
-            why = "no component of '" + l.targetObject->Path() + "' has a method '" + l.method + "'";
+            why =
+                "no component of '" + l.targetObject->Path() + "' has a method '" + l.method + "'";
             return false;
         }
     } else {
@@ -60,7 +64,8 @@ std::string SceneEvent::Check(const SceneEventListener& l) {
 void SceneEvent::Invoke() const {
     for (const SceneEventListener& l : listeners) {
         try {
-            if (l.targetObject && !l.targetComponent && l.method == "SetActive" && l.arg.kind == ArgKind::Bool) {
+            if (l.targetObject && !l.targetComponent && l.method == "SetActive" &&
+                l.arg.kind == ArgKind::Bool) {
                 l.targetObject->SetActive(l.arg.b);
                 continue;
             }

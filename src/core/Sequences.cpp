@@ -17,7 +17,10 @@ void Routine::promise_type::unhandled_exception() noexcept {
     }
 }
 
-Sequences::~Sequences() { StopEverything(); Sweep(); }
+Sequences::~Sequences() {
+    StopEverything();
+    Sweep();
+}
 
 SequenceId Sequences::Start(Behaviour& owner, Routine routine, const Time& time) {
     Routine::Handle h = routine.Release();
@@ -81,11 +84,20 @@ void Sequences::Tick(const Time& time) {
         auto& p = e.handle.promise();
         bool due = false;
         switch (p.wait) {
-            case WaitKind::Seconds: due = time.time + kSlack >= e.resumeAt; break;
-            case WaitKind::Frame: due = true; break;
-            case WaitKind::Until: due = !p.until || p.until(); break;
-            case WaitKind::None: due = true; break;
-            case WaitKind::EndOfFrame: break;
+            case WaitKind::Seconds:
+                due = time.time + kSlack >= e.resumeAt;
+                break;
+            case WaitKind::Frame:
+                due = true;
+                break;
+            case WaitKind::Until:
+                due = !p.until || p.until();
+                break;
+            case WaitKind::None:
+                due = true;
+                break;
+            case WaitKind::EndOfFrame:
+                break;
         }
         if (due) Resume(i, time);
     }

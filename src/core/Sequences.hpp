@@ -10,7 +10,7 @@ class Behaviour;
 struct Time;
 
 class Sequences {
-public:
+  public:
     ~Sequences();
     SequenceId Start(Behaviour& owner, Routine routine, const Time& time);
     void Stop(Behaviour& owner, SequenceId id);
@@ -21,7 +21,7 @@ public:
     /// Resumes the sequences waiting for the end of the frame.
     void TickEndOfFrame(const Time& time);
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle{};
         Behaviour* owner = nullptr;

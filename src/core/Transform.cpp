@@ -10,7 +10,8 @@ const Transform* Transform::ParentTransform() const {
 }
 
 Affine2 Transform::LocalToWorld() const {
-    Affine2 local = Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+    Affine2 local =
+        Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
     const Transform* p = ParentTransform();
     return p ? p->LocalToWorld() * local : local;
 }

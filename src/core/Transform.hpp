@@ -8,7 +8,7 @@ namespace carspa {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -35,7 +35,7 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-private:
+  private:
     const Transform* ParentTransform() const;
     GameObject& owner_;
     Vec3 localPosition_{};

@@ -16,15 +16,16 @@ struct AudioClip {
     int sampleRate = 44100;
     int channels = 2;
     float Length() const {
-        return samples.empty() ? 0.0f
-                               : static_cast<float>(samples.size()) / static_cast<float>(channels * sampleRate);
+        return samples.empty()
+                   ? 0.0f
+                   : static_cast<float>(samples.size()) / static_cast<float>(channels * sampleRate);
     }
 };
 
 enum class MixerGroup : uint8_t { Music, Sfx };
 
 class IAudioBackend {
-public:
+  public:
     virtual ~IAudioBackend() = default;
     /// One device channel per audio source; returns its id (>= 0), or -1 when none is free.
     virtual int OpenChannel(MixerGroup group) = 0;

@@ -19,10 +19,11 @@ struct DrawQuad {
     Vec2 corners[4];                 ///< screen px: top-left, top-right, bottom-right, bottom-left
     Color tint = Color::White();     ///< multiplies the texture; alpha blends
     bool flipX = false, flipY = false;
-    bool filled = false;             ///< draw only `fillAmount` of the quad
+    bool filled = false;  ///< draw only `fillAmount` of the quad
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1;            ///< 0..1
-    int fillOrigin = 0;              ///< horizontal: 0 left 1 right; vertical: 0 bottom 1 top; radial: 0 bottom 1 right 2 top 3 left
+    float fillAmount = 1;  ///< 0..1
+    int fillOrigin = 0;  ///< horizontal: 0 left 1 right; vertical: 0 bottom 1 top; radial: 0 bottom
+                         ///< 1 right 2 top 3 left
     bool fillClockwise = true;
 };
 
@@ -30,13 +31,13 @@ enum class FontFace : uint8_t { Title, Body };
 enum class TextAlign : uint8_t { Left, Center, Right };
 
 struct DrawText {
-    std::string text;                ///< UTF-8; storage reused frame to frame
+    std::string text;  ///< UTF-8; storage reused frame to frame
     FontFace face = FontFace::Body;
-    float pixelSize = 32;            ///< font size in screen px
-    Rect box;                        ///< screen px; text is wrapped to box.w and centred vertically
+    float pixelSize = 32;  ///< font size in screen px
+    Rect box;              ///< screen px; text is wrapped to box.w and centred vertically
     TextAlign align = TextAlign::Center;
     Color color = Color::White();
-    float outline = 0;               ///< outline width in screen px, 0 for none
+    float outline = 0;  ///< outline width in screen px, 0 for none
     Color outlineColor = Color::Black();
 };
 
@@ -46,7 +47,7 @@ struct DrawItem {
 };
 
 class DrawList {
-public:
+  public:
     void Clear() {
         items_.clear();
         quads_.clear();
@@ -73,7 +74,7 @@ public:
     size_t TextCount() const { return textCount_; }
     Color clearColor = Color::FromBytes(120, 200, 255);
 
-private:
+  private:
     std::vector<DrawItem> items_;
     std::vector<DrawQuad> quads_;
     std::vector<DrawText> texts_;
@@ -82,7 +83,7 @@ private:
 
 /// Implemented by the platform: draws a finished list to the screen or the off-screen surface.
 class IRenderer {
-public:
+  public:
     virtual ~IRenderer() = default;
     virtual Vec2 ScreenSize() const = 0;
     virtual void Render(const DrawList& list) = 0;

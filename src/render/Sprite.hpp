@@ -9,12 +9,12 @@
 namespace carspa {
 
 struct Sprite {
-    std::string path;          ///< relative to the content root, e.g. "art/car1_body.svg"
-    float width = 0;           ///< native size in reference pixels (SVG width/height, PNG size)
+    std::string path;  ///< relative to the content root, e.g. "art/car1_body.svg"
+    float width = 0;   ///< native size in reference pixels (SVG width/height, PNG size)
     float height = 0;
-    float pixelsPerUnit = 100; ///< world size = native size / pixelsPerUnit
-    Vec2 pivot{0.5f, 0.5f};    ///< 0..1 from the lower-left corner
-    uint32_t id = 0;           ///< stable handle for texture caches, unique per loaded sprite
+    float pixelsPerUnit = 100;  ///< world size = native size / pixelsPerUnit
+    Vec2 pivot{0.5f, 0.5f};     ///< 0..1 from the lower-left corner
+    uint32_t id = 0;            ///< stable handle for texture caches, unique per loaded sprite
     /// Runtime-made pixels (screenshots, paint masks): non-null means "not a file".
     /// `width` x `height` values of 0xAARRGGBB, row 0 at the top, rows packed.
     const std::uint32_t* pixels = nullptr;

@@ -9,7 +9,7 @@ namespace carspa {
 namespace {
 
 class VibrationManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TypeRegistry::Global().Add<VibrationManager>("VibrationManager");
         Haptics::Install(&haptics);

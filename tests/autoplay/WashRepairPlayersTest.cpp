@@ -1,22 +1,22 @@
 // The autoplayer's wash and repair players work their steps through the pointer alone: each
 // test builds the step's objects under a level, runs the player's pointer script frame by
 // frame and checks the step's own state.
-#include "support/WashFixture.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
 #include "level/ToolData.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "support/WashFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
-#include "tools/wash/BubbleController.hpp"
 #include "tools/repair/FuelController.hpp"
 #include "tools/repair/FuelDetection.hpp"
 #include "tools/repair/LeavesController.hpp"
 #include "tools/repair/LeavesDetection.hpp"
-#include "tools/wash/SpongeDetection.hpp"
 #include "tools/repair/TirePumpController.hpp"
 #include "tools/repair/TirePumpDetection.hpp"
-#include "tools/wash/WaterPumpDetector.hpp"
 #include "tools/repair/WireDetection.hpp"
+#include "tools/wash/BubbleController.hpp"
+#include "tools/wash/SpongeDetection.hpp"
+#include "tools/wash/WaterPumpDetector.hpp"
 
 namespace carspa::washtest {
 namespace {

@@ -23,7 +23,10 @@ struct Probe : Behaviour {
     void Update() override { ++updates; }
     void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
     void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
-    void Hit() { ++hits; gLog.push_back(id + ".Hit"); }
+    void Hit() {
+        ++hits;
+        gLog.push_back(id + ".Hit");
+    }
     void Add(int n) { hits += n; }
     Routine Ticker() {
         for (;;) {
@@ -34,12 +37,15 @@ struct Probe : Behaviour {
     int updates = 0;
     int ticks = 0;
     static void reflect(TypeBuilder<Probe>& t) {
-        t.Base<Behaviour>().Field("id", &Probe::id).Method("Hit", &Probe::Hit).Method("Add", &Probe::Add);
+        t.Base<Behaviour>()
+            .Field("id", &Probe::id)
+            .Method("Hit", &Probe::Hit)
+            .Method("Add", &Probe::Add);
     }
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gLog.clear();
         TypeRegistry::Global().Add<Probe>("Probe");
@@ -57,7 +63,8 @@ TEST_F(LifecycleTest, AwakeOnceEnableEachTimeStartBeforeFirstUpdate) {
     go.SetActive(false);
     go.SetActive(true);
     world.Step(1 / 60.f);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.OnDisable", "p.OnEnable"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.OnDisable",
+                                              "p.OnEnable"}));
     EXPECT_EQ(p.updates, 2);
     world.Destroy(go);
     EXPECT_NE(world.Find("A"), nullptr) << "destroy waits for the end of the frame";

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "support/ToolFixture.hpp"
 #include "level/LevelCounters.hpp"
+#include "support/ToolFixture.hpp"
 
 namespace carspa::test {
 namespace {

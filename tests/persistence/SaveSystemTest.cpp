@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/TempDir.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/World.hpp"
@@ -10,6 +9,7 @@
 #include "persistence/SaveDataJson.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "persistence/SqlitePrefs.hpp"
+#include "support/TempDir.hpp"
 
 namespace carspa {
 namespace {

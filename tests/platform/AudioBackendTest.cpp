@@ -70,12 +70,16 @@ TEST_F(AudioBackendTest, GroupDecibelsReachEveryChannelOfTheirGroupOnly) {
     EXPECT_EQ(Mix_GroupCount(SdlAudioBackend::kGroupTag[0]), 1);
     EXPECT_EQ(Mix_GroupCount(SdlAudioBackend::kGroupTag[1]), 2);
 
+    // The dummy device plays in real time: hold its callback while looking, so a stalled test
+    // on a busy machine cannot see the two-second click already over.
+    SDL_LockAudio();
     audio_->Play(m, music, true);
     audio_->Play(s1, click, false);
     audio_->Play(s2, click, false);
     EXPECT_TRUE(audio_->IsPlaying(m));
     EXPECT_TRUE(audio_->IsPlaying(s1));
     EXPECT_EQ(Mix_GetChunk(s1), Mix_GetChunk(s2)) << "one converted copy per clip";
+    SDL_UnlockAudio();
 
     audio_->SetVolume(s2, 0.5f);
     audio_->SetGroupDecibels(MixerGroup::Music, -10);
@@ -98,6 +102,8 @@ TEST_F(AudioBackendTest, GroupDecibelsReachEveryChannelOfTheirGroupOnly) {
 }
 
 TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
+    // Nothing here may depend on how fast the dummy device plays: its callback waits.
+    SDL_LockAudio();
     const AudioClip clip = Tone(44100, 2, 3.0f);
     const int a = audio_->OpenChannel(MixerGroup::Sfx);
     const int b = audio_->OpenChannel(MixerGroup::Music);
@@ -133,6 +139,7 @@ TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
     audio_->Pause(a);
     audio_->Stop(a);
     EXPECT_EQ(Mix_Playing(a), 0);
+    SDL_UnlockAudio();
 }
 
 TEST_F(AudioBackendTest, ChannelsGrowOnDemandAndAreReused) {

@@ -402,10 +402,14 @@ TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
     };
     draw();
     EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3)) << "the stand-in shows at once";
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);  // a quarter the size
+    // A quarter-size stand-in is made at once; the worker may even have finished the real one
+    // by the end of this same frame (the main thread can be held up on a busy machine).
+    const size_t standIn = 100u * 100u * 4u, both = (100u * 100u + 400u * 400u) * 4u;
+    const size_t first = renderer_->Textures().TextureBytes();
+    EXPECT_TRUE(first == standIn || first == both) << first;
     renderer_->Textures().WaitForRasters();
     draw();
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), (100u * 100u + 400u * 400u) * 4u);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), both);
     EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3));
     for (int i = 0; i < 40; ++i) draw();
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 400u * 400u * 4u) << "the stand-in went";

@@ -1,17 +1,17 @@
 // The scene recipes of the wash and repair steps, written the way the gameplay scene writes
 // them: every field name, reference and event listener must resolve, and the wired steps must
 // play to their end through the pointer.
-#include "support/WashFixture.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneLoader.hpp"
 #include "level/ToolData.hpp"
+#include "support/WashFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
-#include "tools/wash/SpongeDetection.hpp"
 #include "tools/repair/TirePumpController.hpp"
-#include "tools/wash/WaterPumpDetector.hpp"
 #include "tools/repair/WireDetection.hpp"
+#include "tools/wash/SpongeDetection.hpp"
+#include "tools/wash/WaterPumpDetector.hpp"
 
 namespace carspa::washtest {
 namespace {

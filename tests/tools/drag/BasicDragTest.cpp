@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "support/ToolFixture.hpp"
 #include "core/TweenManager.hpp"
+#include "support/ToolFixture.hpp"
 #include "tools/drag/BasicDragBounds.hpp"
 
 namespace carspa::test {

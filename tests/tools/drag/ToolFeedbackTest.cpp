@@ -1,11 +1,11 @@
 // What the player sees and hears while rubbing: the tool's own particles and sound while it
 // is held, and the sensor's scrub sound, particles and "move" animation on a surface.
-#include "support/ToolFixture.hpp"
 #include "render/Animator.hpp"
 #include "render/AudioOutput.hpp"
 #include "render/AudioSource.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/RecordingAudioBackend.hpp"
+#include "support/ToolFixture.hpp"
 
 namespace carspa::test {
 namespace {

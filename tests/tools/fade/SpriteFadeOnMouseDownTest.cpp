@@ -1,8 +1,8 @@
-#include "support/ToolFixture.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "render/Animator.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "support/ToolFixture.hpp"
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
 
 namespace carspa::test {

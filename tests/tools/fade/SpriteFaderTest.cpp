@@ -1,5 +1,5 @@
-#include "support/ToolFixture.hpp"
 #include "core/Log.hpp"
+#include "support/ToolFixture.hpp"
 #include "tools/fade/MultiFadeProgressBar.hpp"
 
 namespace carspa::test {

@@ -1,10 +1,10 @@
 // The repair steps on the virtual clock: each tool is moved by the finger onto its target, so
 // every step starts from a real contact.
-#include "support/WashFixture.hpp"
 #include "core/ContactSystem.hpp"
 #include "core/TweenManager.hpp"
 #include "render/Animator.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "support/WashFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
 #include "tools/repair/CutterDetection.hpp"

@@ -2,12 +2,12 @@
 // over a 5 x 5 grid of bubbles, so every count comes from a real contact.
 #include <functional>
 
-#include "support/WashFixture.hpp"
 #include "core/TweenManager.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "tools/wash/BubbleController.hpp"
+#include "support/WashFixture.hpp"
 #include "tools/animators/ShakeObjOnCollide.hpp"
+#include "tools/wash/BubbleController.hpp"
 #include "tools/wash/SpongeDetection.hpp"
 #include "tools/wash/WaterPumpDetector.hpp"
 

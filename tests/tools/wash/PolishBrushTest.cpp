@@ -1,14 +1,14 @@
 // Polishing's tool in and out, the automatic side brush's timeline, and the small sprite
 // animators the brush and the cutter use, all on the virtual clock.
-#include "support/WashFixture.hpp"
 #include "core/TweenManager.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/Sprite.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "tools/wash/LusterController.hpp"
+#include "support/WashFixture.hpp"
 #include "tools/animators/ScissorAnimator.hpp"
-#include "tools/wash/SideBrushController.hpp"
 #include "tools/animators/SpriteChanger.hpp"
+#include "tools/wash/LusterController.hpp"
+#include "tools/wash/SideBrushController.hpp"
 
 namespace carspa::washtest {
 namespace {
