@@ -1,7 +1,9 @@
 #pragma once
 // The built-in player behind --autoplay. It plays the game the way a person would, through
-// the pointer only. In the menu it waits for the showcase car to arrive, closes any panel
-// that opened by itself, and taps Play. In a level it waits for a step's button holder to
+// the pointer only. In the menu it is a keen player: it claims the daily reward whenever the
+// button's badge shows, unlocks a collection item and upgrades the garage while the coins pay
+// for them (one "autoplay: ..." line for each), closes any panel left open, waits for the
+// showcase car to arrive and taps Play. In a level it waits for a step's button holder to
 // settle, taps the tool button (or a decoration choice), hands the step to the step player
 // that knows the tool, and taps Next when the level offers it; when the complete panel opens
 // it prints
