@@ -112,12 +112,7 @@ void GameManager::Update() {
 
 void GameManager::Back() {
     if (LoadingCanvas && LoadingCanvas->activeInHierarchy()) return;  // already on the way out
-    for (Button* b : BackButtons) {
-        if (b && b->IsInteractable() && b->gameObject().activeInHierarchy()) {
-            b->Click();
-            return;
-        }
-    }
+    if (ClickFirstOnScreen(BackButtons)) return;
     // The complete panel and the panels after it lead on by themselves; leaving there would
     // lose the rewards still to come.
     for (GameObject* panel : {Complete_Panel, ClaimTool_Panel, SpinWheel_Panel, TipJarCanvas})

@@ -313,6 +313,11 @@ void MenuManager::OpenQuit() {
     PlayClip(uiBtnClip, false);
 }
 
+void MenuManager::Back() {
+    if (ClickFirstOnScreen(BackButtons)) return;
+    if (Quit_Panel && !Quit_Panel->activeSelf()) OpenQuit();  // as the quit button does
+}
+
 void MenuManager::CloseQuit() {
     if (quitClosed) return;
     quitClosed = true;
@@ -675,6 +680,7 @@ void MenuManager::HideStarBurstParticles() {
 }
 
 void MenuManager::Update() {
+    if (world().BackPressed()) Back();
     const PointerState& p = world().pointer();
     if (p.down) {
         doShow = true;
@@ -720,6 +726,7 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
         .Field("SettingsPopUp", &MenuManager::SettingsPopUp)
         .Field("Quit_Panel", &MenuManager::Quit_Panel)
         .Field("QuitPopUp", &MenuManager::QuitPopUp)
+        .Field("BackButtons", &MenuManager::BackButtons)
         .Field("SpinWheel_Panel", &MenuManager::SpinWheel_Panel)
         .Field("SpinWheelPopUp", &MenuManager::SpinWheelPopUp)
         .Field("DR_Manager", &MenuManager::DR_Manager)
@@ -789,6 +796,7 @@ void MenuManager::reflect(TypeBuilder<MenuManager>& t) {
         .Method("LoadGameplay", &MenuManager::LoadGameplay)
         .Method("OpenQuit", &MenuManager::OpenQuit)
         .Method("CloseQuit", &MenuManager::CloseQuit)
+        .Method("Back", &MenuManager::Back)
         .Method("QuitGame", &MenuManager::QuitGame)
         .Method("OpenSpinWheel", &MenuManager::OpenSpinWheel)
         .Method("CloseSpinWheel", &MenuManager::CloseSpinWheel)

@@ -41,6 +41,7 @@ class MenuManager : public Behaviour {
     GameObject* SettingsPopUp = nullptr;
     GameObject* Quit_Panel = nullptr;
     GameObject* QuitPopUp = nullptr;
+    std::vector<Button*> BackButtons;  ///< the panels' close buttons, topmost panel first
     GameObject* SpinWheel_Panel = nullptr;
     GameObject* SpinWheelPopUp = nullptr;
     DailyRewardManager* DR_Manager = nullptr;  ///< the seven-day calendar
@@ -121,6 +122,9 @@ class MenuManager : public Behaviour {
     void OpenQuit();
     void CloseQuit();
     void QuitGame();
+    /// The Back key: presses the first of `BackButtons` on screen (the topmost panel's way
+    /// out); with no panel open it asks whether to quit, when the menu has a quit panel.
+    void Back();
     void OpenSpinWheel();
     void CloseSpinWheel();
     void OpenDailyReward();

@@ -59,4 +59,14 @@ void Button::OnDisable() {
     if (RectTransform* rt = GetComponent<RectTransform>()) rt->pressScale = 1.0f;
 }
 
+bool ClickFirstOnScreen(const std::vector<Button*>& closeButtons) {
+    for (Button* b : closeButtons) {
+        if (b && b->IsInteractable() && b->gameObject().activeInHierarchy()) {
+            b->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace carspa

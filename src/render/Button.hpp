@@ -6,6 +6,8 @@
 // The press look, while held and over the button: `targetGraphic` tinted by `pressedColor`
 // and the rect scaled by `pressedScale` about its pivot (neither touches the saved colour or
 // the Transform, so tweens on them are not disturbed). Not interactable: `disabledColor`.
+#include <vector>
+
 #include "core/Behaviour.hpp"
 #include "core/SceneEvent.hpp"
 
@@ -42,5 +44,9 @@ class Button : public Behaviour {
     void ApplyLook();
     bool pressedLook_ = false;
 };
+
+/// The Back key's way through open panels: clicks the first of `closeButtons` (topmost panel
+/// first) that is on screen and usable. Returns false when none is, i.e. no panel is open.
+bool ClickFirstOnScreen(const std::vector<Button*>& closeButtons);
 
 }  // namespace carspa

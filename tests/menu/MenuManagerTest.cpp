@@ -195,6 +195,40 @@ TEST_F(MenuManagerTest, PanelPulseClosesOnceAndHidesWhenThePulseEnds) {
     EXPECT_TRUE(menu->Quit_Panel->activeSelf());
 }
 
+// The Back key closes the topmost open panel through its own close button, one panel a press;
+// with none open it asks whether to quit, and Back on that question answers No.
+TEST_F(MenuManagerTest, BackClosesTheTopmostPanelElseOpensTheQuitPanel) {
+    Start();
+    scene.Frames(1);
+    auto back = [&] {
+        scene.world.PressBack();
+        scene.Frames(1);
+        scene.world.Advance(0.6f);  // past the close pulse
+    };
+    menu->OpenCoinsPanel();
+    menu->OpenSettings();
+    scene.world.Advance(0.5f);
+    back();
+    EXPECT_FALSE(menu->Settings_Panel->activeSelf()) << "the topmost panel first";
+    EXPECT_TRUE(menu->Coins_Panel->activeSelf());
+    EXPECT_FALSE(menu->Quit_Panel->activeSelf());
+    back();
+    EXPECT_FALSE(menu->Coins_Panel->activeSelf());
+    EXPECT_FALSE(menu->Quit_Panel->activeSelf()) << "one panel a press";
+
+    scene.Get<Button>("/Canvas/PanelButtons/SpinWheelBtn").Click();
+    scene.world.Advance(0.5f);
+    back();
+    EXPECT_FALSE(menu->SpinWheel_Panel->activeSelf()) << "the wheel's own close button";
+
+    back();
+    EXPECT_TRUE(menu->Quit_Panel->activeSelf()) << "no panel open: ask whether to quit";
+    back();
+    EXPECT_FALSE(menu->Quit_Panel->activeSelf()) << "Back on the question answers No";
+    scene.Frames(1);
+    EXPECT_FALSE(scene.world.BackPressed()) << "a press is seen for one frame";
+}
+
 TEST_F(MenuManagerTest, CoinOffersPayAfterTheirNumberOfVideos) {
     Start();
     scene.Frames(1);
