@@ -24,6 +24,14 @@ constexpr int kItems = GarageSaveData::kItemCount;
 constexpr float kPopTime = 0.5f;
 constexpr float kNoticePeak = 1.1f;
 constexpr float kNoticeHalf = 0.2f;
+// The star burst over an upgraded item: it grows out past full size, turns a little, and fades
+// in its second half; 0.8 s in all.
+constexpr float kBurstStartScale = 0.3f;
+constexpr float kBurstPeak = 1.25f;
+constexpr float kBurstGrow = 0.35f;
+constexpr float kBurstFadeDelay = 0.3f;
+constexpr float kBurstFade = 0.5f;
+constexpr float kBurstTurn = 40.0f;
 
 constexpr std::array<const char*, kItems> kNotices{
     "Garage Wall Upgraded", "ToolsHolder Upgraded", "Poster Upgraded", "Light Upgraded",
@@ -80,6 +88,46 @@ Image* MetaGarageManager::ItemImage(int type) const {
 
 void MetaGarageManager::OnEnable() {
     SetupGarage();
+}
+
+void MetaGarageManager::OnDisable() {
+    // A panel closed mid-burst opens again without a half-faded burst.
+    HideStarBurst();
+}
+
+void MetaGarageManager::HideStarBurst() {
+    if (!StarBurst) return;
+    world().Tweens().Kill(StarBurst->transform());
+    world().Tweens().Kill(static_cast<const void*>(StarBurst));
+    StarBurst->gameObject().SetActive(false);
+}
+
+void MetaGarageManager::PlayStarBurst(const Image* item) {
+    if (!StarBurst) return;
+    HideStarBurst();
+    // The burst is the items' sibling, so the item's local position is where it goes; the wall
+    // fills the panel and bursts at its centre.
+    Transform& t = StarBurst->transform();
+    const Vec3 at = item ? item->transform().LocalPosition() : Vec3{0, 0, 0};
+    t.SetLocalPosition({at.x, at.y, 0});
+    t.SetLocalScale({kBurstStartScale, kBurstStartScale, 1});
+    t.SetLocalEulerAngles({0, 0, 0});
+    Color c = StarBurst->color;
+    c.a = 1;
+    StarBurst->color = c;
+    StarBurst->gameObject().SetActive(true);
+
+    TweenManager& tweens = world().Tweens();
+    tweens.Scale(t, kBurstPeak, kBurstGrow).SetEase(Ease::OutBack);
+    tweens.LocalRotateZ(t, kBurstTurn, kBurstFadeDelay + kBurstFade);
+    Image* burst = StarBurst;
+    c.a = 0;
+    tweens
+        .ColorTo(
+            burst, [burst] { return burst->color; }, [burst](Color v) { burst->color = v; }, c,
+            kBurstFade)
+        .SetDelay(kBurstFadeDelay)
+        .OnComplete(*this, [this] { HideStarBurst(); });
 }
 
 void MetaGarageManager::SetupGarage() {
@@ -191,7 +239,10 @@ void MetaGarageManager::AnimateGarageItems() {
             world().Tweens().Scale(t, 1.0f, kPopTime).SetEase(Ease::OutBack);
         }
     }
-    if (menu && rewardNo >= 0 && rewardNo < kItems) menu->ShowStarBurstParticles(burstAt);
+    if (rewardNo >= 0 && rewardNo < kItems) {
+        if (menu) menu->ShowStarBurstParticles(burstAt);
+        PlayStarBurst(item);
+    }
     if (menu) menu->PlayRewardClipGarage();
     SetupGarage();
 }
@@ -227,6 +278,7 @@ void MetaGarageManager::reflect(TypeBuilder<MetaGarageManager>& t) {
         .Field("NotificationPanel", &MetaGarageManager::NotificationPanel)
         .Field("NotificationPopUp", &MetaGarageManager::NotificationPopUp)
         .Field("NotificationText", &MetaGarageManager::NotificationText)
+        .Field("StarBurst", &MetaGarageManager::StarBurst)
         .Field("rewardNo", &MetaGarageManager::rewardNo)
         .Method("UpgradeItem", &MetaGarageManager::UpgradeItem)
         .Method("HideNotificationPopUp", &MetaGarageManager::HideNotificationPopUp)

@@ -4,7 +4,9 @@
 // upgrade costs 250 coins, or a rewarded video while the player has fewer. A paid upgrade
 // raises the level at once (so a save in between never holds a payment without its upgrade)
 // and shows a notice naming the item; dismissing the notice shows the new picture with a pop,
-// a star burst and the garage's reward sound. An item at its top level has no button.
+// a star burst and the garage's reward sound. An item at its top level has no button. The
+// menu's burst particles play in the world, under this full-screen panel, so the panel shows
+// its own burst: a star picture over the item that pops out and fades.
 #include <string>
 #include <vector>
 
@@ -41,7 +43,8 @@ class MetaGarageManager : public Behaviour {
     GameObject* NotificationPanel = nullptr;
     GameObject* NotificationPopUp = nullptr;
     Text* NotificationText = nullptr;
-    int rewardNo = 0;  ///< the item type of the upgrade in progress
+    Image* StarBurst = nullptr;  ///< the panel's own burst, drawn over the items; hidden at rest
+    int rewardNo = 0;            ///< the item type of the upgrade in progress
 
     /// The notice of item type `type`, e.g. "Poster Upgraded"; empty outside 0..7.
     static std::string NoticeText(int type);
@@ -56,11 +59,14 @@ class MetaGarageManager : public Behaviour {
     void AnimateGarageItems();
 
     void OnEnable() override;
+    void OnDisable() override;
     static void reflect(TypeBuilder<MetaGarageManager>& t);
 
   private:
     Image* ItemImage(int type) const;
     void PulseNotice();
+    void PlayStarBurst(const Image* item);
+    void HideStarBurst();
     bool noticeUp_ = false;  ///< an upgrade is waiting for its notice to be dismissed
 };
 

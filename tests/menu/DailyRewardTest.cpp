@@ -1,6 +1,7 @@
 // The seven-day calendar of the shipped menu on the virtual clock and a settable wall clock.
 #include <gtest/gtest.h>
 
+#include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "menu/DailyRewardManager.hpp"
@@ -9,6 +10,7 @@
 #include "persistence/PrefKeys.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "render/Button.hpp"
+#include "render/Image.hpp"
 #include "render/Text.hpp"
 #include "support/ShippedScene.hpp"
 
@@ -105,6 +107,29 @@ TEST_F(DailyRewardTest, FreshInstallThroughASevenDayWeekAndIntoTheNext) {
     dr->ClaimReward();
     EXPECT_EQ(Counter(), 8);
     EXPECT_TRUE(Done(0));
+}
+
+// A locked day shows what is coming: the tool that day grants, drawn under its lock.
+TEST_F(DailyRewardTest, ALockedSlotPreviewsItsDaysToolUnderTheLock) {
+    Start();
+    Open();
+    for (int slot = 1; slot < 7; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_TRUE(Locked(slot));
+        GameObject& lock = *dr->All_DRs[size_t(slot)].LOCK;
+        GameObject* day = lock.Parent();
+        ASSERT_NE(day, nullptr);
+        GameObject* icon = day->Find("Icon");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->activeInHierarchy());
+        EXPECT_EQ(icon->GetComponent<Image>()->sprite, dr->RewardSprites[size_t(slot)]);
+        size_t iconAt = 0, lockAt = 0;
+        for (size_t i = 0; i < day->ChildCount(); ++i) {
+            if (&day->Child(i) == icon) iconAt = i;
+            if (&day->Child(i) == &lock) lockAt = i;
+        }
+        EXPECT_LT(iconAt, lockAt) << "the lock is drawn over the tool";
+    }
 }
 
 TEST_F(DailyRewardTest, CountdownJustBeforeAndAtTwentyFourHoursAndTheLoopShowsTheBadge) {

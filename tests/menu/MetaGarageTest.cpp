@@ -100,6 +100,53 @@ TEST_F(MetaGarageTest, CoinsPayTheLevelAtOnceAndTheNoticeShowsItWithAPopAndABurs
         EXPECT_TRUE(VideoLook(k)) << "0 coins: every button asks for a video";
 }
 
+// The world's burst particles play under this full-screen panel, so the panel has its own burst
+// drawn after (over) the items: it shows on dismissal where the item is and goes after it fades.
+TEST_F(MetaGarageTest, DismissingShowsTheStarBurstOverTheItemUntilItHasFaded) {
+    Open(1000);
+    Image* burst = garage->StarBurst;
+    ASSERT_NE(burst, nullptr);
+    GameObject& panel = garage->gameObject();
+    const auto order = [&](const GameObject& child) {
+        for (size_t i = 0; i < panel.ChildCount(); ++i)
+            if (&panel.Child(i) == &child) return int(i);
+        return -1;
+    };
+    EXPECT_GT(order(burst->gameObject()), order(garage->Table->gameObject()))
+        << "drawn after the last item, so over every one";
+    EXPECT_FALSE(burst->gameObject().activeSelf()) << "hidden at rest";
+
+    struct Case {
+        int type;
+        Vec3 at;
+    };
+    const Case cases[] = {{kPoster, garage->Poster->transform().LocalPosition()},
+                          {kFloor, garage->Floor->transform().LocalPosition()},
+                          {kWall, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        UpgradeButton(c.type).Click();
+        EXPECT_FALSE(burst->gameObject().activeSelf()) << c.type << ": not before the dismissal";
+        Dismiss();
+        ASSERT_TRUE(burst->gameObject().activeInHierarchy()) << c.type;
+        EXPECT_NEAR(burst->transform().LocalPosition().x, c.at.x, 1e-3f) << c.type;
+        EXPECT_NEAR(burst->transform().LocalPosition().y, c.at.y, 1e-3f) << c.type;
+        EXPECT_GT(burst->color.a, 0.5f) << c.type;
+        scene.world.Advance(0.4f);
+        EXPECT_TRUE(burst->gameObject().activeSelf()) << c.type << ": still fading";
+        EXPECT_LT(burst->color.a, 1.0f) << c.type;
+        scene.world.Advance(0.6f);
+        EXPECT_FALSE(burst->gameObject().activeSelf()) << c.type << ": gone once faded";
+    }
+
+    // Closed mid-burst, the panel opens again without it.
+    UpgradeButton(kPoster).Click();
+    Dismiss();
+    ASSERT_TRUE(burst->gameObject().activeSelf());
+    panel.SetActive(false);
+    panel.SetActive(true);
+    EXPECT_FALSE(burst->gameObject().activeSelf());
+}
+
 TEST_F(MetaGarageTest, BelowThePriceAVideoPaysAndAnUnfinishedOneDoesNot) {
     Open(249, true);
     UpgradeButton(kFloor).Click();
