@@ -250,9 +250,9 @@ class BranchPlayer : public SensorStepPlayer<BranchDetection> {
   protected:
     TargetList Targets(BranchDetection& cutter, LevelManager& level) override {
         return [&cutter, all = All<BranchesController>(level)](std::vector<Collider2D*>& out) {
-            if (cutter.branchesCompleted) return;
+            if (cutter.completed) return;
             for (BranchesController* b : all)
-                if (!b->branchDone && Live(b->SelfCollider) &&
+                if (!b->done && Live(b->SelfCollider) &&
                     b->gameObject().CompareTag(ContactTags::Branch))
                     out.push_back(b->SelfCollider);
         };
@@ -266,9 +266,9 @@ class LeavesPlayer : public SensorStepPlayer<LeavesDetection> {
   protected:
     TargetList Targets(LeavesDetection& blower, LevelManager& level) override {
         return [&blower, all = All<LeavesController>(level)](std::vector<Collider2D*>& out) {
-            if (blower.leavesCompleted) return;
+            if (blower.completed) return;
             for (LeavesController* l : all)
-                if (!l->leavesDone && Live(l->SelfCollider) &&
+                if (!l->done && Live(l->SelfCollider) &&
                     l->gameObject().CompareTag(ContactTags::Leaves))
                     out.push_back(l->SelfCollider);
         };
