@@ -428,9 +428,19 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             if (last.held) co_yield Release(last.position);
         }
     } else if (!choices.empty() && stillOn()) {
-        // A decoration step: pick one of the offered choices, as a player would.
-        Button* pick = choices[static_cast<size_t>(choiceSeed_++) % choices.size()];
-        CARSPA_YIELD_ALL(TapButton(*pick));
+        if (Gestures::Pressable(level.SkipBTN)) {
+            // A decoration the level lets the player pass over: this player leaves it off,
+            // after a look at what was on offer.
+            CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
+            if (stillOn() && Gestures::Pressable(level.SkipBTN)) {
+                Log::Info("autoplay: step " + std::to_string(step + 1) + " skipped");
+                CARSPA_YIELD_ALL(TapButton(*level.SkipBTN));
+            }
+        } else {
+            // A decoration step: pick one of the offered choices, as a player would.
+            Button* pick = choices[static_cast<size_t>(choiceSeed_++) % choices.size()];
+            CARSPA_YIELD_ALL(TapButton(*pick));
+        }
     }
 
     // Steps that end with Next (decorations, or a step the player only looks at).

@@ -4,7 +4,8 @@
 // button's badge shows, unlocks a collection item and upgrades the garage while the coins pay
 // for them (one "autoplay: ..." line for each), closes any panel left open, waits for the
 // showcase car to arrive and taps Play. In a level it waits for a step's button holder to
-// settle, taps the tool button (or a decoration choice), hands the step to the step player
+// settle, taps the tool button (or a decoration choice, or Skip where a decoration offers
+// it), hands the step to the step player
 // that knows the tool, and taps Next when the level offers it; when the complete panel opens
 // it prints
 //   autoplay: level N complete at T s, +C coins
