@@ -450,7 +450,8 @@ TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
     auto addButton = [&](const std::string& name, const char* method, int arg) {
         GameObject& go = holder.CreateChild(name);
         Button& b = go.AddComponent<Button>();
-        b.onClick.listeners.push_back({&level->gameObject(), nullptr, method, MethodArg::Int(arg)});
+        b.onClick.listeners.push_back(
+            SceneEventListener::Calling(level->gameObject(), method, MethodArg::Int(arg)));
         go.CreateChild("Picked").SetActive(false);
         return go.Find("Picked");
     };
@@ -489,7 +490,7 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
     GameObject& buttonObject = level->AllTools[0].ToolButtonHolder->CreateChild("Tool");
     Button& button = buttonObject.AddComponent<Button>();
     button.onClick.listeners.push_back(
-        {&level->gameObject(), nullptr, "SelectTool", MethodArg::Int(0)});
+        SceneEventListener::Calling(level->gameObject(), "SelectTool", MethodArg::Int(0)));
     auto scale = [&] { return buttonObject.transform().LocalScale().x; };
 
     StartLevel();
