@@ -452,7 +452,7 @@ TEST_F(LevelLoopTest, EveryOfferIsAnnouncedAndASkipShownThenStaysUntilTheStepIsL
     for (int i = 0; i < 3; ++i)
         level->AllTools[i].OnOffered.AddListener(*level, [&offered, i] { offered.push_back(i); });
     level->AllTools[1].OnOffered.listeners.push_back(
-        {&level->gameObject(), nullptr, "ShowSkipBtn", {}});
+        SceneEventListener::Calling(level->gameObject(), "ShowSkipBtn"));
     GameObject& skip = world.CreateObject("Skip");
     level->SkipBTN = &skip.AddComponent<Button>();
     skip.SetActive(false);
