@@ -452,7 +452,7 @@ TEST_F(LevelLoopTest, EveryOfferIsAnnouncedAndASkipShownThenStaysUntilTheStepIsL
     for (int i = 0; i < 3; ++i)
         level->AllTools[i].OnOffered.AddListener(*level, [&offered, i] { offered.push_back(i); });
     level->AllTools[1].OnOffered.listeners.push_back(
-        {&level->gameObject(), nullptr, "ShowSkipBtn", {}});
+        SceneEventListener::Calling(level->gameObject(), "ShowSkipBtn"));
     GameObject& skip = world.CreateObject("Skip");
     level->SkipBTN = &skip.AddComponent<Button>();
     skip.SetActive(false);
@@ -488,7 +488,8 @@ TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
     auto addButton = [&](const std::string& name, const char* method, int arg) {
         GameObject& go = holder.CreateChild(name);
         Button& b = go.AddComponent<Button>();
-        b.onClick.listeners.push_back({&level->gameObject(), nullptr, method, MethodArg::Int(arg)});
+        b.onClick.listeners.push_back(
+            SceneEventListener::Calling(level->gameObject(), method, MethodArg::Int(arg)));
         go.CreateChild("Picked").SetActive(false);
         return go.Find("Picked");
     };
@@ -527,7 +528,7 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
     GameObject& buttonObject = level->AllTools[0].ToolButtonHolder->CreateChild("Tool");
     Button& button = buttonObject.AddComponent<Button>();
     button.onClick.listeners.push_back(
-        {&level->gameObject(), nullptr, "SelectTool", MethodArg::Int(0)});
+        SceneEventListener::Calling(level->gameObject(), "SelectTool", MethodArg::Int(0)));
     auto scale = [&] { return buttonObject.transform().LocalScale().x; };
 
     StartLevel();

@@ -39,12 +39,6 @@ class RepairTest : public WashFixture {
         }
         return a;
     }
-    static SceneEventListener Call(Component& target, const char* method) {
-        SceneEventListener l;
-        l.targetComponent = &target;
-        l.method = method;
-        return l;
-    }
     std::vector<double> events;
     Vec3 finger{};
 };
@@ -132,7 +126,7 @@ TEST_F(RepairTest, ThePumpVisitsEachFlatTyreOnceAndTheLastOneFinishesTheStep) {
         t.indicator = &slot.CreateChild("Hint");
         t.anim = &slot.CreateChild("Pumping");
         t.anim->SetActive(false);
-        t.OnComplete.listeners.push_back(Call(*level, "FlatTyreFixed"));
+        t.OnComplete.listeners.push_back(SceneEventListener::Calling(*level, "FlatTyreFixed"));
         Place(slot);
         tyres.push_back(&t);
     }
