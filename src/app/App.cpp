@@ -146,7 +146,7 @@ int App::Run(const CommandLine& cl) {
         Fail(std::string("cannot open the display: ") + SDL_GetError());
         return 1;
     }
-    SdlRenderer renderer(display->Renderer(), content);
+    SdlRenderer renderer(display->Renderer(), content, display->Offscreen());
     // A window rasterises big art in the background so no frame waits for it; headless runs
     // rasterise in place, so their captures are the same every run.
     renderer.Textures().SetAsync(!headless);
