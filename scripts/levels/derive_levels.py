@@ -81,17 +81,19 @@ def cloth_looks(n):
     root = d['object']
     f = root['components'][0]['fields']
     step = [i for i, t in enumerate(f['AllTools']) if t['ToolButtonHolder'].endswith('/ClothHolder')][0]
-    looks = ['cloth_green', 'cloth', 'cloth_pink']
+    # look 0 is the cloth's own (blue) look; the tray shows green, blue, pink from the left
+    looks = ['cloth', 'cloth_green', 'cloth_pink']
+    tray = [1, 0, 2]
     f['AllTools'][step]['Tool_SR'] = 'Cloth'
     f['AllTools'][step]['toolSprites'] = [f'art/tools/{l}.svg' for l in looks]
     holder = find(root, 'UI/Holders/ClothHolder')
     button = holder['children'][0]
     holder['children'] = []
-    for i, look in enumerate(looks):
+    for place, i in enumerate(tray):
         b = json.loads(json.dumps(button))
         b['name'] = f'Look{i}'
-        b['position'] = [(i - 1) * 180, -8]
-        b['overrides']['Icon#Image.sprite'] = f'art/ui/icon_{look}.svg'
+        b['position'] = [(place - 1) * 180, -8]
+        b['overrides']['Icon#Image.sprite'] = f'art/ui/icon_{looks[i]}.svg'
         b['overrides']['#Button.onClick'] = [
             {'target': f'/Level{n}#LevelManager', 'method': 'SetToolSprite', 'arg': i},
             {'target': f'/Level{n}#LevelManager', 'method': 'SelectTool', 'arg': step}]

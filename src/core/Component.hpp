@@ -4,10 +4,10 @@
 // A callback a component leaves behind (a tween's completion, a listener, a service's
 // answer) is bound to it through ComponentWeak / OwnedCallback and never runs after the
 // component has been deleted.
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/LifeToken.hpp"
 #include "core/Reflection.hpp"
 
 namespace carspa {
@@ -57,12 +57,8 @@ class Component {
     friend class World;
     template <class>
     friend class ComponentWeak;
-    /// The token ComponentWeak watches: made on first use, expires when this is deleted.
-    std::weak_ptr<const void> LifeToken() const {
-        if (!life_) life_ = std::make_shared<const char>('\0');
-        return life_;
-    }
-    mutable std::shared_ptr<const void> life_;
+    /// What ComponentWeak watches; expires when this is deleted.
+    LifeToken life_;
     GameObject* gameObject_ = nullptr;
     bool destroyPending_ = false;
 };

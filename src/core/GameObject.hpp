@@ -115,6 +115,11 @@ class GameObject {
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    template <class>
+    friend class ComponentWeak;
+    /// What GameObjectWeak watches. Declared last, so it expires first as the object goes:
+    /// before its children and components are deleted.
+    LifeToken life_;
 };
 
 template <class T>

@@ -165,8 +165,7 @@ TEST_F(WashRepairPlayersTest, TheCutterTakesEveryBranchAndTheBlowerEveryPile) {
         g.AddComponent<BranchesController>().Branch = &g;
         PlaceInLevel(g);
     }
-    EXPECT_TRUE(
-        PlayUntil(cutter.gameObject(), "branch cutter", [&] { return cuts.branchesCompleted; }));
+    EXPECT_TRUE(PlayUntil(cutter.gameObject(), "branch cutter", [&] { return cuts.completed; }));
 
     BasicDrag& blower = MakeTool("Blower", {0, -3, 0});
     LeavesDetection& blow = SensorOf(blower).AddComponent<LeavesDetection>();
@@ -177,8 +176,7 @@ TEST_F(WashRepairPlayersTest, TheCutterTakesEveryBranchAndTheBlowerEveryPile) {
         PlaceInLevel(g);
     }
     cutter.gameObject().SetActive(false);
-    EXPECT_TRUE(
-        PlayUntil(blower.gameObject(), "leaf blower", [&] { return blow.leavesCompleted; }));
+    EXPECT_TRUE(PlayUntil(blower.gameObject(), "leaf blower", [&] { return blow.completed; }));
 }
 
 }  // namespace

@@ -26,13 +26,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-SceneEventListener Call(Component& target, const char* method) {
-    SceneEventListener l;
-    l.targetComponent = &target;
-    l.method = method;
-    return l;
-}
-
 class CountedStepsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,7 +74,7 @@ class CountedStepsTest : public ::testing::Test {
         press->fadeSpeed = 0.5f;
         press->HandL = &pressStep.CreateChild("HandL");
         press->HandR = &pressStep.CreateChild("HandR");
-        press->OnComplete.listeners.push_back(Call(*level, "ToolDone"));
+        press->OnComplete.listeners.push_back(SceneEventListener::Calling(*level, "ToolDone"));
 
         for (GameObject* tool : {&cloth->gameObject(), &sponge->gameObject(), &pressStep}) {
             ToolData step;
@@ -127,7 +120,7 @@ class CountedStepsTest : public ::testing::Test {
         f.fadeSpeed = 0.8f;
         f.spriteRenderer = &p.AddComponent<SpriteRenderer>();
         f.Indicator = &p.CreateChild("Hint");
-        f.OnComplete.listeners.push_back(Call(*level, counter));
+        f.OnComplete.listeners.push_back(SceneEventListener::Calling(*level, counter));
         return &f;
     }
 

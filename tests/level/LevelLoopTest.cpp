@@ -445,12 +445,51 @@ TEST_F(LevelLoopTest, TheOldTrayLeavesBeforeTheNewOneArrivesAndOneCaptionShowsAt
     EXPECT_GT(HolderY(2), onScreen) << "no hand-over wait for a tray already gone";
 }
 
+// Each step announces its offer once, whichever way the step before it ended; a step that
+// shows Skip from that moment keeps it up until the player passes it or picks its tool.
+TEST_F(LevelLoopTest, EveryOfferIsAnnouncedAndASkipShownThenStaysUntilTheStepIsLeft) {
+    std::vector<int> offered;
+    for (int i = 0; i < 3; ++i)
+        level->AllTools[i].OnOffered.AddListener(*level, [&offered, i] { offered.push_back(i); });
+    level->AllTools[1].OnOffered.listeners.push_back(
+        SceneEventListener::Calling(level->gameObject(), "ShowSkipBtn"));
+    GameObject& skip = world.CreateObject("Skip");
+    level->SkipBTN = &skip.AddComponent<Button>();
+    skip.SetActive(false);
+    GameObject& next = level->NextBTN->gameObject();
+
+    StartLevel();
+    RunTo(4.45);
+    EXPECT_TRUE(offered.empty()) << "nothing is on offer while the car comes in";
+    RunTo(5.6);
+    EXPECT_EQ(offered, std::vector<int>{0});
+    EXPECT_FALSE(skip.activeSelf());
+
+    level->ShowNextBtn();  // step 0 was a choice: Next is up, and the player presses it
+    Run(0.6f);
+    level->GoForward();
+    EXPECT_EQ(offered, (std::vector<int>{0, 1}));
+    Run(0.6f);
+    EXPECT_TRUE(skip.activeSelf()) << "the Skip the offer showed survives Next's own exit";
+    EXPECT_NEAR(skip.transform().LocalScale().x, 1.0f, 0.02f);
+    EXPECT_TRUE(level->SkipBTN->IsInteractable());
+    EXPECT_FALSE(next.activeSelf()) << "Skip takes Next's place";
+
+    SelectAndLand(1);  // picking the step's tool leaves Skip behind
+    EXPECT_FALSE(skip.activeSelf());
+    level->ToolDone();
+    Run(1.55f);
+    EXPECT_EQ(offered, (std::vector<int>{0, 1, 2})) << "the advance after ToolDone offers too";
+    EXPECT_FALSE(skip.activeSelf()) << "a step without the listener shows no Skip";
+}
+
 TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
     GameObject& holder = *level->AllTools[0].ToolButtonHolder;
     auto addButton = [&](const std::string& name, const char* method, int arg) {
         GameObject& go = holder.CreateChild(name);
         Button& b = go.AddComponent<Button>();
-        b.onClick.listeners.push_back({&level->gameObject(), nullptr, method, MethodArg::Int(arg)});
+        b.onClick.listeners.push_back(
+            SceneEventListener::Calling(level->gameObject(), method, MethodArg::Int(arg)));
         go.CreateChild("Picked").SetActive(false);
         return go.Find("Picked");
     };
@@ -489,7 +528,7 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
     GameObject& buttonObject = level->AllTools[0].ToolButtonHolder->CreateChild("Tool");
     Button& button = buttonObject.AddComponent<Button>();
     button.onClick.listeners.push_back(
-        {&level->gameObject(), nullptr, "SelectTool", MethodArg::Int(0)});
+        SceneEventListener::Calling(level->gameObject(), "SelectTool", MethodArg::Int(0)));
     auto scale = [&] { return buttonObject.transform().LocalScale().x; };
 
     StartLevel();
