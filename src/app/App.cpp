@@ -169,7 +169,8 @@ std::optional<int> App::OpenDisplayAndDevices() {
         Fail(std::string("cannot open the display: ") + SDL_GetError());
         return 1;
     }
-    renderer_ = std::make_unique<SdlRenderer>(display_->Renderer(), content_);
+    renderer_ =
+        std::make_unique<SdlRenderer>(display_->Renderer(), content_, display_->Offscreen());
     // A window rasterises big art in the background so no frame waits for it; headless runs
     // rasterise in place, so their captures are the same every run.
     renderer_->Textures().SetAsync(!headless_);

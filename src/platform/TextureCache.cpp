@@ -33,7 +33,11 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentRoot)
-    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
+    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {
+    SDL_RendererInfo info{};
+    readable_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                std::string_view(info.name) == "software";
+}
 
 TextureCache::~TextureCache() {
     worker_.reset();  // it reads the SVG sources below
@@ -132,7 +136,8 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
 }
 
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture =
+        readable_ ? UploadReadable(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
     if (!texture) {
         Log::Error(std::string("texture: upload failed: ") + SDL_GetError());
         return nullptr;
@@ -140,6 +145,23 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     bytes_ += static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    return texture;
+}
+
+// On the software renderer a texture is a surface in memory anyway; made streaming, locking it
+// gives its own pixels (no copy), which the turned-sprite drawing reads.
+SDL_Texture* TextureCache::UploadReadable(SDL_Surface* surface) {
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (argb != surface) SDL_FreeSurface(argb);
     return texture;
 }
 

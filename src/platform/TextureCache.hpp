@@ -70,6 +70,9 @@ class TextureCache {
     static constexpr int kSettleFrames = 6;
 
     size_t TextureBytes() const { return bytes_; }
+    /// Textures are streaming ARGB8888 whose pixels SDL_LockTexture hands out in place (the
+    /// software renderer); see SdlRenderer's turned sprites.
+    bool Readable() const { return readable_; }
     int Rasterisations() const { return rasterisations_; }
 
     /// Texture bytes kept before idle rasters are dropped: one 1080x1920 scene with its
@@ -121,9 +124,11 @@ class TextureCache {
     Drawable Use(Raster& r);
     void TakeFinished();
     SDL_Texture* Upload(SDL_Surface* surface);
+    SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    bool readable_ = false;
     std::string contentRoot_;
     std::unordered_map<std::string, FileEntry, StringHash, std::equal_to<>> files_;
     std::unordered_map<const Sprite*, PixelEntry> pixels_;
