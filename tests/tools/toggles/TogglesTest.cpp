@@ -35,12 +35,12 @@ TEST_F(TogglesTest, DelayedSwitchesActAfterTheirDelayAndDisablingWins) {
     GameObject& host = world.CreateStaged("Switches");
     auto& cols = host.AddComponent<EnableDisableColliders>();
     cols.startDelay = 1.5f;
-    cols.colsToEnable = {&ca, &cb, nullptr};
-    cols.colsToDisable = {&cb};  // in both lists: it ends disabled
+    cols.toEnable = {&ca, &cb, nullptr};
+    cols.toDisable = {&cb};  // in both lists: it ends disabled
     auto& objs = host.AddComponent<EnableDisableObjs>();
     objs.startDelay = 0.5f;
-    objs.objsToEnable = {&hint, &prop};
-    objs.objsToDisable = {&prop};
+    objs.toEnable = {&hint, &prop};
+    objs.toDisable = {&prop};
     Place(host);
 
     RunUntil(0.45);
