@@ -14,7 +14,7 @@
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/SceneParts.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/fade/MultiFadeProgressBar.hpp"
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
@@ -31,7 +31,7 @@ class CountedStepsTest : public ::testing::Test {
     void SetUp() override {
         RegisterGameTypes();
         RegisterToolPlayers(players);
-        test::SceneParts::GameCamera(world);
+        test::GameplayFixture::GameCamera(world);
 
         GameObject& gmObject = world.CreateStaged("GameManager");
         gm = &gmObject.AddComponent<GameManager>();
@@ -194,7 +194,9 @@ TEST_F(CountedStepsTest, TheGroupBarShowsTheAverageWhileTheCarIsBeingCleaned) {
     level->SelectTool(0);
     world.Advance(1.7f);
     dirt[0]->currentAlpha = 0.5f;  // half rubbed off
-    world.Advance(0.7f);           // a report, then the bar's half-second fill
+    // Reports every 0.1 s each restart the half-second fill from where the bar is, so it
+    // closes in on the average (about a third of the gap per report) rather than landing.
+    world.Advance(1.2f);
     EXPECT_TRUE(gm->ProgressBar->activeSelf());
     EXPECT_NEAR(gm->ProgressFiller->fillAmount, 0.25f, 0.01f);
 }

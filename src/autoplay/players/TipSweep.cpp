@@ -60,6 +60,12 @@ PointerScript MoveTip(Hand& hand, double& clock, Vec2 to, float speed) {
 
 }  // namespace
 
+Rect WorldRect(const Transform& node, Rect local) {
+    const Vec2 low = node.TransformPoint(Vec3{local.x, local.y, 0}).xy();
+    const Vec2 high = node.TransformPoint(Vec3{local.x + local.w, local.y + local.h, 0}).xy();
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 PointerScript Paint(World& world, const BoxCollider2D& toolBody, const Transform& tip, Rect area,
                     float spacing, NextSpot next) {
     const Transform& tool = toolBody.transform();
