@@ -569,6 +569,24 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
 // The Back key closes the topmost panel through its own close button, else leaves for the
 // menu through the loading canvas; it does nothing while the reward panels lead on or once the
 // player is on the way out.
+// A tool that does the work by itself (a side brush sweeping along the car) gets no hand
+// while a part of it moves; the wait starts when it stops.
+TEST_F(LevelLoopTest, IdleHelpShowsNoHandWhileTheToolWorksByItself) {
+    GameObject& hintObject = world.CreateObject("IdleHint");
+    IdleHint& hint = hintObject.AddComponent<IdleHint>();
+    hint.Hand = &hintObject.CreateChild("Hand");
+    hint.Hand->SetActive(false);
+    GameObject& arm = level->AllTools[0].Tool->CreateChild("Arm");
+    StartLevel();
+    RunTo(5.6);
+    SelectAndLand(0);
+    world.Tweens().LocalMoveX(arm.transform(), 3.0f, 5.0f);
+    Run(4.5f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Nothing) << "the tool is at work";
+    Run(0.6f + 3.1f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Hand) << "three idle seconds after it stopped";
+}
+
 TEST_F(LevelLoopTest, BackClosesTheTopmostPanelElseLeavesForTheMenuOnce) {
     gm->LoadingCanvas = &world.CreateObject("Loading");
     gm->LoadingCanvas->SetActive(false);
