@@ -42,13 +42,13 @@ TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
         double frames;  // of the slower rate
     };
     // Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
-    // (tests/core/TimedChainTest.cpp), so car 2 (scrubbing, spray paint, hold to shine, the
-    // choices) ends within a frame. What still moves with the frame step is the player: each
-    // cue it waits for is seen on the first frame after it, and where a tool's path decides
-    // what it touches in passing (car 3's repairs: branches, leaves, the fuel cap) the sampled
-    // path can send it to its targets in another order. That is measured, not tuned: 0.11 s
-    // at 144 against 60 fps for car 3.
-    for (const Case c : {Case{1, 30, 1}, Case{1, 144, 1}, Case{2, 144, 8}}) {
+    // (tests/core/TimedChainTest.cpp). What still moves with the frame step is the player:
+    // each cue it waits for is seen on the first frame after it, and where a tool's path
+    // decides what it touches in passing (the branches, leaves and fuel cap of the repairs)
+    // the sampled path can send it to its targets in another order. That is measured, not
+    // tuned: car 2 (scrubbing, branches, refuel, spray paint, hold to shine, the choices)
+    // 0.05 s at 30 and 0.02 s at 144 against 60 fps; car 3 0.11 s at 144 fps.
+    for (const Case c : {Case{1, 30, 2}, Case{1, 144, 1}, Case{2, 144, 8}}) {
         const double reference = CompletionTime(c.car, 60);
         const double t = CompletionTime(c.car, c.fps);
         ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";

@@ -4,7 +4,7 @@
 #include "autoplay/players/WashRepairPlayers.hpp"
 #include "level/ToolData.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
 #include "tools/repair/FuelController.hpp"
@@ -18,12 +18,14 @@
 #include "tools/wash/SpongeDetection.hpp"
 #include "tools/wash/WaterPumpDetector.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-class WashRepairPlayersTest : public WashFixture {
+class WashRepairPlayersTest : public GameplayFixture {
   protected:
-    WashRepairPlayersTest() { RegisterWashRepairPlayers(players); }
+    WashRepairPlayersTest() : GameplayFixture({.level = true}) {
+        RegisterWashRepairPlayers(players);
+    }
 
     IStepPlayer* PlayerFor(const ToolData& step) {
         for (auto& p : players)
@@ -180,4 +182,4 @@ TEST_F(WashRepairPlayersTest, TheCutterTakesEveryBranchAndTheBlowerEveryPile) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

@@ -14,7 +14,7 @@
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/SceneParts.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/fade/MultiFadeProgressBar.hpp"
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
@@ -31,7 +31,7 @@ class CountedStepsTest : public ::testing::Test {
     void SetUp() override {
         RegisterGameTypes();
         RegisterToolPlayers(players);
-        test::SceneParts::GameCamera(world);
+        test::GameplayFixture::GameCamera(world);
 
         GameObject& gmObject = world.CreateStaged("GameManager");
         gm = &gmObject.AddComponent<GameManager>();

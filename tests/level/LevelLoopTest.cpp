@@ -20,21 +20,14 @@
 #include "render/ParticleSystem.hpp"
 #include "render/RecordingAudioBackend.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/SceneParts.hpp"
+#include "support/GameplayFixture.hpp"
 
 namespace carspa {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-AudioClip MakeClip(const char* name, float seconds) {
-    AudioClip c;
-    c.name = name;
-    c.channels = 2;
-    c.sampleRate = 44100;
-    c.samples.assign(static_cast<size_t>(seconds * 44100) * 2, 0);
-    return c;
-}
+using test::MakeClip;
 
 class LevelLoopTest : public ::testing::Test {
   protected:
@@ -44,15 +37,9 @@ class LevelLoopTest : public ::testing::Test {
         Haptics::Install(&haptics);
         AnalyticsService::Install(&analytics);
 
-        GameObject& sound = world.CreateObject("Audio");
-        am = &sound.AddComponent<AudioManager>();
-        for (int i = 0; i < 4; ++i) {
-            AudioSource& s =
-                world.CreateObject("SFX" + std::to_string(i), &sound).AddComponent<AudioSource>();
-            s.playOnAwake = false;
-            am->SFX_Sources.push_back(&s);
-        }
-        am->Music_Source = &world.CreateObject("Music", &sound).AddComponent<AudioSource>();
+        am = &test::GameplayFixture::AudioService(world, 4);
+        am->Music_Source =
+            &world.CreateObject("Music", &am->gameObject()).AddComponent<AudioSource>();
         am->Music_Source->outputAudioMixerGroup = MixerGroup::Music;
         am->BG_Clips = {&music};
         vm = &world.CreateObject("Vibration").AddComponent<VibrationManager>();
@@ -78,7 +65,7 @@ class LevelLoopTest : public ::testing::Test {
 
         GameObject& levelObject = world.CreateObject("Level1");
         levelObject.SetActive(false);
-        level = &test::SceneParts::LevelWithCar(levelObject);
+        level = &test::GameplayFixture::LevelWithCar(levelObject);
         level->CarLeftPOS = {-12, 0, 0};
         level->CarRampPOS = {0, 0, 0};
         level->CarUpPOS = {0, 1, 0};
@@ -582,6 +569,24 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
 // The Back key closes the topmost panel through its own close button, else leaves for the
 // menu through the loading canvas; it does nothing while the reward panels lead on or once the
 // player is on the way out.
+// A tool that does the work by itself (a side brush sweeping along the car) gets no hand
+// while a part of it moves; the wait starts when it stops.
+TEST_F(LevelLoopTest, IdleHelpShowsNoHandWhileTheToolWorksByItself) {
+    GameObject& hintObject = world.CreateObject("IdleHint");
+    IdleHint& hint = hintObject.AddComponent<IdleHint>();
+    hint.Hand = &hintObject.CreateChild("Hand");
+    hint.Hand->SetActive(false);
+    GameObject& arm = level->AllTools[0].Tool->CreateChild("Arm");
+    StartLevel();
+    RunTo(5.6);
+    SelectAndLand(0);
+    world.Tweens().LocalMoveX(arm.transform(), 3.0f, 5.0f);
+    Run(4.5f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Nothing) << "the tool is at work";
+    Run(0.6f + 3.1f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Hand) << "three idle seconds after it stopped";
+}
+
 TEST_F(LevelLoopTest, BackClosesTheTopmostPanelElseLeavesForTheMenuOnce) {
     gm->LoadingCanvas = &world.CreateObject("Loading");
     gm->LoadingCanvas->SetActive(false);

@@ -4,7 +4,7 @@
 #include "core/TweenManager.hpp"
 #include "render/Animator.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
 #include "tools/repair/CutterDetection.hpp"
@@ -16,11 +16,12 @@
 #include "tools/repair/TirePumpDetection.hpp"
 #include "tools/repair/WireDetection.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-class RepairTest : public WashFixture {
+class RepairTest : public GameplayFixture {
   protected:
+    RepairTest() : GameplayFixture({.level = true}) {}
     void PressTool(BasicDrag& tool) {
         finger = tool.transform().Position();
         Down(finger);
@@ -350,4 +351,4 @@ TEST_F(RepairTest, TheScraperWorksOnlyWhileItIsOnAScrapeSurface) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

@@ -7,17 +7,20 @@
 #include "render/RectTransform.hpp"
 #include "render/ScrollRect.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/animators/ScrollRectMove.hpp"
 #include "tools/toggles/EnableDisableColliders.hpp"
 #include "tools/toggles/EnableDisableObjs.hpp"
 #include "tools/toggles/SetSprite.hpp"
 #include "tools/toggles/ToolAudioPlayer.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-using TogglesTest = WashFixture;
+class TogglesTest : public GameplayFixture {
+  protected:
+    TogglesTest() : GameplayFixture({.level = true}) {}
+};
 
 TEST_F(TogglesTest, DelayedSwitchesActAfterTheirDelayAndDisablingWins) {
     GameObject& a = world.CreateObject("A");
@@ -131,4 +134,4 @@ TEST_F(TogglesTest, AScrollRunJumpsToTheTopThenGlidesDownAndBack) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test
