@@ -45,6 +45,19 @@ void SdlRenderer::Render(const DrawList& list) {
     texts_.EndFrame();
 }
 
+bool SdlRenderer::Prepare(const DrawList& list) {
+    bool ready = true;
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind != DrawItem::Kind::Quad) continue;
+        const DrawQuad& quad = list.Quad(item.index);
+        if (!quad.sprite) continue;
+        const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
+                            Distance(quad.corners[0], quad.corners[3])};
+        ready = textures_.Prepare(*quad.sprite, drawSize) && ready;
+    }
+    return ready;
+}
+
 // A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a
 // copy, which SDL's software renderer does many times faster than textured triangles.
 bool SdlRenderer::AsRectangle(const DrawQuad& q, RectDraw& out) {

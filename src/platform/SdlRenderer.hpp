@@ -23,6 +23,9 @@ class SdlRenderer final : public IRenderer {
 
     Vec2 ScreenSize() const override;
     void Render(const DrawList& list) override;
+    /// Queues the rasters `list` needs on the background rasterisers without drawing; true
+    /// when every one is ready.
+    bool Prepare(const DrawList& list);
 
     TextureCache& Textures() { return textures_; }
     TextCache& Texts() { return texts_; }

@@ -190,11 +190,11 @@ bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
         if (s.size.x != exact.x || s.size.y != exact.y) continue;
         if (s.last + 1 < frame_) s.since = frame_;  // drawn again after a gap: a new run
         s.last = frame_;
-        return frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
+        return settleAll_ || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
     }
     // Sizes not drawn in the last frames make room; a file seen for the first time is taken
     // as settled (most art never changes size), the rest wait their frames.
-    const bool first = entry.seen.empty() && entry.rasters.empty();
+    const bool first = settleAll_ || (entry.seen.empty() && entry.rasters.empty());
     std::erase_if(entry.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
     if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_});
     return first;
@@ -239,15 +239,29 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
 
 // A raster of `size` now, or (async) on its way with something to draw meanwhile.
 TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry, SDL_Point size,
-                                          bool bucket) {
+                                          bool bucket, bool prepareOnly) {
+    if (prepareOnly) {
+        Worker().Queue(sprite.path, entry.bytes, size, bucket);
+        return {};
+    }
     constexpr int kSyncPixels = 256 * 256;  // small rasters cost less than a frame's slack
-    if (!worker_ || size.x * size.y <= kSyncPixels) {
+    if (!async_ || size.x * size.y <= kSyncPixels) {
+        if (worker_ && worker_->Pending(sprite.path, size)) {
+            // Prepared already and on its way: take it rather than make it twice.
+            worker_->WaitIdle();
+            TakeFinished();
+            for (Raster& r : entry.rasters)
+                if (r.size.x == size.x && r.size.y == size.y) {
+                    r.bucket = r.bucket && bucket;
+                    return Use(r);
+                }
+        }
         Raster* r = Rasterise(sprite, entry, size);
         if (!r) return {};
         r->bucket = bucket;
         return Use(*r);
     }
-    worker_->Queue(sprite.path, entry.bytes, size, bucket);
+    Worker().Queue(sprite.path, entry.bytes, size, bucket);
     Raster* nearest = nullptr;
     for (Raster& r : entry.rasters)
         if (!nearest || std::abs(r.size.x - size.x) < std::abs(nearest->size.x - size.x))
@@ -288,8 +302,12 @@ void TextureCache::TakeFinished() {
 }
 
 void TextureCache::SetAsync(bool async) {
-    if (async && !worker_) worker_ = std::make_unique<RasterWorker>();
-    if (!async) worker_.reset();
+    async_ = async;
+}
+
+RasterWorker& TextureCache::Worker() {
+    if (!worker_) worker_ = std::make_unique<RasterWorker>();
+    return *worker_;
 }
 
 void TextureCache::WaitForRasters() {
@@ -298,7 +316,22 @@ void TextureCache::WaitForRasters() {
     TakeFinished();
 }
 
-TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize) {
+bool TextureCache::CollectRasters() {
+    if (!worker_) return true;
+    TakeFinished();
+    return worker_->Idle();
+}
+
+bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
+    if (sprite.pixels || sprite.path.empty()) return true;
+    const Drawable d = FileTexture(sprite, drawSize, true);
+    if (d) return true;
+    auto it = files_.find(std::string_view(sprite.path));
+    return it == files_.end() || it->second.failed;
+}
+
+TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize,
+                                                 bool prepareOnly) {
     auto it = files_.find(std::string_view(sprite.path));
     if (it == files_.end()) {
         it = files_.emplace(sprite.path, FileEntry{}).first;
@@ -318,12 +351,12 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     const bool settled = Settled(entry, exact);
     for (auto& r : entry.rasters)
         if (r.size.x == exact.x && r.size.y == exact.y) return Use(r);
-    if (settled) return Make(sprite, entry, exact, false);
+    if (settled) return Make(sprite, entry, exact, false, prepareOnly);
     // Animating: the bucket above the drawn size.
     const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
     for (auto& r : entry.rasters)
         if (r.size.x == want.x && r.size.y == want.y) return Use(r);
-    return Make(sprite, entry, want, true);
+    return Make(sprite, entry, want, true, prepareOnly);
 }
 
 TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
@@ -382,6 +415,7 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
 
 void TextureCache::EndFrame() {
     TakeFinished();
+    settleAll_ = false;
     ++frame_;
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {
