@@ -202,6 +202,7 @@ void World::DestroyComponentNow(Component& component) {
     for (auto& p : pendingDestroys_)
         if (p.component == &component) p.component = nullptr;
     GameObject& owner = *component.gameObject_;
+    if (component.HearsContacts()) --owner.contactListeners_;
     component.HandleDestroy();
     NotifyDestroyed(&component);
     auto& list = owner.components_;
