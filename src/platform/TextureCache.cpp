@@ -9,6 +9,7 @@
 
 #include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
+#include "core/compat/Threads.hpp"
 
 namespace carspa {
 
@@ -266,7 +267,7 @@ void TextureCache::TakeFinished() {
 }
 
 void TextureCache::SetAsync(bool async) {
-    if (async && !worker_) worker_ = std::make_unique<RasterWorker>();
+    if (async && !worker_ && kHaveThreads) worker_ = std::make_unique<RasterWorker>();
     if (!async) worker_.reset();
 }
 
