@@ -47,7 +47,7 @@ struct Moment {
     std::string content = BuiltContent();
     std::filesystem::path data = std::filesystem::temp_directory_path() /
                                  ("carspa_draw_bench_" + std::to_string(::getpid()));
-    SdlRenderer renderer{display->Renderer(), content};
+    SdlRenderer renderer{display->Renderer(), content, display->Offscreen()};
     AssetLibrary assets{content};
     MemoryPrefs prefs;
     World world;

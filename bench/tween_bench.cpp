@@ -53,9 +53,10 @@ struct Scene {
 void BM_TweenPhase300(benchmark::State& state) {
     Scene scene(300);
     TweenManager& tw = scene.world.Tweens();
-    for (int i = 0; i < 120; ++i) tw.Update(kFrame);  // warm
+    double now = 0;
+    for (int i = 0; i < 120; ++i) tw.Update(now += kFrame);  // warm
     const long long before = HeapCounter::Count();
-    for (auto _ : state) tw.Update(kFrame);
+    for (auto _ : state) tw.Update(now += kFrame);
     const long long allocations = HeapCounter::Count() - before;
     state.counters["tweens"] = tw.ActiveCount();
     state.counters["allocs_per_frame"] =
@@ -71,10 +72,11 @@ void BM_TweenShakeChurn(benchmark::State& state) {
     std::vector<Transform*> nodes;
     for (int i = 0; i < 50; ++i) nodes.push_back(&world.CreateObject("Bubble").transform());
     size_t next = 0;
+    // Whole (otherwise empty) frames: a new shake counts from the world's time.
     auto frame = [&] {
         Transform& t = *nodes[next++ % nodes.size()];
         if (!tw.IsTweening(t)) tw.ShakePosition(t, 0.3f, 0.02f, 5, 1, true);
-        tw.Update(kFrame);
+        world.Step(kFrame);
     };
     for (int i = 0; i < 200; ++i) frame();  // warm
     const long long before = HeapCounter::Count();

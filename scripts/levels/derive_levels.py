@@ -30,15 +30,21 @@ car(8,4,{**layers(8)})
 
 compose(1,5,['ClothHolder','SpongeHolder','FoamSpongeHolder','GunHolder','DryerHolder','PolishHolder','TyresHolder','StickerHolder','ColourHolder'],
   lm={"BodyColor":["art/cars/car5_body_cherry.svg","art/cars/car5_body_sky.svg","art/cars/car5_body_lime.svg"]})
-compose(2,6,['BrushHolder','ClothHolder','PolishHolder','PaintHolder','StickerHolder','TyresHolder','ColourHolder'])
+# the taxi comes off a night shift: leaves on its roof and grime on its wheels
+borrow(5, 4, 'BlowerHolder', top=['Blower'], car=['Leaves_1', 'Leaves_2'],
+       car_pos={'Leaves_1': [-1.2, 0.95], 'Leaves_2': [0.9, 0.95]})
+borrow(5, 2, 'BrushHolder', top=['Brush', 'BrushHint'], car=['TyreDirt1', 'TyreDirt2'],
+       lm={'totalTireDirts': 2}, bd=(1, 'Brush'),
+       car_pos={'TyreDirt1': [-1.3, -0.8], 'TyreDirt2': [1.4, -0.8]})
+reorder(5, ['BlowerHolder','ClothHolder','SpongeHolder','BrushHolder','FoamSpongeHolder','GunHolder','DryerHolder','PolishHolder','TyresHolder','StickerHolder','ColourHolder'])
+compose(2,6,['BrushHolder','ClothHolder','FuelHolder','CutterHolder','PolishHolder','PaintHolder','StickerHolder','TyresHolder','ColourHolder'])
 # the old car also comes in on flat tyres and an empty tank
 wheel6 = {'Inflated': 'art/wheels/tyre_white.svg'}
 borrow(6, 3, 'PumpHolder', top=['Pump'], car=['TyreRear', 'TyreFront'], caption='PumpCaption',
        lm={'totalFlatTyres': 2}, bd=(4, 'Pump'),
        car_pos={'TyreRear': [-1.52, -0.83], 'TyreFront': [1.62, -0.83]},
        car_sprites={'TyreRear': wheel6, 'TyreFront': wheel6})
-borrow(6, 3, 'FuelHolder', top=['Nozzle'], car=['FuelFiller'], car_pos={'FuelFiller': [-2.2, -0.05]})
-reorder(6, ['PumpHolder','BrushHolder','ClothHolder','FuelHolder','PolishHolder','PaintHolder','StickerHolder','TyresHolder','ColourHolder'])
+reorder(6, ['PumpHolder','BrushHolder','ClothHolder','FuelHolder','CutterHolder','PolishHolder','PaintHolder','StickerHolder','TyresHolder','ColourHolder'])
 def up(dy):
     def t(root):
         f=root['components'][0]['fields']
@@ -47,7 +53,7 @@ def up(dy):
         for n in ('TyreRear','TyreFront'):
             find(root,'Car/'+n)['position'][1]=-0.64
     return t
-compose(3,7,['CutterHolder','PumpHolder','WireHolder','FuelHolder','PaintHolder','TyresHolder','ColourHolder','StickerHolder'],tweak=up(0.07))
+compose(3,7,['CutterHolder','BlowerHolder','PumpHolder','WireHolder','FuelHolder','PaintHolder','TyresHolder','ColourHolder','StickerHolder'],tweak=up(0.07))
 # the monster truck also comes back from the woods with mud on its big tyres and its sides
 borrow(7, 2, 'BrushHolder', top=['Brush', 'BrushHint'], car=['TyreDirt1', 'TyreDirt2'],
        lm={'totalTireDirts': 2}, bd=(1, 'Brush'),
@@ -55,14 +61,37 @@ borrow(7, 2, 'BrushHolder', top=['Brush', 'BrushHint'], car=['TyreDirt1', 'TyreD
        car_scale={'TyreDirt1': 1.5, 'TyreDirt2': 1.5})
 borrow(7, 2, 'ClothHolder', top=['Cloth', 'ClothHint'], car=['Mud1', 'Mud2', 'Mud3'],
        lm={'totalMuds': 3}, bd=(3, 'Cloth'))
-reorder(7, ['CutterHolder','BrushHolder','PumpHolder','ClothHolder','WireHolder','FuelHolder','PaintHolder','TyresHolder','ColourHolder','StickerHolder'])
-compose(4,8,['BlowerHolder','ScraperHolder','SpongeHolder','GunHolder','BrushHolder','PolishHolder','ColourHolder','TyresHolder','StickerHolder'],
+reorder(7, ['CutterHolder','BlowerHolder','BrushHolder','PumpHolder','ClothHolder','WireHolder','FuelHolder','PaintHolder','TyresHolder','ColourHolder','StickerHolder'])
+compose(4,8,['BlowerHolder','ScraperHolder','SpongeHolder','GunHolder','FuelHolder','BrushHolder','PolishHolder','ColourHolder','TyresHolder','StickerHolder'],
   lm={"BodyColor":["art/cars/car8_body_graphite.svg","art/cars/car8_body_mint.svg","art/cars/car8_body_sky.svg"]})
 # the van was parked under a tree: branches on the roof and sticky dirt on its sides
 borrow(8, 3, 'CutterHolder', top=['Cutter'], car=['Branch_1', 'Branch_2', 'Branch_3', 'Branch_4', 'Branch_5'])
-borrow(8, 1, 'ClothHolder', top=['Cloth', 'ClothHint'], car=['Dirt1', 'Dirt2', 'Dirt3', 'Mud1'],
-       lm={'totalBodyDirts': 4}, bd=(0, 'Cloth'))
-reorder(8, ['BlowerHolder','CutterHolder','ScraperHolder','ClothHolder','SpongeHolder','GunHolder','BrushHolder','PolishHolder','ColourHolder','TyresHolder','StickerHolder'])
+borrow(8, 1, 'ClothHolder', top=['Cloth', 'ClothHint'], car=['Dirt1', 'Dirt2', 'Dirt3'],
+       lm={'totalBodyDirts': 3}, bd=(0, 'Cloth'))
+# and it stood so long that its tyres went flat
+wheel8 = {'Inflated': 'art/cars/car4_wheel.svg'}
+borrow(8, 3, 'PumpHolder', top=['Pump'], car=['TyreRear', 'TyreFront'], caption='PumpCaption',
+       lm={'totalFlatTyres': 2}, bd=(4, 'Pump'),
+       car_pos={'TyreRear': [-1.52, -0.6], 'TyreFront': [1.62, -0.6]},
+       car_sprites={'TyreRear': wheel8, 'TyreFront': wheel8})
+reorder(8, ['BlowerHolder','CutterHolder','PumpHolder','ScraperHolder','ClothHolder','SpongeHolder','GunHolder','FuelHolder','BrushHolder','PolishHolder','ColourHolder','TyresHolder','StickerHolder'])
+def tune(n, path, kind, **fields):
+    """Sets fields of the component `kind` on the object at `path` of a written level."""
+    p = R + f'prefabs/levels/level{n}.json'
+    d = json.load(open(p))
+    [c for c in find(d['object'], path)['components'] if c['type'] == kind][0]['fields'].update(fields)
+    open(p, 'w').write(json.dumps(d, indent=2) + '\n')
+# the later cars take longer: the taxi is wetter, the old car's tyres and tank fill slowly, the
+# monster truck's big tyres take long to pump and its paint goes on finer, and the van's side
+# brush sweeps slowly and its flat tyres pump fast
+tune(5, 'Car/Wet', 'PaintCanvas', CompletePercentage=30)
+for t in ('TyreRear', 'TyreFront'):
+    tune(6, 'Car/' + t, 'TirePumpController', duration=6.5)
+    tune(7, 'Car/' + t, 'TirePumpController', duration=7)
+    tune(8, 'Car/' + t, 'TirePumpController', duration=2.5)
+tune(6, 'Car/FuelFiller', 'FuelController', duration=6)
+tune(7, 'Car/NewCoat', 'ScratchRevealSurface', brushSize=0.6)
+tune(8, 'SideBrushStep', 'SideBrushController', duration=5)
 def swatches(n, pairs):
     p = R + f'prefabs/levels/level{n}.json'
     s = open(p).read()
@@ -81,17 +110,19 @@ def cloth_looks(n):
     root = d['object']
     f = root['components'][0]['fields']
     step = [i for i, t in enumerate(f['AllTools']) if t['ToolButtonHolder'].endswith('/ClothHolder')][0]
-    looks = ['cloth_green', 'cloth', 'cloth_pink']
+    # look 0 is the cloth's own (blue) look; the tray shows green, blue, pink from the left
+    looks = ['cloth', 'cloth_green', 'cloth_pink']
+    tray = [1, 0, 2]
     f['AllTools'][step]['Tool_SR'] = 'Cloth'
     f['AllTools'][step]['toolSprites'] = [f'art/tools/{l}.svg' for l in looks]
     holder = find(root, 'UI/Holders/ClothHolder')
     button = holder['children'][0]
     holder['children'] = []
-    for i, look in enumerate(looks):
+    for place, i in enumerate(tray):
         b = json.loads(json.dumps(button))
         b['name'] = f'Look{i}'
-        b['position'] = [(i - 1) * 180, -8]
-        b['overrides']['Icon#Image.sprite'] = f'art/ui/icon_{look}.svg'
+        b['position'] = [(place - 1) * 180, -8]
+        b['overrides']['Icon#Image.sprite'] = f'art/ui/icon_{looks[i]}.svg'
         b['overrides']['#Button.onClick'] = [
             {'target': f'/Level{n}#LevelManager', 'method': 'SetToolSprite', 'arg': i},
             {'target': f'/Level{n}#LevelManager', 'method': 'SelectTool', 'arg': step}]

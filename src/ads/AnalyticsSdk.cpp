@@ -45,18 +45,11 @@ void JsonLinesAnalytics::SubscribeMaxImpressions() {
     journal_.Write("analytics", "subscribe", "max_impressions");
 }
 
-namespace AnalyticsService {
-namespace {
-IAnalyticsSdk* gInstalled = nullptr;
-}
-IAnalyticsSdk& Get() {
+template <>
+IAnalyticsSdk& AnalyticsService::BuiltIn() {
     static EventJournal logOnlyJournal;
     static JsonLinesAnalytics logOnly(logOnlyJournal);
-    return gInstalled ? *gInstalled : logOnly;
+    return logOnly;
 }
-void Install(IAnalyticsSdk* sdk) {
-    gInstalled = sdk;
-}
-}  // namespace AnalyticsService
 
 }  // namespace carspa

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ServiceLocator.hpp"
+
 namespace carspa {
 
 class EventJournal;
@@ -72,10 +74,8 @@ class RecordingAnalytics final : public IAnalyticsSdk {
 };
 
 /// The process-wide analytics SDK (logs only until the app installs one).
-namespace AnalyticsService {
-IAnalyticsSdk& Get();
-/// Not owned; null restores the log-only default.
-void Install(IAnalyticsSdk* sdk);
-}  // namespace AnalyticsService
+using AnalyticsService = ServiceLocator<IAnalyticsSdk>;
+template <>
+IAnalyticsSdk& AnalyticsService::BuiltIn();
 
 }  // namespace carspa

@@ -4,13 +4,10 @@
 
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <vector>
 
 #include "ads/AdRuntime.hpp"
 #include "app/ContentChecks.hpp"
 #include "app/FrameLoop.hpp"
-#include "app/SceneList.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "core/AppLifecycle.hpp"
 #include "core/ContentValidator.hpp"
@@ -58,162 +55,195 @@ std::string App::ContentRoot(const CommandLine& cl) {
 }
 
 int App::Run(const CommandLine& cl) {
-    const std::string content = ContentRoot(cl);
-    {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(content, ec)) {
-            Fail("content directory " + content + " does not exist");
-            return cl.content ? 2 : 1;
-        }
+    App app(cl);
+    return app.RunPhases();
+}
+
+App::App(const CommandLine& cl) : cl_(cl), headless_(cl.headless || cl.validate) {}
+
+App::~App() = default;
+
+int App::RunPhases() {
+    if (auto code = FindContent()) return *code;
+    if (auto code = ListScenes()) return *code;
+    if (auto code = OpenPlatform()) return *code;
+    if (cl_.validate) return ValidateContent();
+    if (auto code = OpenDataDirectory()) return *code;
+    if (auto code = OpenDisplayAndDevices()) return *code;
+    OpenPreferences();
+    StartServices();
+    BuildWorld();
+    return Loop();
+}
+
+std::optional<int> App::FindContent() {
+    content_ = ContentRoot(cl_);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content_, ec)) {
+        Fail("content directory " + content_ + " does not exist");
+        return cl_.content ? 2 : 1;
     }
     RegisterGameTypes();
-    // Scenes come from content/scenes/build.json when it exists; scenes without a file yet
-    // (and every scene while there is no build list) are built in code by the scene list.
+    return std::nullopt;
+}
+
+std::optional<int> App::ListScenes() {
     std::error_code ec;
-    const bool haveBuildList =
-        std::filesystem::exists(content + "/" + SceneCatalog::kBuildList, ec);
-    std::vector<std::string> sceneNames;
-    if (haveBuildList) {
+    haveBuildList_ = std::filesystem::exists(content_ + "/" + SceneCatalog::kBuildList, ec);
+    if (haveBuildList_) {
         std::vector<SceneFileError> errors;
-        if (!SceneCatalog::ReadBuildList(content, sceneNames, errors) && !cl.validate) {
+        // --validate goes on, to report these with every other problem.
+        if (!SceneCatalog::ReadBuildList(content_, sceneNames_, errors) && !cl_.validate) {
             for (const auto& e : errors) Fail(e.ToString());
             return 1;
         }
     }
-    // `scenes` is only read through this after it is built, below.
-    const SceneList* code = nullptr;
-    auto available = [&](int index) {
-        if (code && code->Has(index)) return true;
-        if (!haveBuildList || index < 0 || index >= static_cast<int>(sceneNames.size()))
-            return false;
-        std::error_code e;
-        return std::filesystem::exists(
-            content + "/scenes/" + sceneNames[static_cast<size_t>(index)] + ".json", e);
-    };
-    const SceneList scenes = SceneList::Game(available);
-    code = &scenes;
-    if (!cl.validate && !available(cl.scene)) {
-        Fail("--scene: no scene with build index " + std::to_string(cl.scene));
+    scenes_ = SceneList::Game([this](int index) { return SceneAvailable(index); });
+    scenesBuilt_ = true;
+    if (!cl_.validate && !SceneAvailable(cl_.scene)) {
+        Fail("--scene: no scene with build index " + std::to_string(cl_.scene));
         return 2;
     }
+    return std::nullopt;
+}
 
-    const bool headless = cl.headless || cl.validate;
-    SdlContext sdl(headless);
-    if (!sdl.Ok()) {
-        Fail(sdl.Error());
+bool App::SceneAvailable(int index) const {
+    // The code scenes are only asked once the list is built.
+    if (scenesBuilt_ && scenes_.Has(index)) return true;
+    if (!haveBuildList_ || index < 0 || index >= static_cast<int>(sceneNames_.size())) return false;
+    std::error_code ec;
+    return std::filesystem::exists(
+        content_ + "/scenes/" + sceneNames_[static_cast<size_t>(index)] + ".json", ec);
+}
+
+std::optional<int> App::OpenPlatform() {
+    sdl_ = std::make_unique<SdlContext>(headless_);
+    if (!sdl_->Ok()) {
+        Fail(sdl_->Error());
         return 1;
     }
     // Pixel surfaces (paint masks, free-draw canvases) take their art's pixels through this.
-    SdlArtRasterizer artRasterizer(content);
-    ArtPixels::SetRasterizer(&artRasterizer);
-    struct RasterizerReset {
-        ~RasterizerReset() { ArtPixels::SetRasterizer(nullptr); }
-    } rasterizerReset;
-    if (cl.validate) {
-        // Scenes and prefabs through the loader, then what only the platform can check.
-        ContentValidatorAssets files(content);
-        std::vector<std::string> problems =
-            CollectContentProblems(content, RegisterGameTypes, files);
-        for (auto& p : ContentChecks::Collect(content)) problems.push_back(std::move(p));
-        for (const auto& p : problems) std::cout << p << "\n";
-        std::cout << (problems.empty() ? "content OK: "
-                                       : std::to_string(problems.size()) + " problem(s) in ")
-                  << content << "\n";
-        return problems.empty() ? 0 : 1;
-    }
+    artRasterizer_ = std::make_unique<SdlArtRasterizer>(content_);
+    ArtPixels::SetRasterizer(artRasterizer_.get());
+    rasterizerReset_.undo = [] { ArtPixels::SetRasterizer(nullptr); };
+    return std::nullopt;
+}
 
+int App::ValidateContent() {
+    // Scenes and prefabs through the loader, then what only the platform can check.
+    ContentValidatorAssets files(content_);
+    std::vector<std::string> problems = CollectContentProblems(content_, RegisterGameTypes, files);
+    for (auto& p : ContentChecks::Collect(content_)) problems.push_back(std::move(p));
+    for (const auto& p : problems) std::cout << p << "\n";
+    std::cout << (problems.empty() ? "content OK: "
+                                   : std::to_string(problems.size()) + " problem(s) in ")
+              << content_ << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+std::optional<int> App::OpenDataDirectory() {
     std::string error;
-    const auto dataDir = SdlSystem::ResolveDataDir(cl.dataDir, error);
+    const auto dataDir = SdlSystem::ResolveDataDir(cl_.dataDir, error);
     if (!dataDir) {
         Fail(error);
-        return cl.dataDir ? 2 : 1;
+        return cl_.dataDir ? 2 : 1;
     }
-    if (cl.captureEvery) {
+    dataDir_ = *dataDir;
+    if (cl_.captureEvery) {
         std::error_code ec;
-        std::filesystem::create_directories(cl.captureDir, ec);
-        if (!std::filesystem::is_directory(cl.captureDir, ec)) {
-            Fail("--capture-every: cannot create directory " + cl.captureDir);
+        std::filesystem::create_directories(cl_.captureDir, ec);
+        if (!std::filesystem::is_directory(cl_.captureDir, ec)) {
+            Fail("--capture-every: cannot create directory " + cl_.captureDir);
             return 2;
         }
     }
+    return std::nullopt;
+}
 
+std::optional<int> App::OpenDisplayAndDevices() {
     const std::pair<int, int> size =
-        cl.size ? *cl.size : (headless ? std::pair{1080, 1920} : std::pair{540, 960});
-    std::unique_ptr<Display> display =
-        headless ? Display::CreateHeadless(size.first, size.second)
-                 : Display::CreateWindow("Car Spa", size.first, size.second);
-    if (!display) {
+        cl_.size ? *cl_.size : (headless_ ? std::pair{1080, 1920} : std::pair{540, 960});
+    display_ = headless_ ? Display::CreateHeadless(size.first, size.second)
+                         : Display::CreateWindow("Car Spa", size.first, size.second);
+    if (!display_) {
         Fail(std::string("cannot open the display: ") + SDL_GetError());
         return 1;
     }
-    SdlRenderer renderer(display->Renderer(), content);
+    renderer_ =
+        std::make_unique<SdlRenderer>(display_->Renderer(), content_, display_->Offscreen());
     // A window rasterises big art in the background so no frame waits for it; headless runs
     // rasterise in place, so their captures are the same every run.
-    renderer.Textures().SetAsync(!headless);
-    SdlAudioBackend audio;
-    AudioOutput::SetBackend(&audio);
-    // Sources close their channels as the world goes; the device must still be there then.
-    struct BackendReset {
-        ~BackendReset() { AudioOutput::SetBackend(nullptr); }
-    } backendReset;
-    SdlSystem system(headless);
-    if (cl.memoryMB) system.SetSystemRamOverride(*cl.memoryMB);
-    PointerInput pointer;
-    AppLifecycle& lifecycle = AppLifecycle::Main();
-    EventPump pump(lifecycle, pointer);
+    renderer_->Textures().SetAsync(!headless_);
+    audio_ = std::make_unique<SdlAudioBackend>();
+    AudioOutput::SetBackend(audio_.get());
+    backendReset_.undo = [] { AudioOutput::SetBackend(nullptr); };
+    system_ = std::make_unique<SdlSystem>(headless_);
+    if (cl_.memoryMB) system_->SetSystemRamOverride(*cl_.memoryMB);
+    pointer_ = std::make_unique<PointerInput>();
+    pump_ = std::make_unique<EventPump>(AppLifecycle::Main(), *pointer_);
+    return std::nullopt;
+}
 
-    SaveSystem::SetDataDirectory(*dataDir);
-    SqlitePrefs prefs(*dataDir);
-    for (const auto& [key, value] : cl.prefs) prefs.SetInt(key, value);
+void App::OpenPreferences() {
+    SaveSystem::SetDataDirectory(dataDir_);
+    prefs_ = std::make_unique<SqlitePrefs>(dataDir_);
+    for (const auto& [key, value] : cl_.prefs) prefs_->SetInt(key, value);
+}
 
-    // Sprites and clips outlive the world whose objects point at them, and so do the outside
-    // services its ad and analytics objects talk to.
-    AssetLibrary assets(content);
+void App::StartServices() {
+    assets_ = std::make_unique<AssetLibrary>(content_);
     // Sounds are synthesised on a worker from the start (the splash shows meanwhile), not on
     // the frame that loads the scene needing them.
-    assets.Clips().Prewarm();
-    AdNetworkSettings adSettings = cl.ads;
-    if (cl.seed) adSettings.seed = *cl.seed;
-    AdRuntime adRuntime(adSettings, (std::filesystem::path(*dataDir) / "analytics.jsonl").string());
-    World world;
-    world.SetPrefs(&prefs);
-    world.SetDevice(&system);
-    if (cl.seed) world.random().Seed(*cl.seed);
-    if (cl.now) world.clock().StartAt(*cl.now);
-    world.SetSceneCount(haveBuildList ? static_cast<int>(sceneNames.size()) : scenes.Count());
-    world.screenSize = display->PixelSize();
-    SceneCatalog catalog(world, content, &assets);
-    if (haveBuildList) {
+    assets_->Clips().Prewarm();
+    AdNetworkSettings adSettings = cl_.ads;
+    if (cl_.seed) adSettings.seed = *cl_.seed;
+    adRuntime_ = std::make_unique<AdRuntime>(
+        adSettings, (std::filesystem::path(dataDir_) / "analytics.jsonl").string());
+}
+
+void App::BuildWorld() {
+    world_ = std::make_unique<World>();
+    World& world = *world_;
+    world.SetPrefs(prefs_.get());
+    world.SetDevice(system_.get());
+    if (cl_.seed) world.random().Seed(*cl_.seed);
+    if (cl_.now) world.clock().StartAt(*cl_.now);
+    world.SetSceneCount(haveBuildList_ ? static_cast<int>(sceneNames_.size()) : scenes_.Count());
+    world.screenSize = display_->PixelSize();
+    catalog_ = std::make_unique<SceneCatalog>(world, content_, assets_.get());
+    if (haveBuildList_) {
         std::vector<SceneFileError> errors;
-        catalog.Read(errors);
-        catalog.SetCodeScenes([&scenes](World& w, int index) {
-            if (!scenes.Has(index)) return false;
-            scenes.Build(w, index);
+        catalog_->Read(errors);
+        catalog_->SetCodeScenes([this](World& w, int index) {
+            if (!scenes_.Has(index)) return false;
+            scenes_.Build(w, index);
             return true;
         });
-        world.SetSceneBuilder(catalog.Builder());
+        world.SetSceneBuilder(catalog_->Builder());
     } else {
-        world.SetSceneBuilder([&scenes](World& w, int index) { scenes.Build(w, index); });
+        world.SetSceneBuilder([this](World& w, int index) { scenes_.Build(w, index); });
     }
     // The save service lives for the whole run, whatever scene the run starts in.
     world.DontDestroyOnLoad(
         world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
-    adRuntime.Start(world);
-    world.LoadScene(cl.scene);
+    adRuntime_->Start(world);
+    world.LoadScene(cl_.scene);
     world.EndFrame();  // builds the first scene before the first frame
-    std::unique_ptr<Autoplayer> autoplayer =
-        cl.autoplay ? std::make_unique<Autoplayer>(
-                          world, AutoplayPlan{cl.autoplayCars,
-                                              cl.scene == kGameplayScene && cl.autoplayCars == 0})
-                    : nullptr;
-    Log::Info("carspa: content " + content + ", data " + *dataDir);
+    if (cl_.autoplay)
+        autoplayer_ = std::make_unique<Autoplayer>(
+            world,
+            AutoplayPlan{cl_.autoplayCars, cl_.scene == kGameplayScene && cl_.autoplayCars == 0});
+    Log::Info("carspa: content " + content_ + ", data " + dataDir_);
+}
 
-    FrameLoop loop(cl, {world, *display, renderer, audio, system, pump, pointer, autoplayer.get()});
+int App::Loop() {
+    FrameLoop loop(cl_, {*world_, *display_, *renderer_, *audio_, *system_, *pump_, *pointer_,
+                         autoplayer_.get()});
     int exitCode = loop.Run() ? 0 : 1;
-    lifecycle.Notify(AppEvent::Quit);
+    AppLifecycle::Main().Notify(AppEvent::Quit);
     loop.PrintStats();
-    if (catalog.Failed()) exitCode = 1;
-    if (cl.screenshot && exitCode == 0) Log::Info("carspa: wrote " + *cl.screenshot);
+    if (catalog_->Failed()) exitCode = 1;
+    if (cl_.screenshot && exitCode == 0) Log::Info("carspa: wrote " + *cl_.screenshot);
     return exitCode;
 }
 

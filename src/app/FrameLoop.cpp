@@ -17,6 +17,7 @@
 #include "platform/SdlAudioBackend.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/SdlSystem.hpp"
+#include "platform/TextureCache.hpp"
 
 namespace carspa {
 
@@ -24,6 +25,9 @@ namespace {
 
 constexpr float kPacedDt = 1.0f / 60.0f;
 constexpr float kMaxWindowDt = 0.1f;
+// The longest a window keeps its loading screen up for a new scene's art; what is not ready by
+// then draws from stand-ins until it is.
+constexpr double kMaxHoldMs = 1500;
 // Game times within this of a mark count as reaching it (frame times do not sum exactly).
 constexpr double kTimeSlack = 1e-9;
 
@@ -75,7 +79,7 @@ void FrameLoop::RunHeadless() {
         if (draw) {
             Draw();
             Capture(periodic, last);
-            parts_.display.Present();
+            Present();
         }
         EndFrame(draw);
         if (WorldWantsToStop()) break;
@@ -113,6 +117,8 @@ void FrameLoop::RunWindow() {
         parts_.world.screenSize = parts_.display.PixelSize();  // the window may have been resized
         Update(dt);
         Draw();
+        // A hold for a new scene's art is loading time, not game time.
+        previous += static_cast<Uint64>(heldMs_ / 1000.0 * frequency);
         const double time = parts_.world.time().time;
         const bool last = limit >= 0 && time >= limit - kTimeSlack;
         const bool periodic = nextCapture > 0 && time >= nextCapture - kTimeSlack;
@@ -120,7 +126,7 @@ void FrameLoop::RunWindow() {
         if (periodic)
             while (nextCapture <= time + kTimeSlack) nextCapture += *cl_.captureEvery;
         Capture(periodic, last);
-        parts_.display.Present();
+        Present();
         EndFrame(true);
         if (last || WorldWantsToStop()) break;
         if (!vsync) {
@@ -162,7 +168,38 @@ void FrameLoop::Update(float dt) {
 void FrameLoop::Draw() {
     parts_.world.screenSize = parts_.display.PixelSize();
     sceneRenderer_.Build(parts_.world, list_);
+    heldMs_ = 0;
+    if (freshScene_) {
+        freshScene_ = false;
+        heldMs_ = HoldForRasters();
+    }
     parts_.renderer.Render(list_);
+}
+
+// The first drawn frame of a new scene: its art is rasterised side by side in the background
+// while the screen keeps showing the last frame presented (the splash or the loading canvas
+// that asked for the scene), so the first frame the player sees of it is drawn on time and
+// sharp. Game time stands still meanwhile; events keep being read.
+double FrameLoop::HoldForRasters() {
+    TextureCache& textures = parts_.renderer.Textures();
+    textures.BeginScene();
+    if (parts_.renderer.Prepare(list_)) return 0;
+    const double begin = FrameNotes::NowMs();
+    if (cl_.headless) {
+        textures.WaitForRasters();
+    } else {
+        while (!textures.CollectRasters() && FrameNotes::NowMs() - begin < kMaxHoldMs) {
+            SDL_PumpEvents();
+            SDL_Delay(1);
+        }
+    }
+    return FrameNotes::NowMs() - begin;
+}
+
+void FrameLoop::Present() {
+    const double begin = stats_ ? FrameNotes::NowMs() : 0;
+    parts_.display.Present();
+    if (stats_) timing_.presentMs += FrameNotes::NowMs() - begin;
 }
 
 void FrameLoop::Capture(bool periodic, bool last) {
@@ -183,11 +220,14 @@ void FrameLoop::CaptureTo(const std::string& path) {
 void FrameLoop::EndFrame(bool drawn) {
     if (stats_) {
         const double now = FrameNotes::NowMs();
-        timing_.drawMs = now - timing_.drawMs;
+        // What the present and a loading hold took is counted on its own.
+        timing_.heldMs = drawn ? heldMs_ : 0;
+        timing_.drawMs = now - timing_.drawMs - timing_.presentMs - timing_.heldMs;
         timing_.drawn = drawn;
         timing_.endMs = now;
         if (drawn) stats_->NoteTextureBytes(parts_.renderer.Textures().TextureBytes());
     }
+    if (parts_.world.SceneLoadPending()) freshScene_ = true;
     parts_.world.EndFrame();
     if (!stats_) return;
     timing_.endMs = FrameNotes::NowMs() - timing_.endMs;

@@ -57,6 +57,8 @@ class FrameLoop {
     bool Poll();
     void Update(float dt);
     void Draw();
+    double HoldForRasters();
+    void Present();
     /// The captures due this frame (drawn, not yet presented).
     void Capture(bool periodic, bool last);
     void EndFrame(bool drawn);
@@ -73,6 +75,8 @@ class FrameLoop {
     FrameStats::Frame timing_;
     int captured_ = 0;
     bool lastFrameCaptured_ = false;
+    bool freshScene_ = true;  // a scene was loaded since the last drawn frame
+    double heldMs_ = 0;       // this frame's hold for a new scene's art
     bool ok_ = true;
 };
 

@@ -12,12 +12,21 @@ FrameStats::FrameStats() {
     totals_.reserve(36000);
     updates_.reserve(36000);
     draws_.reserve(36000);
+    presents_.reserve(36000);
 }
 
 void FrameStats::Add(const Frame& frame) {
     totals_.push_back(static_cast<float>(frame.TotalMs()));
     updates_.push_back(static_cast<float>(frame.updateMs));
-    if (frame.drawn) draws_.push_back(static_cast<float>(frame.drawMs));
+    if (frame.drawn) {
+        draws_.push_back(static_cast<float>(frame.drawMs));
+        presents_.push_back(static_cast<float>(frame.presentMs));
+    }
+    if (frame.heldMs > 0) {
+        ++holds_;
+        heldMs_ += frame.heldMs;
+        longestHoldMs_ = std::max(longestHoldMs_, frame.heldMs);
+    }
     // Keep the five slowest, slowest first.
     int at = slowestCount_;
     while (at > 0 && slowest_[static_cast<size_t>(at - 1)].TotalMs() < frame.TotalMs()) --at;
@@ -57,13 +66,20 @@ void FrameStats::Print(std::ostream& out) const {
     row("frame", totals_);
     row("update", updates_);
     row("draw", draws_);
+    row("present", presents_);
+    std::snprintf(line, sizeof(line),
+                  "  loading holds: %d, %.1f ms in all, longest %.1f ms (a new scene's art "
+                  "rasterised behind the loading screen)\n",
+                  holds_, heldMs_, longestHoldMs_);
+    out << line;
     out << "  slowest frames:\n";
     for (int i = 0; i < slowestCount_; ++i) {
         const Frame& f = slowest_[static_cast<size_t>(i)];
         std::snprintf(line, sizeof(line),
-                      "    #%llu at %.2f s: %.2f ms (update %.2f, draw %.2f, end of frame %.2f)",
+                      "    #%llu at %.2f s: %.2f ms (update %.2f, draw %.2f, present %.2f, end of "
+                      "frame %.2f)",
                       static_cast<unsigned long long>(f.number), f.gameTime, f.TotalMs(),
-                      f.updateMs, f.drawMs, f.endMs);
+                      f.updateMs, f.drawMs, f.presentMs, f.endMs);
         out << line;
         const FrameNotes& n = f.notes;
         auto note = [&](const char* what, int count, double ms) {

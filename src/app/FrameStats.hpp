@@ -1,7 +1,9 @@
 #pragma once
 // --frame-stats: the wall time of every frame, split into update, draw (building the draw list,
-// drawing it, capture and present) and end of frame (destroys and scene loads), with what heavy
-// work each did (FrameNotes). On exit it prints p50/p99/max and the five slowest frames.
+// drawing it, capture), present (with vsync, the wait for it) and end of frame (destroys and
+// scene loads), with what heavy work each did (FrameNotes). A new scene's loading hold (the
+// loading screen kept up while its art is rasterised) is counted apart, as the loading time it
+// is. On exit it prints p50/p99/max, the holds and the five slowest frames.
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -16,10 +18,11 @@ class FrameStats {
     struct Frame {
         uint64_t number = 0;
         double gameTime = 0;
-        double updateMs = 0, drawMs = 0, endMs = 0;
+        double updateMs = 0, drawMs = 0, presentMs = 0, endMs = 0;
+        double heldMs = 0;  ///< loading hold before the frame was drawn (not in TotalMs)
         bool drawn = false;
         FrameNotes notes;
-        double TotalMs() const { return updateMs + drawMs + endMs; }
+        double TotalMs() const { return updateMs + drawMs + presentMs + endMs; }
     };
 
     FrameStats();
@@ -35,7 +38,9 @@ class FrameStats {
     const std::array<Frame, 5>& Slowest() const { return slowest_; }
 
   private:
-    std::vector<float> totals_, updates_, draws_;
+    std::vector<float> totals_, updates_, draws_, presents_;
+    int holds_ = 0;
+    double heldMs_ = 0, longestHoldMs_ = 0;
     std::array<Frame, 5> slowest_{};
     int slowestCount_ = 0;
     size_t peakTextureBytes_ = 0;

@@ -28,17 +28,10 @@ size_t RecordingHaptics::Count(HapticType type) const {
     return static_cast<size_t>(std::count(presets.begin(), presets.end(), type));
 }
 
-namespace Haptics {
-namespace {
-IHaptics* gInstalled = nullptr;
-}
-IHaptics& Get() {
+template <>
+IHaptics& Haptics::BuiltIn() {
     static DesktopHaptics desktop;
-    return gInstalled ? *gInstalled : desktop;
+    return desktop;
 }
-void Install(IHaptics* haptics) {
-    gInstalled = haptics;
-}
-}  // namespace Haptics
 
 }  // namespace carspa

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ServiceLocator.hpp"
+
 namespace carspa {
 
 enum class HapticType {
@@ -57,10 +59,8 @@ class RecordingHaptics final : public IHaptics {
 };
 
 /// The process-wide haptics service (a DesktopHaptics unless one was installed).
-namespace Haptics {
-IHaptics& Get();
-/// Not owned; null restores the default.
-void Install(IHaptics* haptics);
-}  // namespace Haptics
+using Haptics = ServiceLocator<IHaptics>;
+template <>
+IHaptics& Haptics::BuiltIn();
 
 }  // namespace carspa

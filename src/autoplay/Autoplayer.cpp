@@ -5,6 +5,7 @@
 #include "ads/ConsentDialog.hpp"
 #include "ads/RewardedVideoOverlay.hpp"
 #include "autoplay/Gestures.hpp"
+#include "autoplay/Report.hpp"
 #include "autoplay/players/ToolPlayers.hpp"
 #include "autoplay/players/WashRepairPlayers.hpp"
 #include "core/Camera.hpp"
@@ -23,6 +24,10 @@
 namespace carspa {
 
 namespace {
+
+using Report::Coins;
+using Report::Owned;
+using Report::Say;
 
 constexpr float kStepTimeout = 60.0f;
 constexpr float kScreenTimeout = 60.0f;     // the menu or the panels after a level
@@ -43,6 +48,13 @@ Autoplayer::Autoplayer(World& world, AutoplayPlan plan)
 Autoplayer::~Autoplayer() = default;
 
 PointerState Autoplayer::Next() {
+    if (!toldPurse_ && Report::SaveRead()) {
+        // What the player has before anything is taken, so the run's lines add up to the save.
+        toldPurse_ = true;
+        const SaveDataFields& d = SaveSystem::Instance->DataFields;
+        Say("starting with " + std::to_string(d.coins) + " coins; owned tools: " + Owned(d.Tools) +
+            "; stickers: " + Owned(d.Stickers) + "; colours: " + Owned(d.Colors));
+    }
     WatchCompletion();
     // The consent form, or a rewarded video, covers the game: the level waits meanwhile.
     if (!video_.Valid() && ConsentDialog::Current()) video_ = AnswerConsent();
@@ -62,11 +74,14 @@ void Autoplayer::WatchCompletion() {
         watchedScene_ = gm;
         completedAt_ = -1;
         leftAt_ = -1;
+        levelStartCoins_ = -1;
     }
+    if (gm && levelStartCoins_ < 0 && Report::SaveRead()) levelStartCoins_ = Coins();
     if (completedAt_ < 0 && gm && gm->Complete_Panel && gm->Complete_Panel->activeInHierarchy()) {
         completedAt_ = world_.time().time;
         ++levelsCompleted_;
-        std::printf("autoplay: level %d complete at %.2f s\n", gm->currentLevel + 1, completedAt_);
+        std::printf("autoplay: level %d complete at %.2f s, +%d coins\n", gm->currentLevel + 1,
+                    completedAt_, Coins() - levelStartCoins_);
         std::fflush(stdout);
     }
     if (completedAt_ < 0) return;
@@ -253,18 +268,22 @@ PointerScript Autoplayer::UnlockCollectionItem(MenuManager& menu) {
 PointerScript Autoplayer::UnlockAndTell(Button& unlock) {
     CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
     if (!Gestures::Pressable(&unlock) || !SaveSystem::Instance) co_return;
-    const std::vector<bool> before = SaveSystem::Instance->DataFields.Tools;
+    const SaveDataFields before = SaveSystem::Instance->DataFields;
     CARSPA_YIELD_ALL(TapButton(unlock));
     co_yield Idle();
     if (!SaveSystem::Instance) co_return;
-    const std::vector<bool>& after = SaveSystem::Instance->DataFields.Tools;
-    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
-        if (after[i] && !before[i]) {
-            std::printf("autoplay: collection unlocked tool %zu for %d coins\n", i,
-                        MenuManager::kUnlockPrice);
-            std::fflush(stdout);
-        }
-    }
+    const SaveDataFields& after = SaveSystem::Instance->DataFields;
+    const int paid = before.coins - after.coins;
+    auto tell = [paid](const char* kind, const std::vector<bool>& was,
+                       const std::vector<bool>& now) {
+        for (size_t i = 0; i < now.size() && i < was.size(); ++i)
+            if (now[i] && !was[i])
+                Say("collection unlocked " + std::string(kind) + " " + std::to_string(i) + " for " +
+                    std::to_string(paid) + " coins");
+    };
+    tell("tool", before.Tools, after.Tools);
+    tell("sticker", before.Stickers, after.Stickers);
+    tell("colour", before.Colors, after.Colors);
 }
 
 // The garage: dismiss an upgrade's notice; while the coins pay for one, open the garage and
@@ -295,10 +314,19 @@ PointerScript Autoplayer::UpgradeGarage(MenuManager& menu) {
         if (best < 0 || levels.Current(k) < levels.Current(best)) best = k;
     }
     if (best < 0) return PointerScript();
-    return Look(*garage->UpgradeButtons[static_cast<size_t>(best)],
-                "garage item " + std::to_string(best) + " upgraded to level " +
-                    std::to_string(levels.Current(best) + 1) + " for " +
-                    std::to_string(MetaGarageManager::kUpgradePrice) + " coins");
+    return UpgradeAndTell(*garage->UpgradeButtons[static_cast<size_t>(best)], best);
+}
+
+PointerScript Autoplayer::UpgradeAndTell(Button& upgrade, int item) {
+    CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
+    if (!Gestures::Pressable(&upgrade) || !SaveSystem::Instance) co_return;
+    const int coins = Coins();
+    CARSPA_YIELD_ALL(TapButton(upgrade));
+    co_yield Idle();
+    if (!SaveSystem::Instance) co_return;
+    const int level = SaveSystem::Instance->DataFields.garageSaveData.Current(item);
+    Say("garage item " + std::to_string(item) + " upgraded to level " + std::to_string(level) +
+        " for " + std::to_string(coins - Coins()) + " coins");
 }
 
 PointerScript Autoplayer::Look(Button& button, std::string taken) {
@@ -400,9 +428,19 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             if (last.held) co_yield Release(last.position);
         }
     } else if (!choices.empty() && stillOn()) {
-        // A decoration step: pick one of the offered choices, as a player would.
-        Button* pick = choices[static_cast<size_t>(choiceSeed_++) % choices.size()];
-        CARSPA_YIELD_ALL(TapButton(*pick));
+        if (Gestures::Pressable(level.SkipBTN)) {
+            // A decoration the level lets the player pass over: this player leaves it off,
+            // after a look at what was on offer.
+            CARSPA_YIELD_ALL(Gestures::Rest(world_, kLookSeconds));
+            if (stillOn() && Gestures::Pressable(level.SkipBTN)) {
+                Log::Info("autoplay: step " + std::to_string(step + 1) + " skipped");
+                CARSPA_YIELD_ALL(TapButton(*level.SkipBTN));
+            }
+        } else {
+            // A decoration step: pick one of the offered choices, as a player would.
+            Button* pick = choices[static_cast<size_t>(choiceSeed_++) % choices.size()];
+            CARSPA_YIELD_ALL(TapButton(*pick));
+        }
     }
 
     // Steps that end with Next (decorations, or a step the player only looks at).

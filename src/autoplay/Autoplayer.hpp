@@ -4,12 +4,16 @@
 // button's badge shows, unlocks a collection item and upgrades the garage while the coins pay
 // for them (one "autoplay: ..." line for each), closes any panel left open, waits for the
 // showcase car to arrive and taps Play. In a level it waits for a step's button holder to
-// settle, taps the tool button (or a decoration choice), hands the step to the step player
+// settle, taps the tool button (or a decoration choice, or Skip where a decoration offers
+// it), hands the step to the step player
 // that knows the tool, and taps Next when the level offers it; when the complete panel opens
 // it prints
-//   autoplay: level N complete at T s
+//   autoplay: level N complete at T s, +C coins
 // and plays the reward panels that follow (RewardChainPlayer) back to the menu, where the next
-// car is waiting. It looks at the scene to decide where to press; it never calls a game
+// car is waiting. Its first line tells what the save holds at the start (coins, owned tools,
+// stickers and colours); every line that gains or spends says what it took and what it cost,
+// read off the balance around the tap, so a whole run's lines add up to the save it ends
+// with. It looks at the scene to decide where to press; it never calls a game
 // operation.
 //
 // A run that starts in the gameplay scene plays that one level and asks the app to quit
@@ -62,8 +66,10 @@ class Autoplayer {
     PointerScript TakeMenuRewards(MenuManager& menu);
     PointerScript UpgradeGarage(MenuManager& menu);
     PointerScript UnlockCollectionItem(MenuManager& menu);
-    /// Taps a collection's coin unlock and prints the tool it gave.
+    /// Taps a collection's coin unlock and prints what it gave and what it cost.
     PointerScript UnlockAndTell(Button& unlock);
+    /// Taps a garage item's upgrade and prints its new level and what it cost.
+    PointerScript UpgradeAndTell(Button& upgrade, int item);
     /// A glance, then a tap on `button` if it can still be pressed; a tap that takes something
     /// prints "autoplay: " + `taken`.
     PointerScript Look(Button& button, std::string taken = {});
@@ -86,6 +92,8 @@ class Autoplayer {
     double completedAt_ = -1;
     double leftAt_ = -1;  // when the way back to the menu started
     int levelsCompleted_ = 0;
+    int levelStartCoins_ = -1;  // the balance when the watched gameplay scene began
+    bool toldPurse_ = false;
     int choiceSeed_ = 0;
 };
 

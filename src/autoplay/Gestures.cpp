@@ -53,7 +53,6 @@ PointerScript Tap(World& world, Vec2 at) {
     co_yield Press(at);
     while (Waiting(world, begin, kTapSeconds)) co_yield Hold(at);
     co_yield Release(at);
-    co_yield Idle(at);
 }
 
 PointerScript Drag(World& world, Vec2 from, Vec2 to, double seconds) {

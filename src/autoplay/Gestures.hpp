@@ -27,7 +27,8 @@ Button* FindButton(const GameObject& root, std::string_view method);
 // frame rate. A script runs before the frame it steers, so it reads the time of the frame
 // before; a wait ends on the frame nearest its length (within half a frame).
 
-/// A finger's tap: press, hold, release kTapSeconds after the press, then rest a frame.
+/// A finger's tap: press, hold, release kTapSeconds after the press. Whatever the finger does
+/// next starts on the following frame (a rest counted in frames would last longer at 30 fps).
 PointerScript Tap(World& world, Vec2 at);
 inline constexpr double kTapSeconds = 4.0 / 60.0;
 /// Press at `from`, move to `to` over `seconds`, release there.

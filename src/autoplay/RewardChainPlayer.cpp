@@ -1,9 +1,9 @@
 #include "autoplay/RewardChainPlayer.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "autoplay/Gestures.hpp"
+#include "autoplay/Report.hpp"
 #include "core/GameObject.hpp"
 #include "level/GameManager.hpp"
 #include "menu/SpinWheelManager.hpp"
@@ -14,20 +14,14 @@ namespace carspa {
 
 namespace {
 
+using Report::Coins;
+using Report::Say;
+
 constexpr double kLook = 40.0 / 60.0;  // a player takes in a panel before pressing
 constexpr double kPop = 80.0 / 60.0;   // a prize pops in over a second
 
 bool Active(const GameObject* go) {
     return go && go->activeInHierarchy();
-}
-
-void Say(const std::string& line) {
-    std::printf("autoplay: %s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-int Coins() {
-    return SaveSystem::Instance ? SaveSystem::Instance->DataFields.coins : 0;
 }
 
 PointerScript TapButton(World& world, Button* button) {

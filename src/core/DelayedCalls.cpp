@@ -8,6 +8,7 @@
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/Reflection.hpp"
+#include "core/Time.hpp"
 
 namespace carspa {
 
@@ -27,8 +28,9 @@ bool DelayedCalls::Has(const Behaviour& owner, std::string_view method) const {
     return false;
 }
 
-void DelayedCalls::Run(double now) {
+void DelayedCalls::Run(Time& time, double upTo) {
     constexpr double kSlack = 1e-5;
+    const double now = std::min(upTo, time.time);
     dueScratch_.clear();
     for (size_t i = 0; i < entries_.size(); ++i)
         if (!entries_[i].dead && now + kSlack >= entries_[i].due) dueScratch_.push_back(i);
@@ -48,6 +50,7 @@ void DelayedCalls::Run(double now) {
             entries_[idx].dead = true;
         }
         try {
+            AtEventTime at(time, e.due);
             e.method->call(*e.owner, MethodArg{});
         } catch (const std::exception& ex) {
             Log::Error("Delayed call " + e.method->name + " on '" + e.owner->gameObject().Path() +

@@ -7,14 +7,17 @@ namespace carspa {
 
 class Behaviour;
 struct MethodInfo;
+struct Time;
 
 class DelayedCalls {
   public:
     void Schedule(Behaviour& owner, const MethodInfo& method, double due, float repeat);
     void Cancel(const Behaviour& owner, std::string_view method);  // "" = all of owner's
     bool Has(const Behaviour& owner, std::string_view method) const;
-    /// Runs every call due by `now`, earliest first (ties in scheduling order).
-    void Run(double now);
+    /// Runs every call due by `upTo` (at most this frame's time), earliest first (ties in
+    /// scheduling order), each at the time it was due (`Time::eventTime`). Calls scheduled
+    /// meanwhile wait for the next frame.
+    void Run(Time& time, double upTo);
 
   private:
     struct Entry {

@@ -23,19 +23,22 @@ bool Resolve(const SceneEventListener& l, Component*& component, const MethodInf
         method = m;
         return true;
     };
-    if (l.targetComponent) {
-        if (!fits(*l.targetComponent)) {
-            const TypeInfo* t = TypeRegistry::Global().Of(*l.targetComponent);
+    if (l.TargetGone()) {
+        why = "the listener's target has been deleted";
+        return false;
+    }
+    if (Component* target = l.targetComponent.Get()) {
+        if (!fits(*target)) {
+            const TypeInfo* t = TypeRegistry::Global().Of(*target);
             why = "no method '" + l.method + "' on " +
                   (t ? t->name : std::string("an unregistered component"));
             return false;
         }
-    } else if (l.targetObject) {
-        for (size_t i = 0; i < l.targetObject->ComponentCount() && !component; ++i)
-            fits(l.targetObject->ComponentAt(i));
+    } else if (GameObject* target = l.targetObject.Get()) {
+        for (size_t i = 0; i < target->ComponentCount() && !component; ++i)
+            fits(target->ComponentAt(i));
         if (!component) {
-            why =
-                "no component of '" + l.targetObject->Path() + "' has a method '" + l.method + "'";
+            why = "no component of '" + target->Path() + "' has a method '" + l.method + "'";
             return false;
         }
     } else {
@@ -50,11 +53,25 @@ bool Resolve(const SceneEventListener& l, Component*& component, const MethodInf
     return true;
 }
 
+// The object's own SetActive, for a listener on an object (not one of its components).
+GameObject* SetActiveTarget(const SceneEventListener& l) {
+    return l.targetComponent.Empty() && l.method == "SetActive" ? l.targetObject.Get() : nullptr;
+}
+
 }  // namespace
 
+SceneEventListener SceneEventListener::Calling(Component& target, std::string method,
+                                               MethodArg arg) {
+    return {{}, ComponentWeak<Component>(target), std::move(method), arg};
+}
+
+SceneEventListener SceneEventListener::Calling(GameObject& target, std::string method,
+                                               MethodArg arg) {
+    return {GameObjectWeak(target), {}, std::move(method), arg};
+}
+
 std::string SceneEvent::Check(const SceneEventListener& l) {
-    if (l.targetObject && !l.targetComponent && l.method == "SetActive")
-        return l.arg.kind == ArgKind::Bool ? "" : "SetActive takes a bool";
+    if (SetActiveTarget(l)) return l.arg.kind == ArgKind::Bool ? "" : "SetActive takes a bool";
     Component* c;
     const MethodInfo* m;
     std::string why;
@@ -63,10 +80,12 @@ std::string SceneEvent::Check(const SceneEventListener& l) {
 
 void SceneEvent::Invoke() const {
     for (const SceneEventListener& l : listeners) {
+        // A target deleted since the scene was loaded (a spent prop, a closed panel) has
+        // nothing left to call, like a code listener whose owner has gone.
+        if (l.TargetGone()) continue;
         try {
-            if (l.targetObject && !l.targetComponent && l.method == "SetActive" &&
-                l.arg.kind == ArgKind::Bool) {
-                l.targetObject->SetActive(l.arg.b);
+            if (GameObject* object = SetActiveTarget(l); object && l.arg.kind == ArgKind::Bool) {
+                object->SetActive(l.arg.b);
                 continue;
             }
             Component* c;

@@ -2,24 +2,34 @@
 // A scene event: listeners configured in the scene (a target object or component, a method
 // name, an optional argument), invoked in order, plus listeners added by code. A failing
 // listener (unknown method, wrong argument, an exception) is logged and the rest still run.
-// A listener added by code belongs to a component and is skipped once that is deleted.
+// A listener added by code belongs to a component and is skipped once that is deleted; a
+// listener from the scene whose target has been deleted is skipped the same way.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/ComponentWeak.hpp"
 #include "core/OwnedCallback.hpp"
 #include "core/Reflection.hpp"
 
 namespace carspa {
 
-class GameObject;
-class Component;
-
 struct SceneEventListener {
-    GameObject* targetObject = nullptr;    ///< the object; its components are searched for `method`
-    Component* targetComponent = nullptr;  ///< or a component directly
+    GameObjectWeak targetObject;               ///< the object; its components are searched
+    ComponentWeak<Component> targetComponent;  ///< or a component directly
     std::string method;
     MethodArg arg;
+
+    /// A listener calling `method` on `target` (a component, or an object whose components are
+    /// searched; "SetActive" with a bool is the object's own), as a scene file writes one.
+    static SceneEventListener Calling(Component& target, std::string method, MethodArg arg = {});
+    static SceneEventListener Calling(GameObject& target, std::string method, MethodArg arg = {});
+
+    /// It was given a target that has been deleted since.
+    bool TargetGone() const {
+        return targetComponent.Empty() ? !targetObject.Empty() && !targetObject.Alive()
+                                       : !targetComponent.Alive();
+    }
 };
 
 class SceneEvent {

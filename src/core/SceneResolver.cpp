@@ -198,9 +198,10 @@ void SceneResolver::ResolveListener(const PendingEvent& e) {
     bool unknowable = false;
     GameObject* target = Walk(std::string_view(text).substr(0, hash), e.holder, why, unknowable);
     if (unknowable) return;
+    Component* component = nullptr;
     if (target && hash != std::string::npos) {
-        l.targetComponent = ComponentOn(*target, std::string_view(text).substr(hash + 1), why);
-        if (!l.targetComponent) target = nullptr;
+        component = ComponentOn(*target, std::string_view(text).substr(hash + 1), why);
+        if (!component) target = nullptr;
     }
     if (!target) {
         job_.Fail(e.path, e.field + ".target",
@@ -208,15 +209,18 @@ void SceneResolver::ResolveListener(const PendingEvent& e) {
                       " (expected a path to an object, or \"Path#Type\" for a component)");
         return;
     }
-    l.targetObject = target;
-    if (l.targetComponent) l.targetObject = nullptr;
+    // Watched, not owned: the target may be deleted long before the listener's event.
+    if (component)
+        l.targetComponent = ComponentWeak<Component>(*component);
+    else
+        l.targetObject = GameObjectWeak(*target);
 
     // Which argument the method takes decides how the written one is read.
     ArgKind wants = ArgKind::None;
     bool found = false;
     std::vector<std::string> available;
-    if (l.targetComponent) {
-        const TypeInfo* t = TypeRegistry::Global().Of(*l.targetComponent);
+    if (component) {
+        const TypeInfo* t = TypeRegistry::Global().Of(*component);
         if (const MethodInfo* m = t ? t->FindMethod(l.method) : nullptr) {
             wants = m->arg;
             found = true;

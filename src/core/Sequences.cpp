@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/DelayedCalls.hpp"
 #include "core/Log.hpp"
 #include "core/Time.hpp"
 
@@ -22,7 +23,7 @@ Sequences::~Sequences() {
     Sweep();
 }
 
-SequenceId Sequences::Start(Behaviour& owner, Routine routine, const Time& time) {
+SequenceId Sequences::Start(Behaviour& owner, Routine routine, Time& time) {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
     SequenceId id = nextId_++;
@@ -45,7 +46,7 @@ bool Sequences::Resume(size_t index, const Time& time) {
     }
     auto& p = h.promise();
     e.suspendedFrame = time.frameCount;
-    e.resumeAt = p.wait == WaitKind::Seconds ? time.time + static_cast<double>(p.seconds) : 0;
+    e.resumeAt = p.wait == WaitKind::Seconds ? time.eventTime + static_cast<double>(p.seconds) : 0;
     return true;
 }
 
@@ -73,7 +74,7 @@ void Sequences::StopEverything() {
         }
 }
 
-void Sequences::Tick(const Time& time) {
+void Sequences::Tick(Time& time, DelayedCalls& calls) {
     // Waits compare against the frame's time with a little slack, so 90 frames of 1/60 s
     // satisfy a 1.5 s wait despite float rounding.
     constexpr double kSlack = 1e-5;
@@ -99,12 +100,22 @@ void Sequences::Tick(const Time& time) {
             case WaitKind::EndOfFrame:
                 break;
         }
-        if (due) Resume(i, time);
+        if (!due) continue;
+        // After WaitForSeconds the step runs at the time its wait was due; other waits end with
+        // the frame's own work.
+        double at = time.eventTime;
+        if (p.wait == WaitKind::Seconds) {
+            at = e.resumeAt;
+            calls.Run(time, at);  // may start or stop sequences: look the entry up again
+            if (entries_[i].dead) continue;
+        }
+        AtEventTime scope(time, at);
+        Resume(i, time);
     }
     Sweep();
 }
 
-void Sequences::TickEndOfFrame(const Time& time) {
+void Sequences::TickEndOfFrame(Time& time) {
     size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];

@@ -7,26 +7,31 @@
 namespace carspa {
 
 class Behaviour;
+class DelayedCalls;
 struct Time;
 
 class Sequences {
   public:
     ~Sequences();
-    SequenceId Start(Behaviour& owner, Routine routine, const Time& time);
+    /// Runs the first step at once; its waits count from `time.eventTime`.
+    SequenceId Start(Behaviour& owner, Routine routine, Time& time);
     void Stop(Behaviour& owner, SequenceId id);
     void StopAll(Behaviour& owner);
     void StopEverything();
-    /// Resumes every sequence whose wait is over (seconds, frame, condition).
-    void Tick(const Time& time);
+    /// Resumes every sequence whose wait is over (seconds, frame, condition). A sequence
+    /// resumed after WaitForSeconds runs at the time its wait was due, so its next wait counts
+    /// from there rather than from this frame; the delayed calls due before (or with) it run
+    /// first, so sequences and calls keep one timeline within a frame.
+    void Tick(Time& time, DelayedCalls& calls);
     /// Resumes the sequences waiting for the end of the frame.
-    void TickEndOfFrame(const Time& time);
+    void TickEndOfFrame(Time& time);
 
   private:
     struct Entry {
         Routine::Handle handle{};
         Behaviour* owner = nullptr;
         SequenceId id = 0;
-        double resumeAt = 0;
+        double resumeAt = 0;  ///< when a WaitForSeconds is due
         uint64_t suspendedFrame = 0;
         bool dead = false;
     };

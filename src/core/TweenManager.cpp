@@ -47,6 +47,7 @@ Tween TweenManager::Make(Kind kind, Transform* transform, const void* target, in
     s.cycle = 0;
     s.duration = std::max(duration, 0.0f);
     s.time = 0;
+    s.clock = world_.time().eventTime;
     s.target = target;
     s.transform = transform;
     s.start = {};
@@ -268,23 +269,24 @@ void TweenManager::Reclaim() {
 
 // --- running ---------------------------------------------------------------------------------
 
-void TweenManager::Update(float dt) {
+void TweenManager::Update(double now) {
     if (active_.empty()) return;
     ++updating_;
     // Tweens made while this runs (by callbacks or setters) wait for the next frame.
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
         Slot& s = slots_[active_[i]];
-        if (s.phase == Phase::Waiting || s.phase == Phase::Running) Advance(s, dt);
+        if (s.phase == Phase::Waiting || s.phase == Phase::Running) Advance(s, now);
     }
     --updating_;
     if (!updating_) Reclaim();
 }
 
-void TweenManager::Advance(Slot& s, float dt) {
+void TweenManager::Advance(Slot& s, double now) {
     const uint32_t generation = s.generation;
     auto alive = [&] { return s.generation == generation && s.phase == Phase::Running; };
-    double step = std::max(dt, 0.0f);
+    double step = std::max(0.0, now - s.clock);
+    s.clock = now;
     if (s.phase == Phase::Waiting) {
         s.time -= step;
         if (s.time > kSlack) return;
@@ -295,22 +297,26 @@ void TweenManager::Advance(Slot& s, float dt) {
         if (!alive()) return;  // the getter killed it
     }
     if (s.kind == Kind::Shake) {
-        AdvanceShake(s, step);
+        AdvanceShake(s, step, now);
         return;
     }
     s.time += step;
     bool finished = false;
+    double overshoot = 0;  // how long ago the last loop ended
     if (s.duration <= kSlack) {
         finished = true;
+        overshoot = s.time;
     } else if (s.time >= s.duration - kSlack) {
         double done = std::floor((s.time + kSlack) / s.duration);
         s.time = std::max(0.0, s.time - done * s.duration);
         double cycle = static_cast<double>(s.cycle) + done;
         if (s.loops > 0) {
-            if (cycle >= s.loops)
+            if (cycle >= s.loops) {
                 finished = true;
-            else
+                overshoot = s.time + (cycle - s.loops) * s.duration;
+            } else {
                 s.cycle = static_cast<int>(cycle);
+            }
         } else if (s.loopType == LoopType::Incremental) {
             s.cycle = static_cast<int>(std::min(cycle, 2e9));
         } else {
@@ -318,7 +324,7 @@ void TweenManager::Advance(Slot& s, float dt) {
         }
     }
     if (finished) {
-        Finish(s);
+        Finish(s, now, overshoot);
         return;
     }
     Write(s, Sample(s, s.cycle, s.time / s.duration));
@@ -438,7 +444,7 @@ TweenManager::Value TweenManager::Sample(const Slot& s, int cycle, double fracti
     return out;
 }
 
-void TweenManager::Finish(Slot& s) {
+void TweenManager::Finish(Slot& s, double now, double overshoot) {
     const int last = s.loops > 0 ? s.loops - 1 : 0;
     const Value endValue =
         s.kind == Kind::Shake ? s.start : Sample(s, s.duration <= kSlack ? 0 : last, 1.0);
@@ -449,22 +455,23 @@ void TweenManager::Finish(Slot& s) {
     // Moved out first: the callback may make tweens that reuse this slot's neighbours, or
     // kill and re-create tweens on the same target.
     OwnedCallback<void()> callback = std::exchange(s.onComplete, {});
+    AtEventTime at(world_.MutableTime(), now - overshoot);
     callback();
 }
 
 // The shake runs through `segments` equal legs, each from the last offset to a new one; the
 // offsets are drawn as it goes, so a long shake needs no stored path.
-void TweenManager::AdvanceShake(Slot& s, double step) {
+void TweenManager::AdvanceShake(Slot& s, double step, double now) {
     const double leg = s.duration / s.segments;
     s.time += step;
     if (leg <= kSlack) {
-        Finish(s);
+        Finish(s, now, s.time);
         return;
     }
     while (s.time >= leg - kSlack) {
         s.time = std::max(0.0, s.time - leg);
         if (++s.segment >= s.segments) {
-            Finish(s);
+            Finish(s, now, s.time);
             return;
         }
         s.fromOffset = s.toOffset;

@@ -8,11 +8,13 @@
 // setter could write into freed memory. A GameObject stands for its transform and for any tween
 // keyed on the object itself.
 //
-// Timing: tweens advance in the frame's tween phase by the frame's (clamped) delta time, also
-// on inactive objects. A tween reads its start value when it starts, at its first update after
-// its delay, so a tween made while another runs on the same value continues from wherever that
-// one has got to (and, updated after it, wins). Tweens made during the tween phase (in a
-// completion callback) first update in the next frame.
+// Timing: tweens advance in the frame's tween phase to the frame's time, also on inactive
+// objects. A tween counts from the moment it was made (`Time::eventTime`): one made in a frame
+// first moves in the next, and one made in a completion callback counts from the time the
+// finished tween was due, so a chain of tweens keeps exact time at any frame rate. A tween
+// reads its start value when it starts, at its first update after its delay, so a tween made
+// while another runs on the same value continues from wherever that one has got to (and,
+// updated after it, wins). Tweens made during the tween phase first update in the next frame.
 //
 // Once warm the pool makes no allocation per frame; a new tween may allocate only for its
 // std::function captures.
@@ -92,7 +94,8 @@ class TweenManager : public IDestroyListener {
     int ActiveCount() const { return live_; }
 
     // --- driven by World -------------------------------------------------------------------
-    void Update(float dt);
+    /// Advances every tween to game time `now` (the frame's time).
+    void Update(double now);
     void OnDestroyed(const void* target) override;
 
   private:
@@ -127,7 +130,8 @@ class TweenManager : public IDestroyListener {
         int loops = 1;     ///< -1: endless
         int cycle = 0;     ///< loops completed (for Yoyo/Restart only its parity matters)
         float duration = 0;
-        double time = 0;  ///< remaining delay while Waiting, then time into the current loop
+        double time = 0;   ///< remaining delay while Waiting, then time into the current loop
+        double clock = 0;  ///< the game time it has been advanced to (made: when it was made)
         const void* target = nullptr;
         Transform* transform = nullptr;
         Value start, end, change;
@@ -153,13 +157,15 @@ class TweenManager : public IDestroyListener {
     Tween MakeTransform(Kind kind, Transform& t, int axis, Vec3 end, float duration);
     Slot* Find(const Tween& handle);
     const Slot* Find(const Tween& handle) const;
-    void Advance(Slot& s, float dt);
-    void AdvanceShake(Slot& s, double step);
+    void Advance(Slot& s, double now);
+    void AdvanceShake(Slot& s, double step, double now);
     void Begin(Slot& s);
     Value Read(const Slot& s) const;
     void Write(Slot& s, const Value& v);
     Value Sample(const Slot& s, int cycle, double fraction) const;
-    void Finish(Slot& s);
+    /// Writes the end value and runs the completion at the time it was due, `overshoot`
+    /// seconds before `now`.
+    void Finish(Slot& s, double now, double overshoot);
     Vec2 ShakeOffset(Slot& s);
     void MarkDead(Slot& s);
     void Reclaim();

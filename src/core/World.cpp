@@ -55,7 +55,7 @@ GameObject& World::CreateStaged(std::string name) {
 
 void World::Destroy(GameObject& object, float delay) {
     if (object.isRoot_) return;
-    pendingDestroys_.push_back({&object, nullptr, time_.time + delay});
+    pendingDestroys_.push_back({&object, nullptr, time_.eventTime + delay});
     if (delay <= 0) object.destroyPending_ = true;
 }
 
@@ -89,6 +89,10 @@ void World::Advance(float seconds, float dt) {
 
 void World::Update(float dt, const PointerState& pointer) {
     time_.deltaTime = std::clamp(dt, 0.0f, time_.maximumDeltaTime);
+    // The frame's own work (pointer, Start, Update, LateUpdate) stands at the frame's start:
+    // the pointer was read then, and what that work starts counts from there. Timed callbacks
+    // run at the moment they were due within the frame (see Time::eventTime).
+    time_.eventTime = time_.time;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     clock_.Tick(time_.deltaTime);
@@ -98,9 +102,10 @@ void World::Update(float dt, const PointerState& pointer) {
     mainThread_.Drain(time_.time);
     pointerRouter_->Route(pointer);
 
-    // Fixed contact steps catch up with the frame's time.
+    // Fixed contact steps catch up with the frame's time; each runs at its own time.
     while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-6) {
         time_.fixedTime += time_.fixedDeltaTime;
+        AtEventTime at(time_, time_.fixedTime);
         contacts_->Step(time_.fixedDeltaTime);
     }
 
@@ -117,15 +122,17 @@ void World::Update(float dt, const PointerState& pointer) {
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
 
-    sequences_->Tick(time_);
-    calls_->Run(time_.time);
-    tweens_->Update(time_.deltaTime);
+    sequences_->Tick(time_, *calls_);
+    calls_->Run(time_, time_.time);
+    tweens_->Update(time_.time);
 
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     }
+    // From here to the next frame (end of frame, code between frames) the time is the frame's.
+    time_.eventTime = time_.time;
 }
 
 void World::EndFrame() {
@@ -195,6 +202,7 @@ void World::DestroyComponentNow(Component& component) {
     for (auto& p : pendingDestroys_)
         if (p.component == &component) p.component = nullptr;
     GameObject& owner = *component.gameObject_;
+    if (component.HearsContacts()) --owner.contactListeners_;
     component.HandleDestroy();
     NotifyDestroyed(&component);
     auto& list = owner.components_;
@@ -234,7 +242,7 @@ void World::StopSequences(Behaviour& owner) {
 }
 
 void World::ScheduleCall(Behaviour& owner, const MethodInfo& method, float delay, float repeat) {
-    calls_->Schedule(owner, method, time_.time + static_cast<double>(std::max(delay, 0.0f)),
+    calls_->Schedule(owner, method, time_.eventTime + static_cast<double>(std::max(delay, 0.0f)),
                      repeat);
 }
 void World::CancelCalls(Behaviour& owner, std::string_view method) {

@@ -19,6 +19,15 @@ bool CallsAny(const Button& b) {
     }
     return false;
 }
+
+// A tool that moves a part of itself (a side brush sweeping the car) is at work on its own.
+bool AtWork(const GameObject& go, TweenManager& tw) {
+    if (!go.activeInHierarchy()) return false;
+    if (tw.IsTweening(go.transform())) return true;
+    for (size_t i = 0; i < go.ChildCount(); ++i)
+        if (AtWork(go.Child(i), tw)) return true;
+    return false;
+}
 }  // namespace
 
 // What the player is waiting on, if nothing moves by itself.
@@ -28,7 +37,7 @@ IdleHint::Shown IdleHint::Wanted(LevelManager& level) const {
     const ToolData& data = level.AllTools[step];
     TweenManager& tw = world().Tweens();
     if (data.Tool && data.Tool->activeInHierarchy() && level.currentTool == step)
-        return tw.IsTweening(data.Tool->transform()) ? Shown::Nothing : Shown::Hand;
+        return AtWork(*data.Tool, tw) ? Shown::Nothing : Shown::Hand;
     GameObject* holder = data.ToolButtonHolder;
     if (!holder || !holder->activeInHierarchy() || tw.IsTweening(holder->transform()))
         return Shown::Nothing;

@@ -116,6 +116,7 @@ void LevelManager::IntroduceToolButtonHolder(int index) {
 void LevelManager::SlideInHolder(int index, float delay) {
     if (index < 0 || index >= StepCount()) return;
     ShowCaption(index);
+    AllTools[index].OnOffered.Invoke();
     GameObject* holder = AllTools[index].ToolButtonHolder;
     if (!holder) return;
     holder->SetActive(true);
@@ -306,10 +307,11 @@ void LevelManager::GoForward() {
         SetActive(AllTools[currentTool].Tool, false);
     }
     HideCaption(toolsDone - 1);
+    // Next (and Skip) go before the next step is offered, so a Skip that step shows stays.
+    HideNextBtn();
     HandOverHolder(toolsDone - 1, toolsDone);
     if (toolsDone >= StepCount()) StartCoroutine(CompletionSequence());
     CelebrateStep();
-    HideNextBtn();
 }
 
 void LevelManager::UpdateLevelBar() {

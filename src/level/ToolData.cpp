@@ -13,7 +13,8 @@ void ToolData::reflect(RecordBuilder<ToolData>& r) {
         .Field("isEngineStep", &ToolData::isEngineStep)
         .Field("overrideToolTarget", &ToolData::overrideToolTarget)
         .Field("targetPOS", &ToolData::targetPOS)
-        .Field("Caption", &ToolData::Caption);
+        .Field("Caption", &ToolData::Caption)
+        .Field("OnOffered", &ToolData::OnOffered);
 }
 
 }  // namespace carspa

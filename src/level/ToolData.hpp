@@ -4,6 +4,7 @@
 
 #include "core/Math.hpp"
 #include "core/Reflection.hpp"
+#include "core/SceneEvent.hpp"
 
 namespace carspa {
 
@@ -23,6 +24,9 @@ struct ToolData {
     /// The step's one-line instruction in the level's caption band (optional): shown when the
     /// step is offered, kept while it is worked, hidden when it ends. One shows at a time.
     GameObject* Caption = nullptr;
+    /// Raised when the step is offered (its tray starts to rise, its caption shows): what the
+    /// level adds to that moment, such as ShowSkipBtn for a step the player may pass over.
+    SceneEvent OnOffered;
 
     static void reflect(RecordBuilder<ToolData>& r);
 };

@@ -46,6 +46,8 @@ class SaveSystem : public Behaviour {
     /// Writes the record. Before the file has been read it does nothing, so the defaults can
     /// never replace a player's file that has not been looked at yet.
     void SaveJSON();
+    /// Whether the record holds the file's values yet (they are read on the first frame).
+    bool Loaded() const { return loaded_; }
 
     /// The file access, for tests that inject write failures.
     SaveStore& Store() { return store_; }

@@ -24,6 +24,8 @@ class Display {
     SDL_Renderer* Renderer() const { return renderer_; }
     SDL_Window* Window() const { return window_; }
     bool Headless() const { return window_ == nullptr; }
+    /// The off-screen surface a headless display draws into (null for a window).
+    SDL_Surface* Offscreen() const { return target_; }
 
     /// Drawable size in pixels.
     Vec2 PixelSize() const;

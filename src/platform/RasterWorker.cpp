@@ -6,7 +6,12 @@
 
 namespace carspa {
 
-RasterWorker::RasterWorker() : thread_([this] { Run(); }) {}
+RasterWorker::RasterWorker(int threads) {
+    if (threads <= 0) threads = std::clamp(SDL_GetCPUCount() - 1, 1, 4);
+    inHand_.resize(static_cast<size_t>(threads));
+    for (size_t slot = 0; slot < inHand_.size(); ++slot)
+        threads_.emplace_back([this, slot] { Run(slot); });
+}
 
 RasterWorker::~RasterWorker() {
     {
@@ -15,18 +20,23 @@ RasterWorker::~RasterWorker() {
         queue_.clear();
     }
     wake_.notify_all();
-    thread_.join();
+    for (std::thread& t : threads_) t.join();
     for (Done& d : done_) SDL_FreeSurface(d.surface);
+}
+
+bool RasterWorker::Has(std::string_view path, SDL_Point size) const {
+    auto same = [&](const Job& j) {
+        return j.path == path && j.size.x == size.x && j.size.y == size.y;
+    };
+    return std::any_of(inHand_.begin(), inHand_.end(), same) ||
+           std::any_of(queue_.begin(), queue_.end(), same);
 }
 
 void RasterWorker::Queue(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
                          bool bucket) {
     {
         std::lock_guard lock(mutex_);
-        auto same = [&](const Job& j) {
-            return j.path == path && j.size.x == size.x && j.size.y == size.y;
-        };
-        if ((busy_ && same(inHand_)) || std::any_of(queue_.begin(), queue_.end(), same)) return;
+        if (Has(path, size)) return;
         queue_.push_back({path, &bytes, size, bucket});
     }
     wake_.notify_one();
@@ -34,10 +44,7 @@ void RasterWorker::Queue(const std::string& path, const std::vector<uint8_t>& by
 
 bool RasterWorker::Pending(std::string_view path, SDL_Point size) const {
     std::lock_guard lock(mutex_);
-    auto same = [&](const Job& j) {
-        return j.path == path && j.size.x == size.x && j.size.y == size.y;
-    };
-    return (busy_ && same(inHand_)) || std::any_of(queue_.begin(), queue_.end(), same);
+    return Has(path, size);
 }
 
 void RasterWorker::TakeDone(std::vector<Done>& out) {
@@ -48,26 +55,32 @@ void RasterWorker::TakeDone(std::vector<Done>& out) {
 
 void RasterWorker::WaitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    idle_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
 }
 
-void RasterWorker::Run() {
+bool RasterWorker::Idle() const {
+    std::lock_guard lock(mutex_);
+    return queue_.empty() && busy_ == 0;
+}
+
+void RasterWorker::Run(size_t slot) {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
         if (stop_) return;
-        inHand_ = std::move(queue_.front());
+        inHand_[slot] = std::move(queue_.front());
         queue_.pop_front();
-        busy_ = true;
-        const Job job = inHand_;
+        ++busy_;
+        const Job job = inHand_[slot];
         lock.unlock();
         SDL_RWops* rw = SDL_RWFromConstMem(job.bytes->data(), static_cast<int>(job.bytes->size()));
         SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, job.size.x, job.size.y) : nullptr;
         if (rw) SDL_RWclose(rw);
         lock.lock();
         done_.push_back({job.path, job.size, surface, job.bucket});
-        busy_ = false;
-        if (queue_.empty()) idle_.notify_all();
+        inHand_[slot] = {};
+        --busy_;
+        if (queue_.empty() && busy_ == 0) idle_.notify_all();
     }
 }
 

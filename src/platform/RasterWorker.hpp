@@ -1,8 +1,9 @@
 #pragma once
-// Rasterises SVG sources on a background thread, so a window never waits on a big raster: the
+// Rasterises SVG sources on background threads, so a window never waits on a big raster: the
 // texture cache queues a (file, size) it lacks, draws what it has meanwhile, and uploads each
-// finished surface on the main thread at the end of a frame. Surfaces only: textures belong to
-// the renderer's thread.
+// finished surface on the main thread at the end of a frame. A few threads share the queue, so
+// the rasters a new scene needs are made side by side while its loading screen shows.
+// Surfaces only: textures belong to the renderer's thread.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -25,8 +26,9 @@ class RasterWorker {
         bool bucket = false;
     };
 
-    RasterWorker();
-    /// Finishes the job in hand, drops the rest and frees what was not taken.
+    /// `threads` 0: one per spare core, at most four.
+    explicit RasterWorker(int threads = 0);
+    /// Finishes the jobs in hand, drops the rest and frees what was not taken.
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
@@ -39,8 +41,10 @@ class RasterWorker {
     bool Pending(std::string_view path, SDL_Point size) const;
     /// Moves the finished rasters into `out` (appended).
     void TakeDone(std::vector<Done>& out);
-    /// Blocks until nothing is queued or in hand (tests).
+    /// Blocks until nothing is queued or in hand.
     void WaitIdle();
+    /// True when nothing is queued or in hand.
+    bool Idle() const;
 
   private:
     struct Job {
@@ -49,16 +53,17 @@ class RasterWorker {
         SDL_Point size{};
         bool bucket = false;
     };
-    void Run();
+    void Run(size_t slot);
+    bool Has(std::string_view path, SDL_Point size) const;  // under mutex_
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> queue_;
     std::vector<Done> done_;
-    Job inHand_;
-    bool busy_ = false;
+    std::vector<Job> inHand_;  // one slot a thread; an empty path is a free thread
+    int busy_ = 0;
     bool stop_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace carspa

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/TurnedBlit.hpp"
+
 namespace carspa {
 
 namespace {
@@ -11,8 +13,11 @@ Uint8 Byte(float v) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentRoot)
-    : renderer_(renderer), textures_(renderer, contentRoot), texts_(renderer, contentRoot) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentRoot, SDL_Surface* offscreen)
+    : renderer_(renderer),
+      offscreen_(offscreen),
+      textures_(renderer, contentRoot),
+      texts_(renderer, contentRoot) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
                 std::strcmp(info.name, "software") == 0;
@@ -40,6 +45,19 @@ void SdlRenderer::Render(const DrawList& list) {
     texts_.EndFrame();
 }
 
+bool SdlRenderer::Prepare(const DrawList& list) {
+    bool ready = true;
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind != DrawItem::Kind::Quad) continue;
+        const DrawQuad& quad = list.Quad(item.index);
+        if (!quad.sprite) continue;
+        const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
+                            Distance(quad.corners[0], quad.corners[3])};
+        ready = textures_.Prepare(*quad.sprite, drawSize) && ready;
+    }
+    return ready;
+}
+
 // A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a
 // copy, which SDL's software renderer does many times faster than textured triangles.
 bool SdlRenderer::AsRectangle(const DrawQuad& q, RectDraw& out) {
@@ -63,6 +81,44 @@ bool SdlRenderer::OffScreen(const DrawQuad& q) const {
     }
     return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(output_.x) ||
            y0 >= static_cast<float>(output_.y);
+}
+
+// SDL's software renderer turns a copy by scaling the texture into a scratch surface and
+// rotating that into another on every call (tens of ms for a big prize wheel), and its
+// textured triangles go wrong on big textures (an 840 px wheel came out as a striped square).
+// There we draw turned art ourselves, straight into the frame. False: not possible here.
+bool SdlRenderer::DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Point size,
+                             std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend) {
+    if (!software_ || !textures_.Readable()) return false;
+    SDL_Surface* target = offscreen_;
+    if (!target)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+            target = SDL_GetWindowSurface(window);
+    if (!target || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xFF0000u ||
+        target->format->Gmask != 0xFF00u || target->format->Bmask != 0xFFu || SDL_MUSTLOCK(target))
+        return false;
+    // What SDL has queued so far must land first.
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const PixelImage source{static_cast<uint32_t*>(pixels), size.x, size.y, pitch / 4};
+    const PixelImage frame{static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                           target->pitch / 4};
+    // Where the texture's top-left corner lands and which way its edges run, flips included.
+    const Vec2 e1 = quad.corners[1] - quad.corners[0], e2 = quad.corners[3] - quad.corners[0];
+    TurnedDraw draw;
+    draw.origin = quad.corners[0] + (quad.flipX ? e1 : Vec2{}) + (quad.flipY ? e2 : Vec2{});
+    draw.xEdge = quad.flipX ? e1 * -1.0f : e1;
+    draw.yEdge = quad.flipY ? e2 * -1.0f : e2;
+    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+    draw.srcX0 = part[0] * w, draw.srcY0 = part[1] * h;
+    draw.srcX1 = part[2] * w, draw.srcY1 = part[3] * h;
+    draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
+    draw.blend = blend != SDL_BLENDMODE_NONE;
+    BlitTurned(source, frame, draw);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
@@ -92,15 +148,7 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
         color.a == 255 && (!texture || art.opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     RectDraw rect;
     const bool radial = quad.filled && amount < 1 && quad.fillMethod == FillMethod::Radial360;
-    // SDL's software renderer turns a copy by rotating a scaled copy of the texture into a
-    // scratch surface on every call; its textured triangles cost a fraction of that. They
-    // go wrong on large textures, though: an 840 px prize wheel came out as a striped square,
-    // and an 840 px disc turned over a small screen crashed inside SDL. Big turned art keeps
-    // the turned copy.
-    constexpr int kMaxTriangleArt = 256;
-    const bool smallArt = art.size.x <= kMaxTriangleArt && art.size.y <= kMaxTriangleArt;
-    const bool copy = !radial && AsRectangle(quad, rect) &&
-                      !(software_ && texture && smallArt && std::fabs(rect.angle) >= 1e-3f);
+    const bool copy = !radial && AsRectangle(quad, rect);
     if (copy) {
         // The filled part in quad-local coordinates (u right, v down).
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
@@ -153,7 +201,7 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                 flip == 0 ? SDL_RenderCopyF(renderer_, texture, &src, &dst)
                           : SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                                               static_cast<SDL_RendererFlip>(flip));
-            else
+            else if (!DrawTurned(quad, texture, art.size, {su0, sv0, su1, sv1}, color, blend))
                 SDL_RenderCopyExF(renderer_, texture, &src, &dst, rect.angle, nullptr,
                                   static_cast<SDL_RendererFlip>(flip));
             return;

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a DrawList with an SDL renderer: quads as geometry (rotation, scale, flips, tint and
-// alpha in the vertex colours), fills by clipping the geometry, text through TextCache.
+// Draws a DrawList with an SDL renderer: upright quads as copies and fills, turned ones as
+// turned copies (on the software renderer through TurnedBlit, straight into the frame),
+// radial fills as geometry (tint and alpha in the vertex colours), text through TextCache.
 // Render() leaves the frame unpresented so it can be captured first.
 #include <SDL.h>
 
@@ -16,10 +17,15 @@ namespace carspa {
 
 class SdlRenderer final : public IRenderer {
   public:
-    SdlRenderer(SDL_Renderer* renderer, std::string contentRoot);
+    /// `offscreen`: the surface a headless software renderer draws into (a software window's
+    /// surface is found through its window).
+    SdlRenderer(SDL_Renderer* renderer, std::string contentRoot, SDL_Surface* offscreen = nullptr);
 
     Vec2 ScreenSize() const override;
     void Render(const DrawList& list) override;
+    /// Queues the rasters `list` needs on the background rasterisers without drawing; true
+    /// when every one is ready.
+    bool Prepare(const DrawList& list);
 
     TextureCache& Textures() { return textures_; }
     TextCache& Texts() { return texts_; }
@@ -32,8 +38,11 @@ class SdlRenderer final : public IRenderer {
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
     bool OffScreen(const DrawQuad& quad) const;
+    bool DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Point size,
+                    std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* offscreen_ = nullptr;
     SDL_Point output_{};     // the frame's size in pixels
     bool software_ = false;  // SDL's software renderer: turned sprites go through geometry
     TextureCache textures_;

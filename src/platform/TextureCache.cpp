@@ -34,7 +34,11 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentRoot)
-    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
+    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {
+    SDL_RendererInfo info{};
+    readable_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                std::string_view(info.name) == "software";
+}
 
 TextureCache::~TextureCache() {
     worker_.reset();  // it reads the SVG sources below
@@ -133,7 +137,8 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
 }
 
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture =
+        readable_ ? UploadReadable(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
     if (!texture) {
         Log::Error(std::string("texture: upload failed: ") + SDL_GetError());
         return nullptr;
@@ -141,6 +146,23 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     bytes_ += static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    return texture;
+}
+
+// On the software renderer a texture is a surface in memory anyway; made streaming, locking it
+// gives its own pixels (no copy), which the turned-sprite drawing reads.
+SDL_Texture* TextureCache::UploadReadable(SDL_Surface* surface) {
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (argb != surface) SDL_FreeSurface(argb);
     return texture;
 }
 
@@ -169,11 +191,11 @@ bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
         if (s.size.x != exact.x || s.size.y != exact.y) continue;
         if (s.last + 1 < frame_) s.since = frame_;  // drawn again after a gap: a new run
         s.last = frame_;
-        return frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
+        return settleAll_ || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
     }
     // Sizes not drawn in the last frames make room; a file seen for the first time is taken
     // as settled (most art never changes size), the rest wait their frames.
-    const bool first = entry.seen.empty() && entry.rasters.empty();
+    const bool first = settleAll_ || (entry.seen.empty() && entry.rasters.empty());
     std::erase_if(entry.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
     if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_});
     return first;
@@ -218,15 +240,30 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
 
 // A raster of `size` now, or (async) on its way with something to draw meanwhile.
 TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry, SDL_Point size,
-                                          bool bucket) {
+                                          bool bucket, bool prepareOnly) {
+    if (prepareOnly) {
+        // Without threads there is no ahead: the raster is made when it is first drawn.
+        if (kHaveThreads) Worker().Queue(sprite.path, entry.bytes, size, bucket);
+        return {};
+    }
     constexpr int kSyncPixels = 256 * 256;  // small rasters cost less than a frame's slack
-    if (!worker_ || size.x * size.y <= kSyncPixels) {
+    if (!async_ || size.x * size.y <= kSyncPixels) {
+        if (worker_ && worker_->Pending(sprite.path, size)) {
+            // Prepared already and on its way: take it rather than make it twice.
+            worker_->WaitIdle();
+            TakeFinished();
+            for (Raster& r : entry.rasters)
+                if (r.size.x == size.x && r.size.y == size.y) {
+                    r.bucket = r.bucket && bucket;
+                    return Use(r);
+                }
+        }
         Raster* r = Rasterise(sprite, entry, size);
         if (!r) return {};
         r->bucket = bucket;
         return Use(*r);
     }
-    worker_->Queue(sprite.path, entry.bytes, size, bucket);
+    Worker().Queue(sprite.path, entry.bytes, size, bucket);
     Raster* nearest = nullptr;
     for (Raster& r : entry.rasters)
         if (!nearest || std::abs(r.size.x - size.x) < std::abs(nearest->size.x - size.x))
@@ -267,8 +304,12 @@ void TextureCache::TakeFinished() {
 }
 
 void TextureCache::SetAsync(bool async) {
-    if (async && !worker_ && kHaveThreads) worker_ = std::make_unique<RasterWorker>();
-    if (!async) worker_.reset();
+    async_ = async && kHaveThreads;
+}
+
+RasterWorker& TextureCache::Worker() {
+    if (!worker_) worker_ = std::make_unique<RasterWorker>();
+    return *worker_;
 }
 
 void TextureCache::WaitForRasters() {
@@ -277,7 +318,22 @@ void TextureCache::WaitForRasters() {
     TakeFinished();
 }
 
-TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize) {
+bool TextureCache::CollectRasters() {
+    if (!worker_) return true;
+    TakeFinished();
+    return worker_->Idle();
+}
+
+bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
+    if (sprite.pixels || sprite.path.empty()) return true;
+    const Drawable d = FileTexture(sprite, drawSize, true);
+    if (d) return true;
+    auto it = files_.find(std::string_view(sprite.path));
+    return it == files_.end() || it->second.failed;
+}
+
+TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize,
+                                                 bool prepareOnly) {
     auto it = files_.find(std::string_view(sprite.path));
     if (it == files_.end()) {
         it = files_.emplace(sprite.path, FileEntry{}).first;
@@ -297,12 +353,12 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     const bool settled = Settled(entry, exact);
     for (auto& r : entry.rasters)
         if (r.size.x == exact.x && r.size.y == exact.y) return Use(r);
-    if (settled) return Make(sprite, entry, exact, false);
+    if (settled) return Make(sprite, entry, exact, false, prepareOnly);
     // Animating: the bucket above the drawn size.
     const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
     for (auto& r : entry.rasters)
         if (r.size.x == want.x && r.size.y == want.y) return Use(r);
-    return Make(sprite, entry, want, true);
+    return Make(sprite, entry, want, true, prepareOnly);
 }
 
 TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
@@ -361,6 +417,7 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
 
 void TextureCache::EndFrame() {
     TakeFinished();
+    settleAll_ = false;
     ++frame_;
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {

@@ -48,6 +48,16 @@ class TextureCache {
     /// be loaded (logged once per file).
     Drawable Get(const Sprite& sprite, Vec2 drawSize);
 
+    /// Queues on the background rasterisers what `sprite` drawn at `drawSize` will draw with,
+    /// without drawing; true when that is ready now (or needs no raster: flat colour, PNG, a
+    /// file that cannot load). Works headless too, where Get would rasterise in place.
+    bool Prepare(const Sprite& sprite, Vec2 drawSize);
+    /// Until the next EndFrame every size drawn counts as settled: a new scene's first frame
+    /// rasterises its art at the sizes it shows, not at buckets.
+    void BeginScene() { settleAll_ = true; }
+    /// Takes in the rasters finished in the background; true when none is still on its way.
+    bool CollectRasters();
+
     /// Drops textures unused for a while once the cache is over its byte budget, and takes in
     /// the rasters finished in the background. Call once per drawn frame.
     void EndFrame();
@@ -70,6 +80,9 @@ class TextureCache {
     static constexpr int kSettleFrames = 6;
 
     size_t TextureBytes() const { return bytes_; }
+    /// Textures are streaming ARGB8888 whose pixels SDL_LockTexture hands out in place (the
+    /// software renderer); see SdlRenderer's turned sprites.
+    bool Readable() const { return readable_; }
     int Rasterisations() const { return rasterisations_; }
 
     /// Texture bytes kept before idle rasters are dropped: one 1080x1920 scene with its
@@ -111,19 +124,25 @@ class TextureCache {
     };
 
     void Evict(uint64_t idleFrames);
-    Drawable FileTexture(const Sprite& sprite, Vec2 drawSize);
+    Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, bool prepareOnly = false);
+    RasterWorker& Worker();
     Drawable PixelTexture(const Sprite& sprite);
     bool LoadFile(const std::string& path, FileEntry& entry);
     void ProbeFlat(FileEntry& entry);
     bool Settled(FileEntry& entry, SDL_Point exact);
     Raster* Rasterise(const Sprite& sprite, FileEntry& entry, SDL_Point size);
-    Drawable Make(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket);
+    Drawable Make(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket,
+                  bool prepareOnly);
     Drawable Use(Raster& r);
     void TakeFinished();
     SDL_Texture* Upload(SDL_Surface* surface);
+    SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    bool readable_ = false;
+    bool async_ = false;
+    bool settleAll_ = false;
     std::string contentRoot_;
     std::unordered_map<std::string, FileEntry, StringHash, std::equal_to<>> files_;
     std::unordered_map<const Sprite*, PixelEntry> pixels_;

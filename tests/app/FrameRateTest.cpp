@@ -1,5 +1,5 @@
 // A level plays out on game time, not frames: the autoplayer finishes the same level at the
-// same game time (within a few frames of the slower rate) whatever the frame step.
+// same game time whatever the frame step.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,20 +39,21 @@ TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
     struct Case {
         int car;
         int fps;
+        double frames;  // of the slower rate
     };
-    // Car 2 (scrubbing, wiping, hold to shine) through every rate; car 3's repairs at 144.
-    for (const Case c : {Case{1, 30}, Case{1, 144}, Case{2, 144}}) {
+    // Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
+    // (tests/core/TimedChainTest.cpp). What still moves with the frame step is the player:
+    // each cue it waits for is seen on the first frame after it, and where a tool's path
+    // decides what it touches in passing (the branches, leaves and fuel cap of the repairs)
+    // the sampled path can send it to its targets in another order. That is measured, not
+    // tuned: car 2 (scrubbing, branches, refuel, spray paint, hold to shine, the choices)
+    // 0.05 s at 30 and 0.02 s at 144 against 60 fps; car 3 0.11 s at 144 fps.
+    for (const Case c : {Case{1, 30, 2}, Case{1, 144, 1}, Case{2, 144, 8}}) {
         const double reference = CompletionTime(c.car, 60);
         const double t = CompletionTime(c.car, c.fps);
         ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";
-        // Each wait in the chain (a delayed call, a tween's end, a tap, a contact on the 0.02 s
-        // step) ends on the first frame at or after its time, so the slower rate ends each one
-        // up to a frame late: car 3's two dozen links drift by about half of that on average
-        // (0.11 s measured at 144 against 60 fps). Counting frames instead of seconds drifts by
-        // whole seconds, far outside this.
-        const double frames = 8.0 / std::min(c.fps, 60);
-        EXPECT_NEAR(t, reference, frames + 0.005)
-            << "car " << c.car + 1 << " at " << c.fps << " fps";
+        const double slack = c.frames / std::min(c.fps, 60) + 0.005;  // printed to 0.01 s
+        EXPECT_NEAR(t, reference, slack) << "car " << c.car + 1 << " at " << c.fps << " fps";
     }
 }
 

@@ -4,15 +4,16 @@
 #include "autoplay/players/FadeScrubPlayer.hpp"
 #include "core/Log.hpp"
 #include "level/ToolData.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/fade/SpriteFader.hpp"
 #include "tools/fade/SpriteFaderDetection.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-class FadeScrubPlayerTest : public WashFixture {
+class FadeScrubPlayerTest : public GameplayFixture {
   protected:
+    FadeScrubPlayerTest() : GameplayFixture({.level = true}) {}
     /// A cloth resting at `toolAt` and one dirt patch at (0, 1); plays the step to its end.
     bool Rub(Vec3 toolAt) {
         BasicDrag& cloth = MakeTool("Cloth", toolAt, {0.4f, 0.4f});
@@ -57,4 +58,4 @@ TEST_F(FadeScrubPlayerTest, AToolThatLandsOnItsSurfaceIsReportedAsARetry) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

@@ -4,7 +4,7 @@
 #include "autoplay/players/WashRepairPlayers.hpp"
 #include "level/ToolData.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
 #include "tools/repair/FuelController.hpp"
@@ -18,12 +18,14 @@
 #include "tools/wash/SpongeDetection.hpp"
 #include "tools/wash/WaterPumpDetector.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-class WashRepairPlayersTest : public WashFixture {
+class WashRepairPlayersTest : public GameplayFixture {
   protected:
-    WashRepairPlayersTest() { RegisterWashRepairPlayers(players); }
+    WashRepairPlayersTest() : GameplayFixture({.level = true}) {
+        RegisterWashRepairPlayers(players);
+    }
 
     IStepPlayer* PlayerFor(const ToolData& step) {
         for (auto& p : players)
@@ -165,8 +167,7 @@ TEST_F(WashRepairPlayersTest, TheCutterTakesEveryBranchAndTheBlowerEveryPile) {
         g.AddComponent<BranchesController>().Branch = &g;
         PlaceInLevel(g);
     }
-    EXPECT_TRUE(
-        PlayUntil(cutter.gameObject(), "branch cutter", [&] { return cuts.branchesCompleted; }));
+    EXPECT_TRUE(PlayUntil(cutter.gameObject(), "branch cutter", [&] { return cuts.completed; }));
 
     BasicDrag& blower = MakeTool("Blower", {0, -3, 0});
     LeavesDetection& blow = SensorOf(blower).AddComponent<LeavesDetection>();
@@ -177,9 +178,8 @@ TEST_F(WashRepairPlayersTest, TheCutterTakesEveryBranchAndTheBlowerEveryPile) {
         PlaceInLevel(g);
     }
     cutter.gameObject().SetActive(false);
-    EXPECT_TRUE(
-        PlayUntil(blower.gameObject(), "leaf blower", [&] { return blow.leavesCompleted; }));
+    EXPECT_TRUE(PlayUntil(blower.gameObject(), "leaf blower", [&] { return blow.completed; }));
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

@@ -151,10 +151,10 @@ TEST_F(LifecycleTest, SceneEventRunsListenersInOrderPastAFailure) {
     Probe& p = a.AddComponent<Probe>();
     GameObject& b = world.CreateObject("B");
     SceneEvent ev;
-    ev.listeners.push_back({nullptr, &p, "Hit", {}});
-    ev.listeners.push_back({&a, nullptr, "Nope", {}});
-    ev.listeners.push_back({&a, nullptr, "Add", MethodArg::Int(5)});
-    ev.listeners.push_back({&b, nullptr, "SetActive", MethodArg::Bool(false)});
+    ev.listeners.push_back(SceneEventListener::Calling(p, "Hit"));
+    ev.listeners.push_back(SceneEventListener::Calling(a, "Nope"));
+    ev.listeners.push_back(SceneEventListener::Calling(a, "Add", MethodArg::Int(5)));
+    ev.listeners.push_back(SceneEventListener::Calling(b, "SetActive", MethodArg::Bool(false)));
     ev.Invoke();
     EXPECT_EQ(p.hits, 6);
     EXPECT_FALSE(b.activeSelf());

@@ -144,6 +144,34 @@ TEST_F(SceneLoaderTest, EventsCallTheirMethodsWithTheWrittenArguments) {
     EXPECT_FALSE(world.Find("/Lid")->activeSelf());
 }
 
+// Run under AddressSanitizer in CI: a listener reaching its deleted target aborts the test.
+TEST_F(SceneLoaderTest, AListenerWhoseTargetWasDeletedDoesNothingAndTheRestStillRun) {
+    auto r = Load(R"({"format": 1, "objects": [
+        {"name": "Button", "components": [{"type": "Gadget", "fields": {"onDone": [
+            {"target": "/Box#Gadget", "method": "Add", "arg": 4},
+            {"target": "/Lid", "method": "SetActive", "arg": false},
+            {"target": "/Crate", "method": "Hit"},
+            {"target": "/Keep", "method": "Hit"}]}}]},
+        {"name": "Box", "components": [{"type": "Gadget"}]},
+        {"name": "Lid"},
+        {"name": "Crate", "components": [{"type": "Gadget"}]},
+        {"name": "Keep", "components": [{"type": "Gadget"}]}]})");
+    ASSERT_TRUE(r.ok()) << Joined(r);
+    GameObject& box = *world.Find("/Box");
+    world.Destroy(*box.GetComponent<Gadget>());  // only the component: its object stays
+    world.Destroy(*world.Find("/Lid"));
+    world.Destroy(*world.Find("/Crate"));
+    world.Step(1.0f / 60);
+    ASSERT_EQ(world.Find("/Lid"), nullptr);
+    ASSERT_EQ(box.ComponentCount(), 0u);
+
+    world.Find("/Button")->GetComponent<Gadget>()->onDone.Invoke();
+    EXPECT_EQ(world.Find("/Keep")->GetComponent<Gadget>()->hits, 1);
+    box.AddComponent<Gadget>();
+    world.Find("/Button")->GetComponent<Gadget>()->onDone.Invoke();
+    EXPECT_EQ(box.GetComponent<Gadget>()->hits, 0) << "a new component is not the one written";
+}
+
 TEST_F(SceneLoaderTest, RequiredAndMinimumLengthAreMetByAWellFormedScene) {
     auto r =
         Load(R"({"format": 1, "objects": [{"name": "N", "children": [{"name": "X"}, {"name": "Y"}],

@@ -11,7 +11,7 @@
 #include "level/LevelManager.hpp"
 #include "persistence/PrefKeys.hpp"
 #include "render/Image.hpp"
-#include "support/SceneParts.hpp"
+#include "support/GameplayFixture.hpp"
 #include "support/ShippedScene.hpp"
 
 namespace carspa {
@@ -38,7 +38,7 @@ class LevelScene {
         RegisterGameTypes();
         GameObject& levelObject = world.CreateStaged("Level1");
         levelObject.SetActive(false);
-        level = &test::SceneParts::LevelWithCar(levelObject);
+        level = &test::GameplayFixture::LevelWithCar(levelObject);
         level->CarLeftPOS = kLeft;
         level->CarRampPOS = kRamp;
         level->CarRightPOS = kRight;

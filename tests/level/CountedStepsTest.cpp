@@ -14,7 +14,7 @@
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/SceneParts.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/drag/BasicDrag.hpp"
 #include "tools/fade/MultiFadeProgressBar.hpp"
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
@@ -26,19 +26,12 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-SceneEventListener Call(Component& target, const char* method) {
-    SceneEventListener l;
-    l.targetComponent = &target;
-    l.method = method;
-    return l;
-}
-
 class CountedStepsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameTypes();
         RegisterToolPlayers(players);
-        test::SceneParts::GameCamera(world);
+        test::GameplayFixture::GameCamera(world);
 
         GameObject& gmObject = world.CreateStaged("GameManager");
         gm = &gmObject.AddComponent<GameManager>();
@@ -81,7 +74,7 @@ class CountedStepsTest : public ::testing::Test {
         press->fadeSpeed = 0.5f;
         press->HandL = &pressStep.CreateChild("HandL");
         press->HandR = &pressStep.CreateChild("HandR");
-        press->OnComplete.listeners.push_back(Call(*level, "ToolDone"));
+        press->OnComplete.listeners.push_back(SceneEventListener::Calling(*level, "ToolDone"));
 
         for (GameObject* tool : {&cloth->gameObject(), &sponge->gameObject(), &pressStep}) {
             ToolData step;
@@ -127,7 +120,7 @@ class CountedStepsTest : public ::testing::Test {
         f.fadeSpeed = 0.8f;
         f.spriteRenderer = &p.AddComponent<SpriteRenderer>();
         f.Indicator = &p.CreateChild("Hint");
-        f.OnComplete.listeners.push_back(Call(*level, counter));
+        f.OnComplete.listeners.push_back(SceneEventListener::Calling(*level, counter));
         return &f;
     }
 
@@ -201,7 +194,9 @@ TEST_F(CountedStepsTest, TheGroupBarShowsTheAverageWhileTheCarIsBeingCleaned) {
     level->SelectTool(0);
     world.Advance(1.7f);
     dirt[0]->currentAlpha = 0.5f;  // half rubbed off
-    world.Advance(0.7f);           // a report, then the bar's half-second fill
+    // Reports every 0.1 s each restart the half-second fill from where the bar is, so it
+    // closes in on the average (about a third of the gap per report) rather than landing.
+    world.Advance(1.2f);
     EXPECT_TRUE(gm->ProgressBar->activeSelf());
     EXPECT_NEAR(gm->ProgressFiller->fillAmount, 0.25f, 0.01f);
 }

@@ -1,15 +1,15 @@
 #include <vector>
 
 #include "level/LevelCounters.hpp"
-#include "support/ToolFixture.hpp"
+#include "support/GameplayFixture.hpp"
 
 namespace carspa::test {
 namespace {
 
-class LevelCountersTest : public ToolFixture {
+class LevelCountersTest : public GameplayFixture {
   protected:
     LevelCountersTest() {
-        for (int i = 0; i < kCountedKinds; ++i) tools.push_back(&MakeTool({0, 0, 0}));
+        for (int i = 0; i < kCountedKinds; ++i) tools.push_back(&MakeFadeTool({0, 0, 0}));
         steps.assign(tools.begin(), tools.end());
     }
     std::vector<BasicDrag*> tools;

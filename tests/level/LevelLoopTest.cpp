@@ -20,21 +20,14 @@
 #include "render/ParticleSystem.hpp"
 #include "render/RecordingAudioBackend.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/SceneParts.hpp"
+#include "support/GameplayFixture.hpp"
 
 namespace carspa {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-AudioClip MakeClip(const char* name, float seconds) {
-    AudioClip c;
-    c.name = name;
-    c.channels = 2;
-    c.sampleRate = 44100;
-    c.samples.assign(static_cast<size_t>(seconds * 44100) * 2, 0);
-    return c;
-}
+using test::MakeClip;
 
 class LevelLoopTest : public ::testing::Test {
   protected:
@@ -44,15 +37,9 @@ class LevelLoopTest : public ::testing::Test {
         Haptics::Install(&haptics);
         AnalyticsService::Install(&analytics);
 
-        GameObject& sound = world.CreateObject("Audio");
-        am = &sound.AddComponent<AudioManager>();
-        for (int i = 0; i < 4; ++i) {
-            AudioSource& s =
-                world.CreateObject("SFX" + std::to_string(i), &sound).AddComponent<AudioSource>();
-            s.playOnAwake = false;
-            am->SFX_Sources.push_back(&s);
-        }
-        am->Music_Source = &world.CreateObject("Music", &sound).AddComponent<AudioSource>();
+        am = &test::GameplayFixture::AudioService(world, 4);
+        am->Music_Source =
+            &world.CreateObject("Music", &am->gameObject()).AddComponent<AudioSource>();
         am->Music_Source->outputAudioMixerGroup = MixerGroup::Music;
         am->BG_Clips = {&music};
         vm = &world.CreateObject("Vibration").AddComponent<VibrationManager>();
@@ -78,7 +65,7 @@ class LevelLoopTest : public ::testing::Test {
 
         GameObject& levelObject = world.CreateObject("Level1");
         levelObject.SetActive(false);
-        level = &test::SceneParts::LevelWithCar(levelObject);
+        level = &test::GameplayFixture::LevelWithCar(levelObject);
         level->CarLeftPOS = {-12, 0, 0};
         level->CarRampPOS = {0, 0, 0};
         level->CarUpPOS = {0, 1, 0};
@@ -445,12 +432,51 @@ TEST_F(LevelLoopTest, TheOldTrayLeavesBeforeTheNewOneArrivesAndOneCaptionShowsAt
     EXPECT_GT(HolderY(2), onScreen) << "no hand-over wait for a tray already gone";
 }
 
+// Each step announces its offer once, whichever way the step before it ended; a step that
+// shows Skip from that moment keeps it up until the player passes it or picks its tool.
+TEST_F(LevelLoopTest, EveryOfferIsAnnouncedAndASkipShownThenStaysUntilTheStepIsLeft) {
+    std::vector<int> offered;
+    for (int i = 0; i < 3; ++i)
+        level->AllTools[i].OnOffered.AddListener(*level, [&offered, i] { offered.push_back(i); });
+    level->AllTools[1].OnOffered.listeners.push_back(
+        SceneEventListener::Calling(level->gameObject(), "ShowSkipBtn"));
+    GameObject& skip = world.CreateObject("Skip");
+    level->SkipBTN = &skip.AddComponent<Button>();
+    skip.SetActive(false);
+    GameObject& next = level->NextBTN->gameObject();
+
+    StartLevel();
+    RunTo(4.45);
+    EXPECT_TRUE(offered.empty()) << "nothing is on offer while the car comes in";
+    RunTo(5.6);
+    EXPECT_EQ(offered, std::vector<int>{0});
+    EXPECT_FALSE(skip.activeSelf());
+
+    level->ShowNextBtn();  // step 0 was a choice: Next is up, and the player presses it
+    Run(0.6f);
+    level->GoForward();
+    EXPECT_EQ(offered, (std::vector<int>{0, 1}));
+    Run(0.6f);
+    EXPECT_TRUE(skip.activeSelf()) << "the Skip the offer showed survives Next's own exit";
+    EXPECT_NEAR(skip.transform().LocalScale().x, 1.0f, 0.02f);
+    EXPECT_TRUE(level->SkipBTN->IsInteractable());
+    EXPECT_FALSE(next.activeSelf()) << "Skip takes Next's place";
+
+    SelectAndLand(1);  // picking the step's tool leaves Skip behind
+    EXPECT_FALSE(skip.activeSelf());
+    level->ToolDone();
+    Run(1.55f);
+    EXPECT_EQ(offered, (std::vector<int>{0, 1, 2})) << "the advance after ToolDone offers too";
+    EXPECT_FALSE(skip.activeSelf()) << "a step without the listener shows no Skip";
+}
+
 TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
     GameObject& holder = *level->AllTools[0].ToolButtonHolder;
     auto addButton = [&](const std::string& name, const char* method, int arg) {
         GameObject& go = holder.CreateChild(name);
         Button& b = go.AddComponent<Button>();
-        b.onClick.listeners.push_back({&level->gameObject(), nullptr, method, MethodArg::Int(arg)});
+        b.onClick.listeners.push_back(
+            SceneEventListener::Calling(level->gameObject(), method, MethodArg::Int(arg)));
         go.CreateChild("Picked").SetActive(false);
         return go.Find("Picked");
     };
@@ -489,7 +515,7 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
     GameObject& buttonObject = level->AllTools[0].ToolButtonHolder->CreateChild("Tool");
     Button& button = buttonObject.AddComponent<Button>();
     button.onClick.listeners.push_back(
-        {&level->gameObject(), nullptr, "SelectTool", MethodArg::Int(0)});
+        SceneEventListener::Calling(level->gameObject(), "SelectTool", MethodArg::Int(0)));
     auto scale = [&] { return buttonObject.transform().LocalScale().x; };
 
     StartLevel();
@@ -543,6 +569,24 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
 // The Back key closes the topmost panel through its own close button, else leaves for the
 // menu through the loading canvas; it does nothing while the reward panels lead on or once the
 // player is on the way out.
+// A tool that does the work by itself (a side brush sweeping along the car) gets no hand
+// while a part of it moves; the wait starts when it stops.
+TEST_F(LevelLoopTest, IdleHelpShowsNoHandWhileTheToolWorksByItself) {
+    GameObject& hintObject = world.CreateObject("IdleHint");
+    IdleHint& hint = hintObject.AddComponent<IdleHint>();
+    hint.Hand = &hintObject.CreateChild("Hand");
+    hint.Hand->SetActive(false);
+    GameObject& arm = level->AllTools[0].Tool->CreateChild("Arm");
+    StartLevel();
+    RunTo(5.6);
+    SelectAndLand(0);
+    world.Tweens().LocalMoveX(arm.transform(), 3.0f, 5.0f);
+    Run(4.5f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Nothing) << "the tool is at work";
+    Run(0.6f + 3.1f);
+    EXPECT_EQ(hint.showing(), IdleHint::Shown::Hand) << "three idle seconds after it stopped";
+}
+
 TEST_F(LevelLoopTest, BackClosesTheTopmostPanelElseLeavesForTheMenuOnce) {
     gm->LoadingCanvas = &world.CreateObject("Loading");
     gm->LoadingCanvas->SetActive(false);

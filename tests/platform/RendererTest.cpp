@@ -416,6 +416,38 @@ TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
     renderer_->Textures().SetAsync(false);
 }
 
+TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewSceneShows) {
+    WriteArt("disc.svg", DiscSvg());
+    const Sprite disc = FileSprite("disc.svg");
+    auto at = [&](float size) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &disc;
+        SetRect(q, 0, 0, size, size);
+    };
+    at(101);
+    renderer_->Render(list_);  // seen before at another size, as a scene left behind would
+    const int before = renderer_->Textures().Rasterisations();
+    // The new scene's first frame shows it at 180 px: no bucket, and nothing made in place.
+    at(180);
+    renderer_->Textures().BeginScene();
+    EXPECT_FALSE(renderer_->Prepare(list_)) << "a raster of a size never made is not ready";
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), before);
+    renderer_->Textures().WaitForRasters();
+    EXPECT_TRUE(renderer_->Prepare(list_));
+    renderer_->Render(list_);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u) * 4u);
+    EXPECT_THAT(Pixel(90, 90), NearRgb(255, 0, 0, 3));
+    // Without the new-scene rule the same change of size waits its frames at a bucket.
+    at(230);
+    EXPECT_FALSE(renderer_->Prepare(list_));
+    renderer_->Textures().WaitForRasters();
+    renderer_->Render(list_);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 2);
+    EXPECT_NE(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u + 230u * 230u) * 4u);
+}
+
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {
     WriteArt("red.svg", DiscSvg());
     WriteArt("halves.svg", HalvesSvg());

@@ -58,7 +58,8 @@ class HeadlessFixture : public ::testing::Test {
             std::filesystem::absolute(BuiltContent() / "fonts"), root_ / "fonts");
         display_ = Display::CreateHeadless(kW, kH);
         ASSERT_TRUE(display_);
-        renderer_ = std::make_unique<SdlRenderer>(display_->Renderer(), root_.string());
+        renderer_ = std::make_unique<SdlRenderer>(display_->Renderer(), root_.string(),
+                                                  display_->Offscreen());
     }
     void TearDown() override {
         renderer_.reset();

@@ -6,14 +6,14 @@
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneLoader.hpp"
 #include "level/ToolData.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/TirePumpController.hpp"
 #include "tools/repair/WireDetection.hpp"
 #include "tools/wash/SpongeDetection.hpp"
 #include "tools/wash/WaterPumpDetector.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
 // One level with a step of every kind. Sprites and clips are left out (no assets here); the
@@ -197,9 +197,9 @@ constexpr const char* kRecipe = R"({"format": 1, "objects": [
       {"name": "Socket_Blue", "tag": "WireEnd", "active": false, "position": [1.2, -1.0], "components": [
         {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.4, 0.4]}}]}]}]}]}]})";
 
-class SceneRecipeTest : public WashFixture {
+class SceneRecipeTest : public GameplayFixture {
   protected:
-    SceneRecipeTest() {
+    SceneRecipeTest() : GameplayFixture({.level = true}) {
         RegisterWashRepairPlayers(players);
         RegisterToolPlayers(players);  // polishing and scraping are rubbing steps
     }
@@ -291,4 +291,4 @@ TEST_F(SceneRecipeTest, TheWiredStepsPlayToTheirEndThroughThePointer) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

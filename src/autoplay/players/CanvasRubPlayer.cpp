@@ -33,29 +33,20 @@ PointerScript CanvasRubPlayer::Play(const ToolData& step, LevelManager&, World& 
     if (!canvas || !look || !look->sprite || !canvas->toolTip) co_return;
     const Rect local = look->LocalBounds();
     const Transform& node = canvas->transform();
-    const Vec2 low = node.TransformPoint(Vec3{local.x, local.y, 0}).xy();
-    const Vec2 high = node.TransformPoint(Vec3{local.x + local.w, local.y + local.h, 0}).xy();
+    const Rect surface = TipSweep::WorldRect(node, local);
     const float width =
         static_cast<float>(2 * PaintCanvas::Pen_Width + 1) / look->sprite->pixelsPerUnit;
-    const Rect area{low.x + width * 0.3f, low.y + width * 0.3f, high.x - low.x - width * 0.6f,
-                    high.y - low.y - width * 0.6f};
+    const Rect area{surface.x + width * 0.3f, surface.y + width * 0.3f, surface.w - width * 0.6f,
+                    surface.h - width * 0.6f};
     auto next = [canvas, local, &node](Vec2 tip, Vec2& spot) {
         // The pixel nearest the tip that still differs from the finished look.
-        const int w = canvas->PixelWidth(), h = canvas->PixelHeight();
-        constexpr int kStride = 4;
-        float best = -1;
-        for (int row = kStride / 2; row < h; row += kStride)
-            for (int x = kStride / 2; x < w; x += kStride) {
-                const size_t i =
-                    static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                if (canvas->cur_colors[i] == canvas->referenceImageColorsArray[i]) continue;
-                const float lx = local.x + (static_cast<float>(x) + 0.5f) / w * local.w;
-                const float ly = local.y + local.h - (static_cast<float>(row) + 0.5f) / h * local.h;
-                const Vec2 p = node.TransformPoint(Vec3{lx, ly, 0}).xy();
-                const float d = Distance(p, tip);
-                if (best < 0 || d < best) best = d, spot = p;
-            }
-        return best >= 0;
+        const int w = canvas->PixelWidth();
+        auto toDo = [canvas, w](int x, int row) {
+            const size_t i =
+                static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            return canvas->cur_colors[i] != canvas->referenceImageColorsArray[i];
+        };
+        return TipSweep::NearestToDo(node, local, w, canvas->PixelHeight(), toDo, tip, spot);
     };
     CARSPA_YIELD_ALL(TipSweep::Paint(world, *tool->GetComponent<BoxCollider2D>(),
                                      canvas->toolTip->transform(), area, width * 0.8f, next));

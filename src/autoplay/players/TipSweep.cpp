@@ -7,7 +7,6 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
-#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 
 namespace carspa::TipSweep {
@@ -60,14 +59,19 @@ PointerScript MoveTip(Hand& hand, double& clock, Vec2 to, float speed) {
 
 }  // namespace
 
+Rect WorldRect(const Transform& node, Rect local) {
+    const Vec2 low = node.TransformPoint(Vec3{local.x, local.y, 0}).xy();
+    const Vec2 high = node.TransformPoint(Vec3{local.x + local.w, local.y + local.h, 0}).xy();
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 PointerScript Paint(World& world, const BoxCollider2D& toolBody, const Transform& tip, Rect area,
                     float spacing, NextSpot next) {
     const Transform& tool = toolBody.transform();
-    // A tool gliding back has its collider off: wait until it can be picked up.
-    while (!toolBody.enabled() || world.Tweens().IsTweening(tool)) co_yield Idle();
     Vec2 pressAt;
-    if (!PlayerGeometry::PressPoint(world, toolBody, pressAt)) co_return;
-    co_yield Press(pressAt);
+    bool picked = false;
+    CARSPA_YIELD_ALL(PlayerGeometry::PickUp(world, toolBody, &pressAt, &picked));
+    if (!picked) co_return;
     const Vec2 finger = PlayerGeometry::ToWorld(world, pressAt);
     Hand hand{world, tool, tip, tool.Position().xy() - finger, finger, tip.Position().xy()};
     // Let the tilt on pick-up finish before reading the lever for real.

@@ -11,7 +11,6 @@
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
-#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/ContactTags.hpp"
 #include "level/LevelManager.hpp"
@@ -91,7 +90,7 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         if (!pressed) {
             // Back in view, not gliding home, and still free to move.
             while (!tool.gameObject().activeInHierarchy() || !tool.colliderSelf ||
-                   !tool.colliderSelf->enabled() || world.Tweens().IsTweening(tool.transform()))
+                   !PlayerGeometry::CanPickUp(world, *tool.colliderSelf))
                 co_yield Idle();
             if (!tool.is_dragable) break;
             Vec2 at;
@@ -147,10 +146,27 @@ PointerScript Wait() {
     for (;;) co_yield Idle();
 }
 
-/// A step whose sensor behaviour `D` sits inside the step's tool, with the drag tool it rides.
-template <class D>
+/// A step whose sensor `D` sits inside the step's tool and works the level's targets `C` (the
+/// objects with that component and the kind's tag). What differs between kinds is data.
+template <class D, class C>
+struct SensorStep {
+    std::string_view name;
+    std::string_view tag;
+    /// The target still wants the tool.
+    bool (*open)(const C& target);
+    /// The sensor says the step is over (no more targets); null when the targets alone tell.
+    bool (*finished)(const D& sensor) = nullptr;
+    /// The collider the sensor must meet on the target.
+    Collider2D* (*body)(C& target) = [](C& target) {
+        return target.template GetComponent<Collider2D>();
+    };
+};
+
+template <class D, class C>
 class SensorStepPlayer : public IStepPlayer {
   public:
+    explicit SensorStepPlayer(SensorStep<D, C> kind) : kind_(kind) {}
+    std::string_view Name() const override { return kind_.name; }
     bool Handles(const ToolData& step, World&) const override {
         return FindInTool<D>(step) != nullptr;
     }
@@ -160,120 +176,39 @@ class SensorStepPlayer : public IStepPlayer {
         BasicDrag* tool = DragOf(*detector, detector->BD);
         Collider2D* sensor = detector->template GetComponent<Collider2D>();
         if (!tool || !sensor) co_return;
-        TargetList open = Targets(*detector, level);
+        std::vector<C*> all;
+        level.gameObject().GetComponentsInChildren(all, true);
+        TargetList open = [kind = kind_, detector, all](std::vector<Collider2D*>& out) {
+            if (kind.finished && kind.finished(*detector)) return;
+            for (C* t : all) {
+                Collider2D* c = kind.body(*t);
+                if (kind.open(*t) && Live(c) && t->gameObject().CompareTag(kind.tag))
+                    out.push_back(c);
+            }
+        };
         CARSPA_YIELD_ALL(VisitTargets(world, *tool, *sensor, open));
         CARSPA_YIELD_ALL(Wait());
     }
 
-  protected:
-    virtual TargetList Targets(D& detector, LevelManager& level) = 0;
-
-    template <class C>
-    static std::vector<C*> All(LevelManager& level) {
-        std::vector<C*> all;
-        level.gameObject().GetComponentsInChildren(all, true);
-        return all;
-    }
+  private:
+    SensorStep<D, C> kind_;
 };
 
-class FoamPlayer : public SensorStepPlayer<SpongeDetection> {
-  public:
-    std::string_view Name() const override { return "foam"; }
+template <class D, class C>
+void AddSensorStep(std::vector<std::unique_ptr<IStepPlayer>>& players, SensorStep<D, C> kind) {
+    players.push_back(std::make_unique<SensorStepPlayer<D, C>>(kind));
+}
 
-  protected:
-    TargetList Targets(SpongeDetection& sponge, LevelManager& level) override {
-        return [&sponge, all = All<BubbleController>(level)](std::vector<Collider2D*>& out) {
-            if (sponge.bubblesCompleted) return;
-            for (BubbleController* b : all) {
-                Collider2D* c = b->template GetComponent<Collider2D>();
-                if (b->canPopUpBubble && Live(c) && b->gameObject().CompareTag(ContactTags::Bubble))
-                    out.push_back(c);
-            }
-        };
-    }
-};
-
-class RinsePlayer : public SensorStepPlayer<WaterPumpDetector> {
-  public:
-    std::string_view Name() const override { return "rinse"; }
-
-  protected:
-    TargetList Targets(WaterPumpDetector& gun, LevelManager& level) override {
-        return [&gun, all = All<BubbleController>(level)](std::vector<Collider2D*>& out) {
-            if (gun.bubblesCompleted) return;
-            for (BubbleController* b : all) {
-                Collider2D* c = b->template GetComponent<Collider2D>();
-                // Only a raised bubble washes off.
-                if (b->canCleanBubble && Live(c) && b->gameObject().CompareTag(ContactTags::Bubble))
-                    out.push_back(c);
-            }
-        };
-    }
-};
-
-class FuelPlayer : public SensorStepPlayer<FuelDetection> {
-  public:
-    std::string_view Name() const override { return "refuel"; }
-
-  protected:
-    TargetList Targets(FuelDetection& nozzle, LevelManager& level) override {
-        return [&nozzle, all = All<FuelController>(level)](std::vector<Collider2D*>& out) {
-            if (nozzle.fuelingComplete) return;
-            for (FuelController* f : all) {
-                Collider2D* c = f->template GetComponent<Collider2D>();
-                if (Live(c) && f->gameObject().CompareTag(ContactTags::Fuel)) out.push_back(c);
-            }
-        };
-    }
-};
-
-class PumpPlayer : public SensorStepPlayer<TirePumpDetection> {
-  public:
-    std::string_view Name() const override { return "tyre pump"; }
-
-  protected:
-    TargetList Targets(TirePumpDetection&, LevelManager& level) override {
-        return [all = All<TirePumpController>(level)](std::vector<Collider2D*>& out) {
-            for (TirePumpController* t : all) {
-                Collider2D* c = t->template GetComponent<Collider2D>();
-                if (!t->tyreFixed && Live(c) && t->gameObject().CompareTag(ContactTags::Tyre))
-                    out.push_back(c);
-            }
-        };
-    }
-};
-
-class BranchPlayer : public SensorStepPlayer<BranchDetection> {
-  public:
-    std::string_view Name() const override { return "branch cutter"; }
-
-  protected:
-    TargetList Targets(BranchDetection& cutter, LevelManager& level) override {
-        return [&cutter, all = All<BranchesController>(level)](std::vector<Collider2D*>& out) {
-            if (cutter.branchesCompleted) return;
-            for (BranchesController* b : all)
-                if (!b->branchDone && Live(b->SelfCollider) &&
-                    b->gameObject().CompareTag(ContactTags::Branch))
-                    out.push_back(b->SelfCollider);
-        };
-    }
-};
-
-class LeavesPlayer : public SensorStepPlayer<LeavesDetection> {
-  public:
-    std::string_view Name() const override { return "leaf blower"; }
-
-  protected:
-    TargetList Targets(LeavesDetection& blower, LevelManager& level) override {
-        return [&blower, all = All<LeavesController>(level)](std::vector<Collider2D*>& out) {
-            if (blower.leavesCompleted) return;
-            for (LeavesController* l : all)
-                if (!l->leavesDone && Live(l->SelfCollider) &&
-                    l->gameObject().CompareTag(ContactTags::Leaves))
-                    out.push_back(l->SelfCollider);
-        };
-    }
-};
+/// Debris steps (branches, leaf piles): a piece is open until cleared, and the sensor knows
+/// when the last one is.
+template <class D, class C>
+SensorStep<D, C> DebrisStep(std::string_view name, std::string_view tag) {
+    return {.name = name,
+            .tag = tag,
+            .open = [](const C& piece) { return !piece.done; },
+            .finished = [](const D& sensor) { return sensor.completed; },
+            .body = [](C& piece) { return piece.SelfCollider; }};
+}
 
 /// The part of a name after its last '_' ("WireEnd_Red" -> "Red"), to pair a wire with its
 /// socket; empty when there is none.
@@ -340,13 +275,31 @@ class SideBrushPlayer : public IStepPlayer {
 }  // namespace
 
 void RegisterWashRepairPlayers(std::vector<std::unique_ptr<IStepPlayer>>& players) {
-    players.push_back(std::make_unique<FoamPlayer>());
-    players.push_back(std::make_unique<RinsePlayer>());
-    players.push_back(std::make_unique<FuelPlayer>());
-    players.push_back(std::make_unique<PumpPlayer>());
+    AddSensorStep<SpongeDetection, BubbleController>(
+        players, {.name = "foam",
+                  .tag = ContactTags::Bubble,
+                  .open = [](const BubbleController& b) { return b.canPopUpBubble; },
+                  .finished = [](const SpongeDetection& s) { return s.bubblesCompleted; }});
+    // Only a raised bubble washes off.
+    AddSensorStep<WaterPumpDetector, BubbleController>(
+        players, {.name = "rinse",
+                  .tag = ContactTags::Bubble,
+                  .open = [](const BubbleController& b) { return b.canCleanBubble; },
+                  .finished = [](const WaterPumpDetector& g) { return g.bubblesCompleted; }});
+    AddSensorStep<FuelDetection, FuelController>(
+        players, {.name = "refuel",
+                  .tag = ContactTags::Fuel,
+                  .open = [](const FuelController&) { return true; },
+                  .finished = [](const FuelDetection& n) { return n.fuelingComplete; }});
+    AddSensorStep<TirePumpDetection, TirePumpController>(
+        players, {.name = "tyre pump",
+                  .tag = ContactTags::Tyre,
+                  .open = [](const TirePumpController& t) { return !t.tyreFixed; }});
     players.push_back(std::make_unique<WirePlayer>());
-    players.push_back(std::make_unique<BranchPlayer>());
-    players.push_back(std::make_unique<LeavesPlayer>());
+    AddSensorStep(players, DebrisStep<BranchDetection, BranchesController>("branch cutter",
+                                                                           ContactTags::Branch));
+    AddSensorStep(
+        players, DebrisStep<LeavesDetection, LeavesController>("leaf blower", ContactTags::Leaves));
     players.push_back(std::make_unique<SideBrushPlayer>());
 }
 

@@ -67,11 +67,16 @@ void SpriteFadeOnMouseDown::OnMouseUp() {
 
 void SpriteFadeOnMouseDown::Update() {
     if (!isFading || isFadeComplete) return;
-    SetAlpha(Clamp01(currentAlpha + fadeSpeed * world().time().deltaTime));
-    if (currentAlpha >= 1)
+    Time& time = world().MutableTime();
+    const float left = 1 - currentAlpha;
+    SetAlpha(Clamp01(currentAlpha + fadeSpeed * time.deltaTime));
+    if (currentAlpha >= 1) {
+        // Finished part-way through the frame: complete at that moment.
+        AtEventTime at(time, time.ReachedAt(left, fadeSpeed));
         OnFadeComplete();
-    else
+    } else {
         ReportProgress();
+    }
     if (VibrationManager::instance) VibrationManager::instance->SingleVibration();
 }
 

@@ -34,15 +34,26 @@ void SpriteFader::Update() {
         if (Indicator) Indicator->SetActive(true);
     }
     if (isFadeComplete || !canStartFading || !BD || !BD->isDragging) return;
-    float step = fadeSpeed * world().time().deltaTime;
+    Time& time = world().MutableTime();
+    float step = fadeSpeed * time.deltaTime;
+    // A surface that comes clean part-way through a frame finishes at that moment, so what its
+    // completion starts keeps time at any frame rate.
     if (fadeType == FadeType::Out) {
+        const float left = currentAlpha;
         SetAlpha(Clamp01(currentAlpha - step));
-        if (currentAlpha <= 0) OnFadeComplete();
+        if (currentAlpha <= 0) {
+            AtEventTime at(time, time.ReachedAt(left, fadeSpeed));
+            OnFadeComplete();
+        }
         if (changeIndicatorState && currentAlpha < 0.7f && Indicator) Indicator->SetActive(false);
     } else {
+        const float left = 1 - currentAlpha;
         SetAlpha(Clamp01(currentAlpha + step));
         if (changeIndicatorState && currentAlpha > 0.3f && Indicator) Indicator->SetActive(false);
-        if (currentAlpha >= 1) OnFadeComplete();
+        if (currentAlpha >= 1) {
+            AtEventTime at(time, time.ReachedAt(left, fadeSpeed));
+            OnFadeComplete();
+        }
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.hpp"
 #include "audio/VibrationManager.hpp"
-#include "core/BoxCollider2D.hpp"
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
@@ -18,18 +17,15 @@
 
 namespace carspa {
 
+PaintDrag::PaintDrag() {
+    returnTime = kReturnTime;
+}
+
 void PaintDrag::Awake() {
-    collider_ = GetComponent<BoxCollider2D>();
+    DragTool::Awake();
     // Home is known before the first press, so sending the gun home early keeps it in place.
     old_position = transform().LocalPosition();
     old_scale = transform().LocalScale();
-}
-
-void PaintDrag::OnEnable() {
-    DragFollow::RestoreIfGlideCut(glide_, returning_, collider_);
-}
-void PaintDrag::Update() {
-    DragFollow::RestoreIfGlideCut(glide_, returning_, collider_);
 }
 
 void PaintDrag::SetBrushInput(bool on) {
@@ -39,7 +35,7 @@ void PaintDrag::SetBrushInput(bool on) {
 
 void PaintDrag::OnMouseDown() {
     if (is_dragable) {
-        DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
+        Grab();
         ActionDownEvent.Raise();
         SetBrushInput(true);
         if (isAnimation && _animator) {
@@ -59,18 +55,16 @@ void PaintDrag::OnMouseDown() {
 }
 
 void PaintDrag::OnMouseDrag() {
-    if (is_dragable) {
-        Vec3 pointer;
-        if (DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer))
-            DragFollow::Follow(world(), transform(), pointer + offset, DragSpeed);
-    }
+    Vec3 target;
+    if (is_dragable && PointerTarget(target))
+        DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();
 }
 
 void PaintDrag::OnMouseUp() {
     ActionUpEvent.Raise();
     if (is_allowed_to_return) {
-        GlideHome();
+        GlideBack();
         if (isRotate) world().Tweens().LocalRotate(transform(), Vec3{0, 0, 0}, kTiltTime);
     }
     SetBrushInput(false);
@@ -83,12 +77,8 @@ void PaintDrag::OnMouseUp() {
     if (GameManager::Instance) GameManager::Instance->canShowParticles = true;
 }
 
-void PaintDrag::GlideHome() {
-    glide_ = DragFollow::GlideBack(*this, old_position, kReturnTime, collider_, returning_);
-}
-
 void PaintDrag::MoveToInitialPosition() {
-    GlideHome();
+    GlideBack();
     if (isAnimation && _animator) _animator->SetEnabled(false);
     if (isRotate) world().Tweens().LocalRotate(transform(), Vec3{0, 0, 0}, kTiltTime);
     if (isDragSound) PaintEffects::StopEffectSource();
@@ -117,14 +107,7 @@ void PaintDrag::OnTriggerExit2D(Collider2D&) {
 }
 
 void PaintDrag::reflect(TypeBuilder<PaintDrag>& t) {
-    t.Base<Behaviour>()
-        .Field("is_dragable", &PaintDrag::is_dragable)
-        .Field("is_allowed_to_return", &PaintDrag::is_allowed_to_return)
-        .Field("DragSpeed", &PaintDrag::DragSpeed)
-        .Field("old_position", &PaintDrag::old_position)
-        .Field("old_scale", &PaintDrag::old_scale)
-        .Field("screenPoint", &PaintDrag::screenPoint)
-        .Field("offset", &PaintDrag::offset)
+    t.Base<DragTool>()
         .Field("_paint", &PaintDrag::_paint)
         .Field("isDragSound", &PaintDrag::isDragSound)
         .Field("isParticle", &PaintDrag::isParticle)

@@ -1,35 +1,27 @@
 #pragma once
-// The paint gun of a painting step. It follows the finger like a drag tool and glides home
+// The paint gun of a painting step. It follows the finger like every drag tool and glides home
 // (0.75 s) when let go; while it is held it switches on the brush input of its paint surfaces,
 // takes over effect source 0 for the looping spray sound, runs the spray particles, tilts and
 // animates, and keeps the scene's touch sparkles off. A "Vibration" object it touches gives a
 // haptic pulse and restarts the spray sound; the end of any contact stops it.
 #include <vector>
 
-#include "core/Behaviour.hpp"
-#include "core/Math.hpp"
-#include "core/Tween.hpp"
 #include "tools/drag/DragNotification.hpp"
+#include "tools/drag/DragTool.hpp"
 
 namespace carspa {
 
 class Animator;
-class BoxCollider2D;
 class ParticleSystem;
 class ScratchRevealSurface;
 struct AudioClip;
 
-class PaintDrag : public Behaviour {
+// Home (`old_position`) is also recorded when the gun wakes, so sending it home before the
+// first press keeps it in place.
+class PaintDrag : public DragTool {
   public:
-    bool is_dragable = true;
-    bool is_allowed_to_return = true;
-    float DragSpeed = 0.1f;  ///< fraction of the gap per 1/60 s, clamped to [0, 1]
-    /// Home (local position, recorded when the gun wakes and at every press it follows) and
-    /// the scale at the last press.
-    Vec3 old_position{};
-    Vec3 old_scale{};
-    Vec3 screenPoint{};  ///< only z: the camera depth of the pointer
-    Vec3 offset{};       ///< world position minus the pointer's world point at the press
+    PaintDrag();
+
     DragNotification ActionDownEvent;
     DragNotification ActionMoveEvent;
     DragNotification ActionUpEvent;
@@ -52,8 +44,6 @@ class PaintDrag : public Behaviour {
     void _rem_event_function();
 
     void Awake() override;
-    void OnEnable() override;
-    void Update() override;
     void OnMouseDown() override;
     void OnMouseDrag() override;
     void OnMouseUp() override;
@@ -64,10 +54,6 @@ class PaintDrag : public Behaviour {
 
   private:
     void SetBrushInput(bool on);
-    void GlideHome();
-    BoxCollider2D* collider_ = nullptr;
-    Tween glide_;
-    bool returning_ = false;
 };
 
 }  // namespace carspa

@@ -1,6 +1,5 @@
 #include "tools/paint/PaintToolDrag.hpp"
 
-#include "core/BoxCollider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
@@ -11,23 +10,20 @@
 
 namespace carspa {
 
+PaintToolDrag::PaintToolDrag() {
+    returnTime = kReturnTime;
+}
+
 void PaintToolDrag::Awake() {
-    collider_ = GetComponent<BoxCollider2D>();
+    DragTool::Awake();
     old_position = transform().LocalPosition();
     old_scale = transform().LocalScale();
     if (_drawable && gameObject().ChildCount() > 0) _drawable->SetToolTip(&gameObject().Child(0));
 }
 
-void PaintToolDrag::OnEnable() {
-    DragFollow::RestoreIfGlideCut(glide_, returning_, collider_);
-}
-void PaintToolDrag::Update() {
-    DragFollow::RestoreIfGlideCut(glide_, returning_, collider_);
-}
-
 void PaintToolDrag::OnMouseDown() {
     if (!is_dragable) return;
-    DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
+    Grab();
     ActionDownEvent.Raise();
     if (ToolPickSound) ToolPickSound->Play();
     if (RubSound) RubSound->Play();
@@ -36,18 +32,16 @@ void PaintToolDrag::OnMouseDown() {
 }
 
 void PaintToolDrag::OnMouseDrag() {
-    if (is_dragable) {
-        Vec3 pointer;
-        if (DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer))
-            DragFollow::Follow(world(), transform(), pointer + offset, DragSpeed);
-    }
+    Vec3 target;
+    if (is_dragable && PointerTarget(target))
+        DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();
 }
 
 void PaintToolDrag::OnMouseUp() {
     ActionUpEvent.Raise();
     if (is_allowed_to_return) {
-        glide_ = DragFollow::GlideBack(*this, old_position, kReturnTime, collider_, returning_);
+        GlideBack();
         if (RubSound) RubSound->Stop();
     }
     if (isRotate) world().Tweens().LocalRotate(transform(), Vec3{0, 0, 0}, kTiltTime);
@@ -57,8 +51,7 @@ void PaintToolDrag::OnMouseUp() {
 void PaintToolDrag::Leave(bool hideIndicator) {
     if (hideIndicator && Indicator) Indicator->SetActive(false);
     if (RubSound) RubSound->Stop();
-    is_dragable = false;
-    is_allowed_to_return = false;
+    StayPut();
     TweenManager& tweens = world().Tweens();
     Transform& node = transform();
     tweens.LocalMove(node, old_position, 0.75f).OnComplete(*this, [&tweens, &node] {
@@ -89,16 +82,9 @@ void PaintToolDrag::_rem_event_function() {
 }
 
 void PaintToolDrag::reflect(TypeBuilder<PaintToolDrag>& t) {
-    t.Base<Behaviour>()
+    t.Base<DragTool>()
         .Field("_drawable", &PaintToolDrag::_drawable)
-        .Field("is_dragable", &PaintToolDrag::is_dragable)
-        .Field("is_allowed_to_return", &PaintToolDrag::is_allowed_to_return)
         .Field("isRotate", &PaintToolDrag::isRotate)
-        .Field("DragSpeed", &PaintToolDrag::DragSpeed)
-        .Field("old_position", &PaintToolDrag::old_position)
-        .Field("old_scale", &PaintToolDrag::old_scale)
-        .Field("screenPoint", &PaintToolDrag::screenPoint)
-        .Field("offset", &PaintToolDrag::offset)
         .Field("ToolPickSound", &PaintToolDrag::ToolPickSound)
         .Field("RubSound", &PaintToolDrag::RubSound)
         .Field("isDryer", &PaintToolDrag::isDryer)

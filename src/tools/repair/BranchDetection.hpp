@@ -1,29 +1,23 @@
 #pragma once
 // The branch cutter's sensor: each branch it touches is cut once (the cutter snaps and the
-// branch falls away); at `totalBranches` cuts the step is complete and the cutter stays put.
-#include "core/Behaviour.hpp"
-#include "core/SceneEvent.hpp"
+// branch falls away); at `totalBranches` cuts the step is complete at once and the cutter
+// stays put. Its `audioClip` is the cut sound.
+#include "tools/repair/Debris.hpp"
 
 namespace carspa {
 
-class BasicDrag;
-struct AudioClip;
-
-class BranchDetection : public Behaviour {
+class BranchDetection : public DebrisSensor {
   public:
-    BasicDrag* BD = nullptr;  ///< the cutter
-    int totalBranches = 5;
-    int branchesDone = 0;
-    bool branchesCompleted = false;
-    SceneEvent OnComplete;
-    const AudioClip* audioClip = nullptr;  ///< optional cut sound, on every branch contact
+    BranchDetection();
 
     /// The cutter's animator back to "idle" (called by name just after a cut).
     void StopAnimator();
 
-    void Awake() override;
-    void OnTriggerEnter2D(Collider2D& other) override;
     static void reflect(TypeBuilder<BranchDetection>& t);
+
+  protected:
+    DebrisItem* DebrisOn(GameObject& object) const override;
+    void OnCleared() override;
 };
 
 }  // namespace carspa

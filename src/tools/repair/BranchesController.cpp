@@ -13,30 +13,14 @@ constexpr float kJumpPower = 2.0f;
 constexpr float kFallTime = 2.0f;
 }  // namespace
 
-void BranchesController::Awake() {
-    branchDone = false;
-    SelfCollider = GetComponent<Collider2D>();
-}
-
-void BranchesController::RemoveBranch() {
-    if (branchDone) return;
-    branchDone = true;
-    if (Indicator) Indicator->SetActive(false);
+void BranchesController::LeaveCar() {
     if (Branch)
         world().Tweens().LocalJump(Branch->transform(), kFallenPOS, kJumpPower, 1, kFallTime);
-    if (SelfCollider) {
-        world().Destroy(*SelfCollider);
-        SelfCollider = nullptr;
-    }
 }
 
 void BranchesController::reflect(TypeBuilder<BranchesController>& t) {
-    t.Base<Behaviour>()
-        .Field("Branch", &BranchesController::Branch)
-        .Field("Indicator", &BranchesController::Indicator)
-        .Field("branchDone", &BranchesController::branchDone)
-        .Field("SelfCollider", &BranchesController::SelfCollider)
-        .Method("RemoveBranch", &BranchesController::RemoveBranch);
+    t.Base<Behaviour>().Field("Branch", &BranchesController::Branch);
+    ReflectDebris(t, "branchDone", "RemoveBranch");
 }
 
 }  // namespace carspa

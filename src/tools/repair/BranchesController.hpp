@@ -1,23 +1,18 @@
 #pragma once
-// One branch lying on the car. Cut once: its hint goes, it tumbles off screen and its
-// collider is destroyed so the cutter cannot meet it again.
-#include "core/Behaviour.hpp"
+// One branch lying on the car. Cut once (`RemoveBranch`): its hint goes, it tumbles off
+// screen and its collider is destroyed so the cutter cannot meet it again.
+#include "tools/repair/Debris.hpp"
 
 namespace carspa {
 
-class Collider2D;
-
-class BranchesController : public Behaviour {
+class BranchesController : public DebrisItem {
   public:
-    GameObject* Branch = nullptr;     ///< the branch sprite node
-    GameObject* Indicator = nullptr;  ///< hint
-    bool branchDone = false;
-    Collider2D* SelfCollider = nullptr;  ///< taken from its own object at first activation
+    GameObject* Branch = nullptr;  ///< the branch sprite node
 
-    void RemoveBranch();
-
-    void Awake() override;
     static void reflect(TypeBuilder<BranchesController>& t);
+
+  protected:
+    void LeaveCar() override;
 };
 
 }  // namespace carspa

@@ -1,6 +1,5 @@
 #include "tools/repair/LeavesDetection.hpp"
 
-#include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
 #include "level/ContactTags.hpp"
 #include "tools/drag/BasicDrag.hpp"
@@ -9,41 +8,19 @@
 namespace carspa {
 
 namespace {
+constexpr int kPiles = 2;
 constexpr float kFinishDelay = 1.0f;
-}
+}  // namespace
 
-void LeavesDetection::Awake() {
-    leavesDone = 0;
-    leavesCompleted = false;
-}
+LeavesDetection::LeavesDetection() : DebrisSensor(ContactTags::Leaves, kPiles, kFinishDelay) {}
 
-void LeavesDetection::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().CompareTag(ContactTags::Leaves) || leavesCompleted) return;
-    LeavesController* pile = other.gameObject().GetComponent<LeavesController>();
-    if (pile && !pile->leavesDone) {
-        ++leavesDone;
-        pile->BlowLeaves();
-    }
-    if (leavesDone >= totalLeaves) {
-        leavesCompleted = true;
-        Invoke("Done", kFinishDelay);
-        if (!BD) return;
-        BD->StayPut();
-    }
-}
-
-void LeavesDetection::Done() {
-    OnComplete.Invoke();
+DebrisItem* LeavesDetection::DebrisOn(GameObject& object) const {
+    return object.GetComponent<LeavesController>();
 }
 
 void LeavesDetection::reflect(TypeBuilder<LeavesDetection>& t) {
-    t.Base<Behaviour>()
-        .Field("BD", &LeavesDetection::BD)
-        .Field("totalLeaves", &LeavesDetection::totalLeaves)
-        .Field("leavesDone", &LeavesDetection::leavesDone)
-        .Field("leavesCompleted", &LeavesDetection::leavesCompleted)
-        .Field("OnComplete", &LeavesDetection::OnComplete)
-        .Method("Done", &LeavesDetection::Done);
+    t.Base<Behaviour>();
+    ReflectSensor(t, "totalLeaves", "leavesDone", "leavesCompleted");
 }
 
 }  // namespace carspa

@@ -2,27 +2,18 @@
 // The leaf blower's sensor: each leaf pile it touches blows away once; at `totalLeaves`
 // piles the blower stays put at once and the step completes 1 s later, when the last leaves
 // have flown.
-#include "core/Behaviour.hpp"
-#include "core/SceneEvent.hpp"
+#include "tools/repair/Debris.hpp"
 
 namespace carspa {
 
-class BasicDrag;
-
-class LeavesDetection : public Behaviour {
+class LeavesDetection : public DebrisSensor {
   public:
-    BasicDrag* BD = nullptr;  ///< the blower
-    int totalLeaves = 2;
-    int leavesDone = 0;
-    bool leavesCompleted = false;
-    SceneEvent OnComplete;
+    LeavesDetection();
 
-    /// Raises OnComplete (called by name 1 s after the last pile).
-    void Done();
-
-    void Awake() override;
-    void OnTriggerEnter2D(Collider2D& other) override;
     static void reflect(TypeBuilder<LeavesDetection>& t);
+
+  protected:
+    DebrisItem* DebrisOn(GameObject& object) const override;
 };
 
 }  // namespace carspa

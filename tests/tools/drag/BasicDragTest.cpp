@@ -1,13 +1,13 @@
 #include <cmath>
 
 #include "core/TweenManager.hpp"
-#include "support/ToolFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/drag/BasicDragBounds.hpp"
 
 namespace carspa::test {
 namespace {
 
-class BasicDragTest : public ToolFixture {};
+class BasicDragTest : public GameplayFixture {};
 
 struct SpeedCase {
     float dragSpeed;
@@ -21,7 +21,7 @@ TEST_F(BasicDragTest, DragSpeedIsAClampedFractionOfTheGapPerFrame) {
         BasicDrag* dragPtr = nullptr;
         {
             // Rebuild the fixture's scene in this case's world.
-            SceneParts::GameCamera(fresh);
+            GameplayFixture::GameCamera(fresh);
             GameObject& tool = fresh.CreateObject("Tool");
             tool.AddComponent<BoxCollider2D>();
             dragPtr = &tool.AddComponent<BasicDrag>();
@@ -45,7 +45,7 @@ TEST_F(BasicDragTest, DragSpeedIsAClampedFractionOfTheGapPerFrame) {
 }
 
 TEST_F(BasicDragTest, HeldStillTheToolKeepsClosingAndCountsAsMovingUntilWithinTheRestDistance) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     Down({0, 0, 0});
     HoldAt({1, 0, 0});
     int framesMoving = 1;
@@ -64,7 +64,7 @@ TEST_F(BasicDragTest, HeldStillTheToolKeepsClosingAndCountsAsMovingUntilWithinTh
 }
 
 TEST_F(BasicDragTest, CatchingUpTakesTheSameTimeAtThirtyAndSixtyFramesPerSecond) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     Down({0, 0, 0});
     for (int i = 0; i < 15; ++i) world.Step(1.0f / 30, {false, true, false, ScreenOf({2, 0, 0})});
     float at30 = drag.transform().Position().x;
@@ -80,7 +80,7 @@ TEST_F(BasicDragTest, CatchingUpTakesTheSameTimeAtThirtyAndSixtyFramesPerSecond)
 }
 
 TEST_F(BasicDragTest, ReleaseGlidesBackWithTheColliderOffSoItCannotBeCaughtMidway) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     auto* body = drag.GetComponent<BoxCollider2D>();
     drag.DragSpeed = 1;
     Down({0, 0, 0});
@@ -104,7 +104,7 @@ TEST_F(BasicDragTest, ReleaseGlidesBackWithTheColliderOffSoItCannotBeCaughtMidwa
 }
 
 TEST_F(BasicDragTest, ReleasedWithoutReturnItStaysWhereLetGoAndStaysTouchable) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     drag.is_allowed_to_return = false;
     drag.DragSpeed = 1;
     Down({0, 0, 0});
@@ -116,7 +116,7 @@ TEST_F(BasicDragTest, ReleasedWithoutReturnItStaysWhereLetGoAndStaysTouchable) {
 }
 
 TEST_F(BasicDragTest, GrabOffsetIsKeptSoTheToolDoesNotJumpUnderTheFinger) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     drag.DragSpeed = 1;
     Down({0.3f, -0.2f, 0});  // near the tool's corner
     HoldAt({1.3f, 0.8f, 0});
@@ -126,7 +126,7 @@ TEST_F(BasicDragTest, GrabOffsetIsKeptSoTheToolDoesNotJumpUnderTheFinger) {
 }
 
 TEST_F(BasicDragTest, LockedToolRunsItsFeedbackButNeitherMovesNorRecords) {
-    BasicDrag& drag = MakeTool({0.5f, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0.5f, 0, -1});
     GameObject& graphic = drag.gameObject().CreateChild("Graphic");
     drag.changeOffset = true;
     drag.ToolToOffset = &graphic;
@@ -152,7 +152,7 @@ TEST_F(BasicDragTest, LockedToolRunsItsFeedbackButNeitherMovesNorRecords) {
 }
 
 TEST_F(BasicDragTest, AGlideBackCutShortDoesNotLeaveTheToolUntouchable) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     drag.DragSpeed = 1;
     Down({0, 0, 0});
     DragLine({0, 0, 0}, {2, 0, 0}, 0.1f);
@@ -164,7 +164,7 @@ TEST_F(BasicDragTest, AGlideBackCutShortDoesNotLeaveTheToolUntouchable) {
 }
 
 TEST_F(BasicDragTest, DestroyingTheDragMidGlideLeavesTheToolGlidingAndNothingDangling) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     GameObject& tool = drag.gameObject();
     drag.DragSpeed = 1;
     Down({0, 0, 0});
@@ -178,7 +178,7 @@ TEST_F(BasicDragTest, DestroyingTheDragMidGlideLeavesTheToolGlidingAndNothingDan
 }
 
 TEST_F(BasicDragTest, ResetColliderMakesTheToolUnhittable) {
-    BasicDrag& drag = MakeTool({0, 0, -1});
+    BasicDrag& drag = MakeFadeTool({0, 0, -1});
     drag.ResetCollider();
     Down({0, 0, 0});
     EXPECT_FALSE(drag.holdingTool);

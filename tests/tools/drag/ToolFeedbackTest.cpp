@@ -5,17 +5,17 @@
 #include "render/AudioSource.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/RecordingAudioBackend.hpp"
-#include "support/ToolFixture.hpp"
+#include "support/GameplayFixture.hpp"
 
 namespace carspa::test {
 namespace {
 
-class ToolFeedbackTest : public ToolFixture {
+class ToolFeedbackTest : public GameplayFixture {
   protected:
     void SetUp() override {
         AudioOutput::SetBackend(&audio);
         clip.samples.assign(44100 * 2 * 5, 0);
-        tool = &MakeTool({0, 0, -1});
+        tool = &MakeFadeTool({0, 0, -1});
         tool->DragSpeed = 0.5f;
         GameObject& graphic = tool->gameObject().CreateChild("Graphic");
         Animator& anim = graphic.AddComponent<Animator>();

@@ -2,13 +2,13 @@
 #include "core/TweenManager.hpp"
 #include "render/Animator.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/ToolFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/fade/SpriteFadeOnMouseDown.hpp"
 
 namespace carspa::test {
 namespace {
 
-class SpriteFadeOnMouseDownTest : public ToolFixture {
+class SpriteFadeOnMouseDownTest : public GameplayFixture {
   protected:
     SpriteFadeOnMouseDownTest() {
         GameObject& car = world.CreateObject("Car");

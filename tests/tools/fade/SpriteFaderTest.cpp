@@ -1,5 +1,5 @@
 #include "core/Log.hpp"
-#include "support/ToolFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/fade/MultiFadeProgressBar.hpp"
 
 namespace carspa::test {
@@ -7,10 +7,10 @@ namespace {
 
 // The tool rests at the origin; the patch sits to its right, so the sensor meets it only
 // when the player moves the tool over it.
-class SpriteFaderTest : public ToolFixture {
+class SpriteFaderTest : public GameplayFixture {
   protected:
     void SetUp() override {
-        tool = &MakeTool({0, 0, -1});
+        tool = &MakeFadeTool({0, 0, -1});
         tool->DragSpeed = 0.5f;
     }
     /// Press the tool and scrub back and forth over x = centre for `seconds`.

@@ -18,7 +18,7 @@ class PaintDragTest : public PaintFixture {
         Place(gun->gameObject());
     }
     PixelArt art{200, 100, 0xFFFF0000u};
-    AudioClip spray = washtest::MakeClip("spray", 1);
+    AudioClip spray = test::MakeClip("spray", 1);
     ScratchRevealSurface* coat = nullptr;
     PaintDrag* gun = nullptr;
 };

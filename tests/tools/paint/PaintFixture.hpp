@@ -1,5 +1,5 @@
 #pragma once
-// The wash fixture's gameplay world plus what the paint steps need: art as runtime pixel
+// The gameplay fixture's world with its level plus what the paint steps need: art as runtime pixel
 // sprites (no platform rasteriser), a coat surface, a paint gun over it.
 #include <vector>
 
@@ -8,8 +8,7 @@
 #include "render/ScratchRevealSurface.hpp"
 #include "render/Sprite.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
-#include "tools/ToolTypes.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/paint/PaintDrag.hpp"
 
 namespace carspa::painttest {
@@ -31,9 +30,9 @@ struct PixelArt {
     Sprite sprite;
 };
 
-class PaintFixture : public washtest::WashFixture {
+class PaintFixture : public test::GameplayFixture {
   protected:
-    PaintFixture() { RegisterToolTypes(); }
+    PaintFixture() : GameplayFixture({.level = true}) {}
 
     /// A coat layer of `art` centred at `at` (staged: call Place).
     ScratchRevealSurface& MakeCoat(const Sprite& art, Vec3 at = {0, 0, 0}) {

@@ -4,7 +4,7 @@
 #include "core/TweenManager.hpp"
 #include "render/Animator.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/repair/BranchDetection.hpp"
 #include "tools/repair/BranchesController.hpp"
 #include "tools/repair/CutterDetection.hpp"
@@ -16,11 +16,12 @@
 #include "tools/repair/TirePumpDetection.hpp"
 #include "tools/repair/WireDetection.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-class RepairTest : public WashFixture {
+class RepairTest : public GameplayFixture {
   protected:
+    RepairTest() : GameplayFixture({.level = true}) {}
     void PressTool(BasicDrag& tool) {
         finger = tool.transform().Position();
         Down(finger);
@@ -38,12 +39,6 @@ class RepairTest : public WashFixture {
             a.states.push_back(s);
         }
         return a;
-    }
-    static SceneEventListener Call(Component& target, const char* method) {
-        SceneEventListener l;
-        l.targetComponent = &target;
-        l.method = method;
-        return l;
     }
     std::vector<double> events;
     Vec3 finger{};
@@ -132,7 +127,7 @@ TEST_F(RepairTest, ThePumpVisitsEachFlatTyreOnceAndTheLastOneFinishesTheStep) {
         t.indicator = &slot.CreateChild("Hint");
         t.anim = &slot.CreateChild("Pumping");
         t.anim->SetActive(false);
-        t.OnComplete.listeners.push_back(Call(*level, "FlatTyreFixed"));
+        t.OnComplete.listeners.push_back(SceneEventListener::Calling(*level, "FlatTyreFixed"));
         Place(slot);
         tyres.push_back(&t);
     }
@@ -247,12 +242,12 @@ TEST_F(RepairTest, FiveCutsCompleteTheBranchesAndTheFifthRaisesTheEventBeforeIts
     }
     GameObject& twig = MakeTarget("Twig", "Branch", {-0.8f, -1.5f, 0});  // tagged, no controller
     Place(twig);
-    EXPECT_EQ(cuts.totalBranches, 5);
+    EXPECT_EQ(cuts.total, 5);
 
     std::string stateAtCut;
     double cutAt = -1, idleAt = -1;
     afterFrame = [&] {
-        if (cutAt < 0 && cuts.branchesDone == 1) {
+        if (cutAt < 0 && cuts.done == 1) {
             cutAt = Now();
             stateAtCut = cutter.animator->CurrentState();
         }
@@ -260,10 +255,10 @@ TEST_F(RepairTest, FiveCutsCompleteTheBranchesAndTheFifthRaisesTheEventBeforeIts
     };
     PressTool(cutter);
     Visit(branches[0]->transform().Position());
-    EXPECT_EQ(cuts.branchesDone, 1);
+    EXPECT_EQ(cuts.done, 1);
     EXPECT_EQ(stateAtCut, "move") << "the cutter snaps";
     EXPECT_NEAR(idleAt - cutAt, 0.1, kFrame + 1e-6);
-    EXPECT_TRUE(branches[0]->branchDone);
+    EXPECT_TRUE(branches[0]->done);
     EXPECT_FALSE(branches[0]->Indicator->activeSelf());
     EXPECT_EQ(branches[0]->gameObject().GetComponent<Collider2D>(), nullptr)
         << "a cut branch cannot be met again";
@@ -273,20 +268,20 @@ TEST_F(RepairTest, FiveCutsCompleteTheBranchesAndTheFifthRaisesTheEventBeforeIts
     // no collider any more, so nothing at all.
     Visit({-1.6f, -1.5f, 0});
     Visit(twig.transform().Position());
-    EXPECT_EQ(cuts.branchesDone, 1);
+    EXPECT_EQ(cuts.done, 1);
     EXPECT_EQ(Plays("snip"), 2);
     Visit({-1.6f, -1.5f, 0});
     Visit(branches[0]->transform().Position());
-    EXPECT_EQ(cuts.branchesDone, 1);
+    EXPECT_EQ(cuts.done, 1);
     EXPECT_EQ(Plays("snip"), 2);
 
     for (int i = 1; i < 5; ++i) {
         Visit(branches[static_cast<size_t>(i)]->transform().Position());
-        EXPECT_EQ(cuts.branchesDone, i + 1);
+        EXPECT_EQ(cuts.done, i + 1);
         EXPECT_EQ(Plays("snip"), 2 + i);
     }
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_TRUE(cuts.branchesCompleted);
+    EXPECT_TRUE(cuts.completed);
     EXPECT_EQ(snipsAtEvent, 5) << "the completing contact raises the event before its cut sound";
     EXPECT_FALSE(cutter.is_dragable);
     EXPECT_FALSE(cutter.is_allowed_to_return);
@@ -303,7 +298,7 @@ TEST_F(RepairTest, TheBlowerLocksAtTheLastPileAndTheStepCompletesOneSecondLater)
     LeavesDetection& blow = SensorOf(blower).AddComponent<LeavesDetection>();
     blow.BD = &blower;
     blow.OnComplete.AddListener(blow, [this] { events.push_back(Now()); });
-    EXPECT_EQ(blow.totalLeaves, 2);
+    EXPECT_EQ(blow.total, 2);
     std::vector<LeavesController*> piles;
     for (float x : {-1.0f, 1.0f}) {
         GameObject& g = MakeTarget("Leaves", "Leaves", {x, 0, 0}, 0.3f);
@@ -316,11 +311,11 @@ TEST_F(RepairTest, TheBlowerLocksAtTheLastPileAndTheStepCompletesOneSecondLater)
     }
     double last = -1;
     afterFrame = [&] {
-        if (last < 0 && blow.leavesDone == 2) last = Now();
+        if (last < 0 && blow.done == 2) last = Now();
     };
     PressTool(blower);
     Visit(piles[0]->transform().Position());
-    EXPECT_EQ(blow.leavesDone, 1);
+    EXPECT_EQ(blow.done, 1);
     EXPECT_EQ(piles[0]->animator->CurrentState(), "move");
     EXPECT_FALSE(piles[0]->Indicator->activeSelf());
     EXPECT_EQ(piles[0]->gameObject().GetComponent<Collider2D>(), nullptr);
@@ -328,7 +323,7 @@ TEST_F(RepairTest, TheBlowerLocksAtTheLastPileAndTheStepCompletesOneSecondLater)
     DragLine(finger, piles[1]->transform().Position(), 0.15f);
     finger = piles[1]->transform().Position();
     ASSERT_GT(last, 0);
-    EXPECT_TRUE(blow.leavesCompleted);
+    EXPECT_TRUE(blow.completed);
     EXPECT_FALSE(blower.is_dragable) << "locked at once";
     EXPECT_FALSE(blower.is_allowed_to_return);
     RunUntil(last + 0.98);
@@ -356,4 +351,4 @@ TEST_F(RepairTest, TheScraperWorksOnlyWhileItIsOnAScrapeSurface) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

@@ -93,9 +93,10 @@ TEST_F(ScreenShotTest, ACaptureHidesTheControlsForItsFrameThenFlashes) {
 
     Frame();  // the captured frame has been drawn: the flash and the shutter
     EXPECT_TRUE(s.glow->activeSelf());
-    for (int i = 0; i < 11; ++i) Frame();
+    // 0.2 s of flash, counted from the start of the frame that turns it on: it is off again
+    // 12 frames later at 60 fps.
+    for (int i = 0; i < 10; ++i) Frame();
     EXPECT_TRUE(s.glow->activeSelf()) << "0.2 s of flash";
-    Frame();
     Frame();
     EXPECT_FALSE(s.glow->activeSelf());
     EXPECT_TRUE(s.UI_Elements[1]->activeSelf());

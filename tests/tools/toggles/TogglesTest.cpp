@@ -7,17 +7,20 @@
 #include "render/RectTransform.hpp"
 #include "render/ScrollRect.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/animators/ScrollRectMove.hpp"
 #include "tools/toggles/EnableDisableColliders.hpp"
 #include "tools/toggles/EnableDisableObjs.hpp"
 #include "tools/toggles/SetSprite.hpp"
 #include "tools/toggles/ToolAudioPlayer.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-using TogglesTest = WashFixture;
+class TogglesTest : public GameplayFixture {
+  protected:
+    TogglesTest() : GameplayFixture({.level = true}) {}
+};
 
 TEST_F(TogglesTest, DelayedSwitchesActAfterTheirDelayAndDisablingWins) {
     GameObject& a = world.CreateObject("A");
@@ -32,12 +35,12 @@ TEST_F(TogglesTest, DelayedSwitchesActAfterTheirDelayAndDisablingWins) {
     GameObject& host = world.CreateStaged("Switches");
     auto& cols = host.AddComponent<EnableDisableColliders>();
     cols.startDelay = 1.5f;
-    cols.colsToEnable = {&ca, &cb, nullptr};
-    cols.colsToDisable = {&cb};  // in both lists: it ends disabled
+    cols.toEnable = {&ca, &cb, nullptr};
+    cols.toDisable = {&cb};  // in both lists: it ends disabled
     auto& objs = host.AddComponent<EnableDisableObjs>();
     objs.startDelay = 0.5f;
-    objs.objsToEnable = {&hint, &prop};
-    objs.objsToDisable = {&prop};
+    objs.toEnable = {&hint, &prop};
+    objs.toDisable = {&prop};
     Place(host);
 
     RunUntil(0.45);
@@ -131,4 +134,4 @@ TEST_F(TogglesTest, AScrollRunJumpsToTheTopThenGlidesDownAndBack) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

@@ -5,17 +5,18 @@
 #include "core/TweenManager.hpp"
 #include "render/ParticleSystem.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/animators/ShakeObjOnCollide.hpp"
 #include "tools/wash/BubbleController.hpp"
 #include "tools/wash/SpongeDetection.hpp"
 #include "tools/wash/WaterPumpDetector.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-class FoamRinseTest : public WashFixture {
+class FoamRinseTest : public GameplayFixture {
   protected:
+    FoamRinseTest() : GameplayFixture({.level = true}) {}
     /// A bubble: the tagged object carries the collider, its child the foam sprite.
     BubbleController* MakeBubble(Vec3 at, bool withController = true, const char* tag = "Bubble") {
         GameObject& g = MakeTarget("Bubble", tag, at);
@@ -263,4 +264,4 @@ TEST_F(FoamRinseTest, TouchedBubblesWobbleAndSettleBackOnTheirSpot) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test

@@ -4,17 +4,18 @@
 #include "render/ParticleSystem.hpp"
 #include "render/Sprite.hpp"
 #include "render/SpriteRenderer.hpp"
-#include "support/WashFixture.hpp"
+#include "support/GameplayFixture.hpp"
 #include "tools/animators/ScissorAnimator.hpp"
 #include "tools/animators/SpriteChanger.hpp"
 #include "tools/wash/LusterController.hpp"
 #include "tools/wash/SideBrushController.hpp"
 
-namespace carspa::washtest {
+namespace carspa::test {
 namespace {
 
-class PolishBrushTest : public WashFixture {
+class PolishBrushTest : public GameplayFixture {
   protected:
+    PolishBrushTest() : GameplayFixture({.level = true}) {}
     ParticleSystem& MakeParticles(const char* name) {
         auto& p = world.CreateObject(name).AddComponent<ParticleSystem>();
         p.playOnAwake = false;
@@ -221,4 +222,4 @@ TEST_F(PolishBrushTest, ScissorsSnapWhileHeldAndSettleOnTheOpenFrame) {
 }
 
 }  // namespace
-}  // namespace carspa::washtest
+}  // namespace carspa::test
