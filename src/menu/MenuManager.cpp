@@ -212,7 +212,7 @@ void MenuManager::CarSFXPlay() {
 
 Routine MenuManager::CarTapLatch() {
     carSFXPlaying = true;
-    PlayClipWithSource(carTapClip, false, carTapClip ? carTapClip->Length() : -1, 2);
+    AudioManager::PlayTimed(2, carTapClip, false, carTapClip ? carTapClip->Length() : -1);
     co_await WaitForSeconds{kCarTapLatch};
     carSFXPlaying = false;
 }
@@ -627,27 +627,15 @@ Routine MenuManager::LoopedClip(const AudioClip* clip) {
 }
 
 void MenuManager::PlayClipCar(const AudioClip* clip, bool loop, float timeDur) {
-    PlayClipWithSource(clip, loop, timeDur, 1);
-}
-
-void MenuManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur,
-                                     int sourceIndex) {
-    if (AudioManager::instance)
-        AudioManager::instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
+    AudioManager::PlayTimed(1, clip, loop, timeDur);
 }
 
 void MenuManager::PlayRewardClip() {
-    if (rewardClips.empty()) return;
-    PlayClipWithSource(rewardClips[static_cast<size_t>(
-                           world().random().Range(0, static_cast<int>(rewardClips.size())))],
-                       false, -1, 2);
+    AudioManager::PlayRandomClip(world().random(), rewardClips, 2);
 }
 
 void MenuManager::PlayRewardClipGarage() {
-    if (rewardClipsGarage.empty()) return;
-    PlayClipWithSource(rewardClipsGarage[static_cast<size_t>(
-                           world().random().Range(0, static_cast<int>(rewardClipsGarage.size())))],
-                       false, -1, 2);
+    AudioManager::PlayRandomClip(world().random(), rewardClipsGarage, 2);
 }
 
 void MenuManager::PlayUIBtnClip() {

@@ -169,7 +169,6 @@ class MenuManager : public Behaviour {
     void PlayClip(const AudioClip* clip, bool loop);
     /// Effect source 1; `timeDur` <= 0 waits the clip's length before clearing it.
     void PlayClipCar(const AudioClip* clip, bool loop, float timeDur);
-    void PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex);
     void PlayRewardClip();
     void PlayRewardClipGarage();
     void PlayUIBtnClip();
