@@ -44,7 +44,7 @@ class GameObject;
 
 class ContactSystem {
   public:
-    explicit ContactSystem(World& world) : world_(world) {}
+    ContactSystem() = default;
     ContactSystem(const ContactSystem&) = delete;
     ContactSystem& operator=(const ContactSystem&) = delete;
 
@@ -110,7 +110,6 @@ class ContactSystem {
     /// Neither collider has left or been marked for destruction since the event was made.
     static bool Current(const Event& e);
 
-    World& world_;
     std::vector<Collider2D*> colliders_;
     std::vector<Entry> entries_;
     std::vector<uint32_t> order_;
