@@ -9,7 +9,10 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= save scene sound command-line
 
-.PHONY: all deps configure build run test fuzz clean
+WEB_DIR ?= build-web
+WEB_PORT ?=
+
+.PHONY: all deps configure build run test fuzz web web-run web-test clean
 
 all: build
 
@@ -44,6 +47,18 @@ fuzz:
 	    -DCARSPA_FUZZ=ON -DCARSPA_BENCH=OFF >/dev/null
 	cmake --build "$(FUZZ_DIR)" --parallel $(JOBS) $(addprefix --target fuzz-,$(FUZZ_TARGETS))
 	bash scripts/run-fuzz "$(FUZZ_DIR)" $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The browser build (Emscripten, from Debian's packages and library sources; see README):
+# `make web` builds $(WEB_DIR)/, `make web-run` serves it on 127.0.0.1 and prints the address,
+# `make web-test` runs the browser build's tests under node and in headless Chromium.
+web:
+	@WEB_BUILD_DIR="$(WEB_DIR)" JOBS="$(JOBS)" bash scripts/web/build
+
+web-run: web
+	@python3 scripts/web/serve.py "$(WEB_DIR)" $(if $(WEB_PORT),--port $(WEB_PORT))
+
+web-test: web
+	@bash scripts/web/test "$(WEB_DIR)"
 
 clean:
 	rm -rf "$(BUILD_DIR)"

@@ -210,6 +210,60 @@ void BM_ContactStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactStep)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The contact step of a washing level as the shipped levels lay it out: 25 foam bubbles
+// (trigger circles of 0.28 that overlap their neighbours) and 8 dirt patches (trigger boxes
+// lying over one another) on the car, none of them listening, and one tool sensor sweeping
+// over them. Only the sensor's contacts are worth working out.
+struct Patch : Behaviour {  // a surface's own behaviour: no contact hooks
+    float alpha = 1;
+    void Update() override { alpha = alpha > 0 ? alpha - 0.001f : 1; }
+};
+
+void BM_ContactStepWashLevel(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 25; ++i) {
+        GameObject& o = world.CreateObject("Bubble_" + std::to_string(i + 1));
+        o.SetTag("Bubble");
+        o.transform().SetLocalPosition({-2.2f + static_cast<float>(i % 5) * 0.45f,
+                                        1.05f - static_cast<float>(i / 5) * 0.45f, 0});
+        o.AddComponent<Patch>();
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.radius = 0.28f;
+        c.isTrigger = true;
+    }
+    for (int i = 0; i < 8; ++i) {
+        GameObject& o = world.CreateObject("Dirt" + std::to_string(i + 1));
+        o.SetTag("SpriteFade");
+        o.transform().SetLocalPosition(
+            {-1.75f + static_cast<float>(i) * 0.45f, -0.05f + 0.2f * static_cast<float>(i % 3), 0});
+        o.AddComponent<Patch>();
+        auto& c = o.AddComponent<BoxCollider2D>();
+        c.size = {0.9f, 0.7f};
+        c.isTrigger = true;
+    }
+    GameObject& tool = world.CreateObject("Sensor");
+    tool.AddComponent<Sensor>();
+    auto& sensor = tool.AddComponent<CircleCollider2D>();
+    sensor.radius = 0.45f;
+    sensor.isTrigger = true;
+    float t = 0;
+    auto move = [&] {
+        t += 0.02f;
+        tool.transform().SetLocalPosition({std::sin(t) * 2.2f, std::cos(t * 0.7f) * 1.2f, 0});
+    };
+    for (int i = 0; i < 300; ++i) {
+        move();
+        world.Contacts().Step(0.02f);
+    }
+    for (auto _ : state) {
+        move();
+        world.Contacts().Step(0.02f);
+    }
+    state.counters["colliders"] = static_cast<double>(world.Contacts().ColliderCount());
+    state.counters["contacts"] = static_cast<double>(world.Contacts().ContactCount());
+}
+BENCHMARK(BM_ContactStepWashLevel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace carspa
 

@@ -88,10 +88,10 @@ tune(5, 'Car/Wet', 'PaintCanvas', CompletePercentage=30)
 for t in ('TyreRear', 'TyreFront'):
     tune(6, 'Car/' + t, 'TirePumpController', duration=6.5)
     tune(7, 'Car/' + t, 'TirePumpController', duration=7)
-    tune(8, 'Car/' + t, 'TirePumpController', duration=2.5)
+    tune(8, 'Car/' + t, 'TirePumpController', duration=2)
 tune(6, 'Car/FuelFiller', 'FuelController', duration=6)
 tune(7, 'Car/NewCoat', 'ScratchRevealSurface', brushSize=0.6)
-tune(8, 'SideBrushStep', 'SideBrushController', duration=5)
+tune(8, 'SideBrushStep', 'SideBrushController', duration=4)
 def swatches(n, pairs):
     p = R + f'prefabs/levels/level{n}.json'
     s = open(p).read()

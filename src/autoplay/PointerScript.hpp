@@ -6,11 +6,11 @@
 // The autoplayer pulls one state per frame and feeds it to the world, exactly as the window
 // would feed the mouse. Scripts compose with `co_yield` over a sub-script's states (see
 // Autoplay helpers in Gestures.hpp).
-#include <coroutine>
 #include <exception>
 #include <utility>
 
 #include "core/World.hpp"
+#include "core/compat/Coroutine.hpp"
 
 namespace carspa {
 

@@ -8,6 +8,7 @@ namespace carspa {
 
 Behaviour::Behaviour() {
     behaviour_ = this;
+    hearsContacts_ = true;
 }
 
 bool Behaviour::isActiveAndEnabled() const {

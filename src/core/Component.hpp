@@ -4,7 +4,10 @@
 // A callback a component leaves behind (a tween's completion, a listener, a service's
 // answer) is bound to it through ComponentWeak / OwnedCallback and never runs after the
 // component has been deleted.
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/LifeToken.hpp"
@@ -13,6 +16,7 @@
 namespace carspa {
 
 class Behaviour;
+class Collider2D;
 class GameObject;
 class Transform;
 class World;
@@ -36,6 +40,10 @@ class Component {
     /// This component as a behaviour, or null: one pointer read where a dynamic_cast would
     /// walk the type tree (contacts and presses ask it of every component they pass).
     Behaviour* AsBehaviour() const { return behaviour_; }
+    /// Whether its type has a trigger-contact hook of its own (OnTriggerEnter2D, Stay or
+    /// Exit). Contacts between two objects none of whose components has one are not worked
+    /// out at all: nothing could react to them (dirt patches over one another, bubbles).
+    bool HearsContacts() const { return hearsContacts_; }
 
     static void reflect(TypeBuilder<Component>&) {}
 
@@ -46,6 +54,8 @@ class Component {
 
   protected:
     Behaviour* behaviour_ = nullptr;  ///< set by Behaviour's constructor
+    /// True from Behaviour's constructor (to be safe), then set exactly by MakeComponent.
+    bool hearsContacts_ = false;
 
     /// The object's active-in-hierarchy state changed (also the first activation).
     virtual void HandleActivation(bool /*active*/) {}
@@ -55,6 +65,8 @@ class Component {
   private:
     friend class GameObject;
     friend class World;
+    template <class T, class... Args>
+    friend std::unique_ptr<T> MakeComponent(Args&&... args);
     template <class>
     friend class ComponentWeak;
     /// What ComponentWeak watches; expires when this is deleted.
@@ -62,5 +74,30 @@ class Component {
     GameObject* gameObject_ = nullptr;
     bool destroyPending_ = false;
 };
+
+namespace detail {
+/// True when T, or a class between it and Behaviour, overrides a trigger-contact hook: the
+/// hook's member pointer then names that class instead of Behaviour.
+template <class T>
+constexpr bool DeclaresContactHook() {
+    if constexpr (requires { &T::OnTriggerEnter2D; }) {
+        using Inherited = void (Behaviour::*)(Collider2D&);
+        return !std::is_same_v<decltype(&T::OnTriggerEnter2D), Inherited> ||
+               !std::is_same_v<decltype(&T::OnTriggerStay2D), Inherited> ||
+               !std::is_same_v<decltype(&T::OnTriggerExit2D), Inherited>;
+    } else {
+        return false;
+    }
+}
+}  // namespace detail
+
+/// Makes a component of type T (AddComponent and the scene loader both do), noting whether it
+/// hears trigger contacts.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->hearsContacts_ = detail::DeclaresContactHook<T>();
+    return c;
+}
 
 }  // namespace carspa

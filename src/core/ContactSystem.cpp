@@ -78,6 +78,7 @@ void ContactSystem::Gather() {
         e.collider = c;
         e.object = &c->gameObject();
         e.trigger = c->isTrigger;
+        e.hears = e.object->HearsContacts();
         e.live = !c->IsDestroyed() && !e.object->IsDestroyed();
         if (!e.live) continue;
         c->BuildShape(c->transform().LocalToWorld(), e.shape);
@@ -117,6 +118,7 @@ void ContactSystem::Sweep() {
             const Entry& b = entries_[order_[j]];
             if (b.lo > a.hi) break;
             if (!a.trigger && !b.trigger) continue;
+            if (!a.hears && !b.hears) continue;
             if (!a.shape.Overlaps(b.shape)) continue;
             // One body: an object's own colliders and those of its subtree never meet.
             if (a.object == b.object || a.object->IsDescendantOf(*b.object) ||

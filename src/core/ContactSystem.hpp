@@ -15,7 +15,11 @@
 //
 // Pairs that never touch: two colliders of one object, and a collider with those of its
 // ancestors or descendants (an object and its children move as one body: a tool and the
-// sensor it carries are not in contact with each other).
+// sensor it carries are not in contact with each other). Pairs that are not worked out: two
+// objects neither of which has a component with a trigger hook (Component::HearsContacts),
+// since nothing could react to them; dirt patches lying over one another and bubbles side by
+// side cost nothing. Such a pair begins (enter) once one side gains a listener while they
+// overlap, and IsTouching / ContactCount leave it out.
 //
 // Ending early: a collider that is disabled, whose object is deactivated, or that is destroyed
 // ends its contacts at once, inside that call, and both sides are told (also the side that
@@ -40,7 +44,7 @@ class GameObject;
 
 class ContactSystem {
   public:
-    explicit ContactSystem(World& world) : world_(world) {}
+    ContactSystem() = default;
     ContactSystem(const ContactSystem&) = delete;
     ContactSystem& operator=(const ContactSystem&) = delete;
 
@@ -90,6 +94,7 @@ class ContactSystem {
         float lo = 0, hi = 0;  // extent along the sweep axis
         bool live = false;
         bool trigger = false;
+        bool hears = false;  // its object has a component that hears contacts
     };
 
     static uint64_t KeyOf(const Collider2D& a, const Collider2D& b);
@@ -105,7 +110,6 @@ class ContactSystem {
     /// Neither collider has left or been marked for destruction since the event was made.
     static bool Current(const Event& e);
 
-    World& world_;
     std::vector<Collider2D*> colliders_;
     std::vector<Entry> entries_;
     std::vector<uint32_t> order_;

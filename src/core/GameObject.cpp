@@ -124,6 +124,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (Behaviour* b = ref.AsBehaviour()) world_.RegisterBehaviour(*b);
+    if (ref.HearsContacts()) ++contactListeners_;
     if (activeInHierarchy_) ref.HandleActivation(true);
     return ref;
 }

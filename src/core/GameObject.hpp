@@ -86,12 +86,14 @@ class GameObject {
         for (const auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
     }
     size_t ComponentCount() const { return components_.size(); }
+    /// Whether one of its components has a trigger-contact hook (Component::HearsContacts).
+    bool HearsContacts() const { return contactListeners_ > 0; }
     Component& ComponentAt(size_t i) const { return *components_[i]; }
 
     /// Attaches a component. On an active object it wakes at once (Awake, OnEnable).
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
         return ref;
@@ -110,7 +112,8 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
-    bool isRoot_ = false;  // one of World's hidden containers
+    bool isRoot_ = false;       // one of World's hidden containers
+    int contactListeners_ = 0;  // components that hear trigger contacts
     GameObject* parent_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -31,6 +31,8 @@
 namespace carspa {
 
 class Component;
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);  // core/Component.hpp
 class GameObject;
 class SceneEvent;
 struct Sprite;
@@ -457,7 +459,7 @@ class TypeRegistry {
         info->cppType = typeid(T);
         info->object = [](Component& c) -> void* { return static_cast<T*>(&c); };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            info->create = [] { return std::unique_ptr<Component>(new T()); };
+            info->create = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
         }
         TypeBuilder<T> b(*info);
         T::reflect(b);

@@ -7,10 +7,11 @@
 // Started with Behaviour::StartCoroutine, which runs the first step at once.
 // Write sequences as member functions (or lambdas without captures): a coroutine keeps
 // references to its parameters, not to a temporary lambda's captures.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "core/compat/Coroutine.hpp"
 
 namespace carspa {
 

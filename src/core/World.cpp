@@ -22,7 +22,7 @@ World::World()
       sequences_(std::make_unique<Sequences>()),
       calls_(std::make_unique<DelayedCalls>()),
       tweens_(std::make_unique<TweenManager>(*this)),
-      contacts_(std::make_unique<ContactSystem>(*this)),
+      contacts_(std::make_unique<ContactSystem>()),
       pointerRouter_(std::make_unique<PointerRouter>(*this)) {
     for (GameObject* root : {sceneRoot_.get(), persistentRoot_.get(), stagingRoot_.get()})
         root->isRoot_ = true;
@@ -202,6 +202,7 @@ void World::DestroyComponentNow(Component& component) {
     for (auto& p : pendingDestroys_)
         if (p.component == &component) p.component = nullptr;
     GameObject& owner = *component.gameObject_;
+    if (component.HearsContacts()) --owner.contactListeners_;
     component.HandleDestroy();
     NotifyDestroyed(&component);
     auto& list = owner.components_;

@@ -120,7 +120,6 @@ class LevelManager : public Behaviour {
     void PopOut(Button& button);
     bool ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites,
                     int index);
-    bool started_ = false;
 };
 
 }  // namespace carspa

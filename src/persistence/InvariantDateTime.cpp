@@ -51,9 +51,14 @@ std::optional<InvariantDateTime::TimePoint> InvariantDateTime::Parse(std::string
     const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)},
                              day{static_cast<unsigned>(d)}};
     if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
-    const sys_seconds t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec};
-    // The system clock counts nanoseconds, which spans only the years 1678 to 2261.
-    if (t < ceil<seconds>(TimePoint::min()) || t > floor<seconds>(TimePoint::max())) {
+    // In seconds throughout: std::chrono::minutes may be 32 bits (wasm32's long), too few for
+    // minutes since 1970 in the year 9999.
+    const sys_seconds t = sys_seconds{sys_days{ymd}} + seconds{h * 3600 + mi * 60 + sec};
+    // The same dates on every platform: those a nanosecond system clock holds (the years 1678
+    // to 2261), the narrowest tick among our standard libraries (g++'s counts nanoseconds,
+    // clang's microseconds), so a stored date never reads on one device and not on another.
+    using NanosecondTime = time_point<system_clock, nanoseconds>;
+    if (t < ceil<seconds>(NanosecondTime::min()) || t > floor<seconds>(NanosecondTime::max())) {
         return std::nullopt;
     }
     return time_point_cast<TimePoint::duration>(t);

@@ -19,8 +19,8 @@ class InvariantDateTime {
 
     /// Reads the form Format writes; also accepts one-digit month, day and hour as the
     /// invariant culture's parser does ("1/2/2026 8:05:09"). nullopt for anything else,
-    /// including impossible dates (02/30/2026) and times the system clock cannot hold
-    /// (before 1678 or after 2261).
+    /// including impossible dates (02/30/2026) and times outside what a nanosecond clock can
+    /// hold (before 1678 or after 2261), whatever this platform's clock counts.
     static std::optional<TimePoint> Parse(std::string_view text);
 };
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/DurableWrites.hpp"
+
 namespace carspa {
 namespace fs = std::filesystem;
 namespace {
@@ -130,6 +132,7 @@ bool SafeFile::WriteAtomically(const fs::path& path, std::string_view bytes, std
     if (!Allowed(hook, Step::SyncDirectory, why) || !SyncDirectory(dir, why)) {
         error = "cannot " + std::string(StepName(failed)) + " (" + dir.string() + "): " + why;
     }
+    DurableWrites::Finished();
     return true;
 }
 
@@ -205,6 +208,7 @@ std::optional<fs::path> SafeFile::CopyAside(const fs::path& path, std::string_vi
         // The copy exists; only its durability across a power cut is in doubt.
         error = "copied to " + target.string() + " but could not flush it: " + why;
     }
+    DurableWrites::Finished();
     return target;
 }
 

@@ -2,13 +2,13 @@
 
 #include <cassert>
 #include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "core/JsonInput.hpp"
+#include "core/compat/FloatChars.hpp"
 
 namespace carspa {
 namespace {
@@ -20,8 +20,8 @@ using OrderedJson = nlohmann::ordered_json;
 // "0.33", not "0.33000001311302185").
 double ShortestDouble(float f) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
-    if (ec != std::errc()) return f;
+    const auto [end, ok] = ToChars(buf, buf + sizeof buf - 1, f);
+    if (!ok) return f;
     *end = '\0';
     return std::strtod(buf, nullptr);
 }
@@ -29,8 +29,8 @@ double ShortestDouble(float f) {
 // A number for messages: 2147483647 as written, 0.5 as 0.5.
 std::string Bound(double v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+    const auto [end, ok] = ToChars(buf, buf + sizeof buf, v);
+    return ok ? std::string(buf, end) : std::to_string(v);
 }
 
 // Reads the members of a reflected record into it, each on its own: a member present and valid

@@ -1,6 +1,7 @@
 #include "persistence/SaveStore.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -30,16 +31,25 @@ bool SaveStore::KeepDamagedCopy(std::optional<std::filesystem::path>& copy) {
 void SaveStore::RemoveOldDamagedCopies(const std::filesystem::path& newest) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    // The copy's time is when it was kept (not the damaged file's own), so newer sorts later.
-    fs::last_write_time(newest, fs::file_time_type::clock::now(), ec);
     const std::string prefix = file_.filename().string() + std::string(kCorruptSuffix);
     std::vector<std::pair<fs::file_time_type, fs::path>> copies;
+    fs::file_time_type latest = fs::file_time_type::min();
     for (auto it = fs::directory_iterator(file_.parent_path(), ec);
          !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) continue;
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec) || it->path() == newest)
+            continue;
         copies.emplace_back(it->last_write_time(ec), it->path());
+        latest = std::max(latest, copies.back().first);
     }
+    // The copy's time is when it was kept (not the damaged file's own), so newer sorts later;
+    // and always later than every older copy, also where the file system keeps whole seconds
+    // (the browser's, FAT) and two copies were kept within one.
+    const fs::file_time_type stamp =
+        std::max(fs::file_time_type::clock::now(),
+                 latest == fs::file_time_type::min() ? latest : latest + std::chrono::seconds(2));
+    fs::last_write_time(newest, stamp, ec);
+    copies.emplace_back(stamp, newest);
     if (copies.size() <= kKeptDamagedCopies) return;
     std::sort(copies.begin(), copies.end());
     for (size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) {

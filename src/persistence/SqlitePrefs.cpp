@@ -6,6 +6,7 @@
 #include <climits>
 #include <system_error>
 
+#include "core/DurableWrites.hpp"
 #include "core/Log.hpp"
 #include "persistence/SafeFile.hpp"
 
@@ -124,6 +125,7 @@ void SqlitePrefs::KeepSalvagedValues() {
         WritesFailed("cannot keep the values read from the damaged file", {});
         return;
     }
+    DurableWrites::Finished();
     Log::Error("Prefs: kept " + std::to_string(values_.size()) +
                " value(s) read from the damaged file");
 }
@@ -292,13 +294,19 @@ void SqlitePrefs::MoveAsideDamaged() {
         MoveIfPresent(from, to);
     }
     MoveIfPresent(file_, aside);
+    DurableWrites::Finished();
 }
 
 void SqlitePrefs::RunWrite(sqlite3_stmt* stmt, std::string_view key, const char* what) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) WritesFailed(what, key);
+    if (rc != SQLITE_DONE) {
+        WritesFailed(what, key);
+        return;
+    }
+    // Inside the salvage transaction the commit below is the write that counts.
+    if (sqlite3_get_autocommit(db_)) DurableWrites::Finished();
 }
 
 // Once a write fails (a full disk, a file gone read-only, I/O errors) the next ones would

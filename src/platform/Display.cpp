@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/Log.hpp"
+#include "platform/WebPage.hpp"
 
 namespace carspa {
 
@@ -109,6 +110,7 @@ bool Display::CaptureTo(const std::string& path) {
 
 void Display::Present() {
     SDL_RenderPresent(renderer_);
+    if (window_) WebPage::AwaitNextFrame();
 }
 
 }  // namespace carspa

@@ -7,6 +7,7 @@
 
 #include "core/Log.hpp"
 #include "platform/PngCodec.hpp"
+#include "platform/WebPage.hpp"
 
 namespace carspa {
 
@@ -31,6 +32,9 @@ std::optional<std::string> SdlSystem::ResolveDataDir(const std::optional<std::st
         return std::nullopt;
     }
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (!WebPage::KeepDataDirectory(dir))
+        Log::Info("data directory " + dir +
+                  " is not stored by the browser: it lasts as long as the page");
     return dir;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
+#include "core/compat/Threads.hpp"
 
 namespace carspa {
 
@@ -247,7 +248,8 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
 TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry, SDL_Point size,
                                           bool bucket, bool prepareOnly) {
     if (prepareOnly) {
-        Worker().Queue(sprite.path, entry.bytes, size, bucket);
+        // Without threads there is no ahead: the raster is made when it is first drawn.
+        if (kHaveThreads) Worker().Queue(sprite.path, entry.bytes, size, bucket);
         return {};
     }
     constexpr int kSyncPixels = 256 * 256;  // small rasters cost less than a frame's slack
@@ -308,7 +310,7 @@ void TextureCache::TakeFinished() {
 }
 
 void TextureCache::SetAsync(bool async) {
-    async_ = async;
+    async_ = async && kHaveThreads;
 }
 
 RasterWorker& TextureCache::Worker() {

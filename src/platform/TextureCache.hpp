@@ -66,7 +66,7 @@ class TextureCache {
     /// From now on big SVG rasters are made on a background thread (windowed runs): while one
     /// is on its way the sprite draws from another raster of the same file, or, the first time
     /// the file is drawn, from a quarter-size raster made at once. Headless runs stay
-    /// synchronous, so every capture is the same run to run.
+    /// synchronous, so every capture is the same run to run, and so is a build without threads.
     void SetAsync(bool async);
     /// Finishes the background rasters and takes them in (tests).
     void WaitForRasters();

@@ -1,10 +1,10 @@
 #include "render/SceneRenderer.hpp"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
+#include "core/compat/BitCast.hpp"
 #include "render/Canvas.hpp"
 #include "render/Graphic.hpp"
 #include "render/UiLayout.hpp"
@@ -17,8 +17,8 @@ namespace carspa {
 uint64_t SceneRenderer::SortKey(int layer, int order, float depth) {
     const auto l = static_cast<uint64_t>(std::clamp(layer, 0, 0xffff));
     const auto o = static_cast<uint64_t>(std::clamp(order, -32768, 32767) + 32768);
-    uint32_t bits = std::bit_cast<uint32_t>(depth == 0 ? 0.0f : depth);  // -0 and +0 tie
-    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);          // ascending as unsigned
+    uint32_t bits = BitCast<uint32_t>(depth == 0 ? 0.0f : depth);  // -0 and +0 tie
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);    // ascending as unsigned
     return (l << 48) | (o << 32) | static_cast<uint64_t>(~bits);
 }
 

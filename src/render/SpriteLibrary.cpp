@@ -1,12 +1,13 @@
 #include "render/SpriteLibrary.hpp"
 
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "core/compat/FloatChars.hpp"
 
 namespace carspa {
 
@@ -52,8 +53,8 @@ bool Length(std::string_view s, float& out) {
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     if (EndsWithNoCase(s, "px")) s.remove_suffix(2);
     float v = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !(v > 0)) return false;
+    const auto [ptr, ok] = FromChars(s.data(), s.data() + s.size(), v);
+    if (!ok || ptr != s.data() + s.size() || !(v > 0)) return false;
     out = v;
     return true;
 }
@@ -65,8 +66,8 @@ bool ViewBox(std::string_view s, float& w, float& h) {
     while (count < 4) {
         while (p < s.size() && (IsSpace(s[p]) || s[p] == ',')) ++p;
         if (p >= s.size()) break;
-        auto [ptr, ec] = std::from_chars(s.data() + p, s.data() + s.size(), n[count]);
-        if (ec != std::errc()) return false;
+        const auto [ptr, ok] = FromChars(s.data() + p, s.data() + s.size(), n[count]);
+        if (!ok) return false;
         p = static_cast<size_t>(ptr - s.data());
         ++count;
     }

@@ -418,6 +418,65 @@ TEST_F(ContactTest, DisabledBehavioursHearContactsButNewObjectsWaitForTheNextSte
     EXPECT_EQ(std::count(got.begin(), got.end(), "Bubble enter Surface"), 1);
 }
 
+TEST_F(ContactTest, ObjectsThatCannotHearContactsAreNotPairedWithEachOther) {
+    // Two dirt patches over one another (a display, a collider, nothing with a trigger hook)
+    // and a sensor over both: only the sensor's two contacts are worked out.
+    auto patch = [&](const char* name) -> BoxCollider2D& {
+        GameObject& g = world.CreateObject(name);
+        auto& box = g.AddComponent<BoxCollider2D>();
+        box.isTrigger = true;
+        return box;
+    };
+    auto& mud = patch("Mud");
+    auto& dust = patch("Dust");
+    EXPECT_FALSE(mud.gameObject().HearsContacts());
+    auto& sensor = Make<CircleCollider2D>("Sensor", {0, 0}, true);
+    Steps();
+    EXPECT_EQ(world.Contacts().ContactCount(), 2u);
+    EXPECT_FALSE(world.Contacts().IsTouching(mud, dust));
+    EXPECT_TRUE(world.Contacts().IsTouching(sensor, mud));
+    Take();
+
+    // A listener added to one patch: the pair begins at the next step, as a fresh contact.
+    dust.gameObject().AddComponent<ContactRecorder>().log = &log;
+    Steps();
+    Log got = Take();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "Dust enter Mud"), 1)
+        << testing::PrintToString(got);
+    EXPECT_TRUE(world.Contacts().IsTouching(mud, dust));
+    // Once the listener has gone (at the end of the frame), the pair is dropped again.
+    world.Destroy(*dust.gameObject().GetComponent<ContactRecorder>());
+    Steps(2);
+    EXPECT_FALSE(dust.gameObject().HearsContacts());
+    EXPECT_FALSE(world.Contacts().IsTouching(mud, dust));
+    EXPECT_EQ(world.Contacts().ContactCount(), 2u);
+}
+
+struct ExitOnly : Behaviour {
+    void OnTriggerExit2D(Collider2D&) override {}
+};
+struct FromExitOnly : ExitOnly {
+    static void reflect(TypeBuilder<FromExitOnly>& t) { t.Base<Behaviour>(); }
+};
+struct Deaf : Behaviour {
+    void Update() override {}
+};
+
+TEST(ContactHooksTest, AComponentHearsContactsWhenItsTypeOrABaseHasAHook) {
+    TypeRegistry::Global().Add<FromExitOnly>("ContactHooksTest.FromExitOnly");
+    World world;
+    GameObject& g = world.CreateObject("G");
+    EXPECT_FALSE(g.AddComponent<BoxCollider2D>().HearsContacts());
+    EXPECT_FALSE(g.AddComponent<Deaf>().HearsContacts());
+    EXPECT_FALSE(g.HearsContacts());
+    EXPECT_TRUE(g.AddComponent<ExitOnly>().HearsContacts());
+    // Made by name, as the scene loader does, from a type that inherits its hook.
+    const TypeInfo* info = TypeRegistry::Global().Find("ContactHooksTest.FromExitOnly");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->create()->HearsContacts());
+    EXPECT_TRUE(g.HearsContacts());
+}
+
 TEST_F(ContactTest, SceneLoadEndsContactsWithoutMessages) {
     GameObject& keeper = world.CreateObject("Keeper");
     world.DontDestroyOnLoad(keeper);
@@ -437,11 +496,15 @@ TEST_F(ContactTest, SceneLoadEndsContactsWithoutMessages) {
 }
 
 TEST_F(ContactTest, SweepFindsExactlyTheOverlappingPairs) {
-    // Random boxes and circles, turned and scaled, checked pair by pair against the shapes.
+    // Random boxes and circles, turned and scaled, checked pair by pair against the shapes; a
+    // quarter of them listen, and only pairs with a listener on one side are worked out.
     Random rng(7);
     std::vector<Collider2D*> all;
+    std::vector<bool> hears;
     for (int i = 0; i < 240; ++i) {
         GameObject& g = world.CreateObject("c" + std::to_string(i));
+        hears.push_back(i % 4 == 1);
+        if (hears.back()) g.AddComponent<ContactRecorder>().log = &log;
         g.transform().SetLocalPosition({rng.Range(-6.0f, 6.0f), rng.Range(-12.0f, 12.0f), 0});
         g.transform().SetLocalEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});
         g.transform().SetLocalScale({rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), 1});
@@ -463,7 +526,8 @@ TEST_F(ContactTest, SweepFindsExactlyTheOverlappingPairs) {
         size_t expected = 0;
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
-                bool want = (all[i]->isTrigger || all[j]->isTrigger) && all[i]->Overlaps(*all[j]);
+                bool want = (all[i]->isTrigger || all[j]->isTrigger) && (hears[i] || hears[j]) &&
+                            all[i]->Overlaps(*all[j]);
                 expected += want;
                 ASSERT_EQ(world.Contacts().IsTouching(*all[i], *all[j]), want) << i << " " << j;
             }

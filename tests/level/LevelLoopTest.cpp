@@ -136,6 +136,14 @@ class LevelLoopTest : public ::testing::Test {
     }
     Vec3 CarAt() const { return level->CAR->transform().LocalPosition(); }
     const AudioClip* ClipOn(int source) const { return am->SFX_Sources[source]->clip(); }
+    /// The scene's idle help, with its hand stored hidden.
+    IdleHint& AddIdleHint() {
+        GameObject& hintObject = world.CreateObject("IdleHint");
+        IdleHint& hint = hintObject.AddComponent<IdleHint>();
+        hint.Hand = &hintObject.CreateChild("Hand");
+        hint.Hand->SetActive(false);
+        return hint;
+    }
     void SelectAndLand(int index) {
         level->SelectTool(index);
         Run(1.7f);
@@ -508,10 +516,7 @@ TEST_F(LevelLoopTest, ThePickedChoiceIsMarkedOnItsButtonAlone) {
 // Left alone, the player is shown what to do: the tray's button pulses, then, with the tool
 // out, a hand drags from the tool to the car. A touch stops it and starts the wait over.
 TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheWait) {
-    GameObject& hintObject = world.CreateObject("IdleHint");
-    IdleHint& hint = hintObject.AddComponent<IdleHint>();
-    hint.Hand = &hintObject.CreateChild("Hand");
-    hint.Hand->SetActive(false);
+    IdleHint& hint = AddIdleHint();
     GameObject& buttonObject = level->AllTools[0].ToolButtonHolder->CreateChild("Tool");
     Button& button = buttonObject.AddComponent<Button>();
     button.onClick.listeners.push_back(
@@ -566,16 +571,10 @@ TEST_F(LevelLoopTest, IdleHelpPulsesTheTrayThenDragsAHandAndAnyTouchRestartsTheW
     EXPECT_FALSE(hint.Hand->activeSelf()) << "gone when the step ends";
 }
 
-// The Back key closes the topmost panel through its own close button, else leaves for the
-// menu through the loading canvas; it does nothing while the reward panels lead on or once the
-// player is on the way out.
 // A tool that does the work by itself (a side brush sweeping along the car) gets no hand
 // while a part of it moves; the wait starts when it stops.
 TEST_F(LevelLoopTest, IdleHelpShowsNoHandWhileTheToolWorksByItself) {
-    GameObject& hintObject = world.CreateObject("IdleHint");
-    IdleHint& hint = hintObject.AddComponent<IdleHint>();
-    hint.Hand = &hintObject.CreateChild("Hand");
-    hint.Hand->SetActive(false);
+    IdleHint& hint = AddIdleHint();
     GameObject& arm = level->AllTools[0].Tool->CreateChild("Arm");
     StartLevel();
     RunTo(5.6);
@@ -587,6 +586,9 @@ TEST_F(LevelLoopTest, IdleHelpShowsNoHandWhileTheToolWorksByItself) {
     EXPECT_EQ(hint.showing(), IdleHint::Shown::Hand) << "three idle seconds after it stopped";
 }
 
+// The Back key closes the topmost panel through its own close button, else leaves for the
+// menu through the loading canvas; it does nothing while the reward panels lead on or once the
+// player is on the way out.
 TEST_F(LevelLoopTest, BackClosesTheTopmostPanelElseLeavesForTheMenuOnce) {
     gm->LoadingCanvas = &world.CreateObject("Loading");
     gm->LoadingCanvas->SetActive(false);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "autoplay/Gestures.hpp"
 #include "autoplay/players/PlayerGeometry.hpp"
 #include "core/BoxCollider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
-#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/ContactTags.hpp"
 #include "level/LevelManager.hpp"
@@ -87,12 +87,10 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
     std::vector<SpriteFader*> surfaces;
     level.gameObject().GetComponentsInChildren(surfaces, true);
 
-    // A tool gliding back has its collider off: wait until it can be picked up.
-    while (!drag->colliderSelf->enabled() || world.Tweens().IsTweening(drag->transform()))
-        co_yield Idle();
     Vec2 pressAt;
-    if (!PlayerGeometry::PressPoint(world, *drag->colliderSelf, pressAt)) co_return;
-    co_yield Press(pressAt);
+    bool picked = false;
+    CARSPA_YIELD_ALL(PlayerGeometry::PickUp(world, *drag->colliderSelf, &pressAt, &picked));
+    if (!picked) co_return;
 
     // The tool keeps its grab offset, so the sensor sits at a fixed lever from the finger.
     Vec2 finger = PlayerGeometry::ToWorld(world, pressAt);

@@ -3,6 +3,7 @@
 #include "core/Camera.hpp"
 #include "core/Collider2D.hpp"
 #include "core/PointerRouter.hpp"
+#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 
 namespace carspa::PlayerGeometry {
@@ -36,6 +37,16 @@ bool PressPoint(World& world, const Collider2D& target, Vec2& screen) {
         for (int j = 0; j < kGrid; ++j)
             if (hits({b.x + b.w * (i + 0.5f) / kGrid, b.y + b.h * (j + 0.5f) / kGrid})) return true;
     return false;
+}
+
+bool CanPickUp(World& world, const Collider2D& body) {
+    return body.enabled() && !world.Tweens().IsTweening(body.transform());
+}
+
+PointerScript PickUp(World& world, const Collider2D& body, Vec2* at, bool* picked) {
+    while (!CanPickUp(world, body)) co_yield Idle();
+    *picked = PressPoint(world, body, *at);
+    if (*picked) co_yield Press(*at);
 }
 
 Vec2 Centre(const Collider2D& c) {

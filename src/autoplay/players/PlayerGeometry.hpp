@@ -21,6 +21,14 @@ bool PressPoint(World& world, const Collider2D& target, Vec2& screen);
 /// The centre of the collider's world bounds.
 Vec2 Centre(const Collider2D& c);
 
+/// A tool can be picked up: its collider is on and it is not gliding anywhere (a tool gliding
+/// back has its collider off).
+bool CanPickUp(World& world, const Collider2D& body);
+/// Waits until the tool whose collider is `body` can be picked up and presses it where a press
+/// lands on it: `*at` is that point and `*picked` true. `*picked` is false, and nothing is
+/// pressed, when no point of it can be hit.
+PointerScript PickUp(World& world, const Collider2D& body, Vec2* at, bool* picked);
+
 /// A brisk human hand between targets: about a screen width per second (world units).
 inline constexpr float kTravelSpeed = 7.0f;
 /// The finger held and moving in a straight line from `*finger` to `to` at the travel speed,

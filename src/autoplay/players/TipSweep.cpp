@@ -7,7 +7,6 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Transform.hpp"
-#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 
 namespace carspa::TipSweep {
@@ -69,11 +68,10 @@ Rect WorldRect(const Transform& node, Rect local) {
 PointerScript Paint(World& world, const BoxCollider2D& toolBody, const Transform& tip, Rect area,
                     float spacing, NextSpot next) {
     const Transform& tool = toolBody.transform();
-    // A tool gliding back has its collider off: wait until it can be picked up.
-    while (!toolBody.enabled() || world.Tweens().IsTweening(tool)) co_yield Idle();
     Vec2 pressAt;
-    if (!PlayerGeometry::PressPoint(world, toolBody, pressAt)) co_return;
-    co_yield Press(pressAt);
+    bool picked = false;
+    CARSPA_YIELD_ALL(PlayerGeometry::PickUp(world, toolBody, &pressAt, &picked));
+    if (!picked) co_return;
     const Vec2 finger = PlayerGeometry::ToWorld(world, pressAt);
     Hand hand{world, tool, tip, tool.Position().xy() - finger, finger, tip.Position().xy()};
     // Let the tilt on pick-up finish before reading the lever for real.

@@ -11,7 +11,6 @@
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
-#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "level/ContactTags.hpp"
 #include "level/LevelManager.hpp"
@@ -91,7 +90,7 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         if (!pressed) {
             // Back in view, not gliding home, and still free to move.
             while (!tool.gameObject().activeInHierarchy() || !tool.colliderSelf ||
-                   !tool.colliderSelf->enabled() || world.Tweens().IsTweening(tool.transform()))
+                   !PlayerGeometry::CanPickUp(world, *tool.colliderSelf))
                 co_yield Idle();
             if (!tool.is_dragable) break;
             Vec2 at;

@@ -14,6 +14,7 @@
 #include "core/FrameNotes.hpp"
 #include "core/JsonInput.hpp"
 #include "core/Log.hpp"
+#include "core/compat/Threads.hpp"
 #include "render/synth/MusicDescription.hpp"
 #include "render/synth/MusicGenerator.hpp"
 #include "render/synth/SoundDescription.hpp"
@@ -64,7 +65,8 @@ ClipLibrary::~ClipLibrary() {
 }
 
 void ClipLibrary::Prewarm() {
-    if (worker_.joinable()) return;
+    if (!kHaveThreads || worker_.joinable())
+        return;  // without threads each clip renders on first use
     worker_ = std::thread([this, names = Names()]() mutable { PrewarmAll(std::move(names)); });
 }
 

@@ -7,11 +7,9 @@
 
 namespace carspa {
 
-class BasicDragBounds : public DragTool {
+// Its press and drag events are raised only while it is draggable; the release's always.
+class BasicDragBounds : public DragTool, public DragEvents {
   public:
-    DragNotification ActionDownEvent;  ///< after a press on a draggable tool
-    DragNotification ActionMoveEvent;  ///< after each drag update of a draggable tool
-    DragNotification ActionUpEvent;    ///< first thing at every release
     /// World rectangle the target is held in (x by left/right, y by bottom/top).
     float leftBound = 0;
     float rightBound = 0;

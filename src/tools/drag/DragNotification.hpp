@@ -1,6 +1,7 @@
 #pragma once
 // A parameterless notification that components subscribe to and unsubscribe from by id. A
 // subscriber belongs to a component and is skipped once that component has been deleted.
+// DragEvents are the three a drag tool that tells others about its use raises.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,13 @@ class DragNotification {
     std::vector<Entry> entries_;
     Id lastId_ = 0;
     int raising_ = 0;
+};
+
+/// What a drag tool tells others about its use (BasicDragBounds and the paint tools).
+struct DragEvents {
+    DragNotification ActionDownEvent;  ///< after a press on a draggable tool
+    DragNotification ActionMoveEvent;  ///< after each drag update
+    DragNotification ActionUpEvent;    ///< first thing at every release
 };
 
 }  // namespace carspa

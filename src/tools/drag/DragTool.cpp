@@ -20,6 +20,11 @@ void DragTool::Update() {
     DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
 }
 
+void DragTool::RememberHome() {
+    old_position = transform().LocalPosition();
+    old_scale = transform().LocalScale();
+}
+
 void DragTool::Grab() {
     DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
 }

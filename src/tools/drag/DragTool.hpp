@@ -53,6 +53,9 @@ class DragTool : public Behaviour {
     static void reflect(TypeBuilder<DragTool>& t);
 
   protected:
+    /// Takes the tool's present local position and scale as `old_position` and `old_scale`
+    /// (for a tool that may be sent home before its first press).
+    void RememberHome();
     /// The press: records `old_position`, `old_scale` and the grab `offset`.
     void Grab();
     /// Where the held tool is heading: the pointer's world point plus the grab offset. False

@@ -24,8 +24,7 @@ PaintDrag::PaintDrag() {
 void PaintDrag::Awake() {
     DragTool::Awake();
     // Home is known before the first press, so sending the gun home early keeps it in place.
-    old_position = transform().LocalPosition();
-    old_scale = transform().LocalScale();
+    RememberHome();
 }
 
 void PaintDrag::SetBrushInput(bool on) {

@@ -18,13 +18,10 @@ struct AudioClip;
 
 // Home (`old_position`) is also recorded when the gun wakes, so sending it home before the
 // first press keeps it in place.
-class PaintDrag : public DragTool {
+class PaintDrag : public DragTool, public DragEvents {
   public:
     PaintDrag();
 
-    DragNotification ActionDownEvent;
-    DragNotification ActionMoveEvent;
-    DragNotification ActionUpEvent;
     std::vector<ScratchRevealSurface*> _paint;  ///< may be empty: the gun paints nothing
     bool isDragSound = false;
     bool isParticle = false;

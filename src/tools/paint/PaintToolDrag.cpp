@@ -16,8 +16,7 @@ PaintToolDrag::PaintToolDrag() {
 
 void PaintToolDrag::Awake() {
     DragTool::Awake();
-    old_position = transform().LocalPosition();
-    old_scale = transform().LocalScale();
+    RememberHome();
     if (_drawable && gameObject().ChildCount() > 0) _drawable->SetToolTip(&gameObject().Child(0));
 }
 

@@ -14,15 +14,12 @@ class PaintCanvas;
 class ParticleSystem;
 
 // Home (`old_position`) is also recorded when the tool wakes.
-class PaintToolDrag : public DragTool {
+class PaintToolDrag : public DragTool, public DragEvents {
   public:
     PaintToolDrag();
 
     PaintCanvas* _drawable = nullptr;
     bool isRotate = false;
-    DragNotification ActionDownEvent;
-    DragNotification ActionMoveEvent;
-    DragNotification ActionUpEvent;
     AudioSource* ToolPickSound = nullptr;
     AudioSource* RubSound = nullptr;
     bool isDryer = false;

@@ -1,13 +1,13 @@
 #include "tools/paint/SetupAnyScratch.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/TweenManager.hpp"
 #include "core/World.hpp"
+#include "core/compat/FloatChars.hpp"
 #include "level/GameManager.hpp"
 #include "render/ScratchRevealSurface.hpp"
 #include "render/SpriteRenderer.hpp"
@@ -23,8 +23,9 @@ void LogProgress(float v) {
     static constexpr std::string_view kPrefix = "PaintProgress = ";
     char buffer[64];
     std::copy(kPrefix.begin(), kPrefix.end(), buffer);
-    auto [end, ec] = std::to_chars(buffer + kPrefix.size(), buffer + sizeof buffer, v);
-    Log::Info(std::string_view(buffer, ec == std::errc() ? end : buffer + kPrefix.size()));
+    const auto [end, ok] = ToChars(buffer + kPrefix.size(), buffer + sizeof buffer, v);
+    const char* stop = ok ? end : buffer + kPrefix.size();
+    Log::Info(std::string_view(buffer, static_cast<size_t>(stop - buffer)));
 }
 
 constexpr float kBarInterval = 0.1f;  // the bar's own fill tween takes 0.5 s
