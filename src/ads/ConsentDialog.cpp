@@ -3,7 +3,6 @@
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 #include "render/Button.hpp"
-#include "render/Canvas.hpp"
 #include "render/Image.hpp"
 #include "render/RectTransform.hpp"
 #include "render/Text.hpp"
@@ -18,24 +17,15 @@ using UiBuild::AddText;
 using UiBuild::Layout;
 using UiBuild::MakeSprite;
 
-ConsentDialog* gCurrent = nullptr;
-constexpr Color kInk = Color::FromBytes(43, 42, 76);
-
 }  // namespace
 
 ConsentDialog& ConsentDialog::Show(World& world, std::function<void(bool)> answered) {
-    GameObject& root = world.CreateObject("ConsentDialog");
-    world.DontDestroyOnLoad(root);
-    root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
+    GameObject& root = MakeScreenRoot(world, "ConsentDialog", kSortingOrder);
     auto& dialog = root.AddComponent<ConsentDialog>();
     dialog.answered_ = std::move(answered);
     dialog.Build();
-    gCurrent = &dialog;
+    dialog.BecomeCurrent();
     return dialog;
-}
-
-ConsentDialog* ConsentDialog::Current() {
-    return gCurrent;
 }
 
 void ConsentDialog::Build() {
@@ -56,7 +46,7 @@ void ConsentDialog::Build() {
     Layout(title, {560, 150}, {0, 330});
     AddText(title, "Car Spa asks for your consent to use your personal data to:", FontFace::Title,
             36)
-        .color = kInk;
+        .color = kScreenInk;
     GameObject& purposes = card.CreateChild("Purposes");
     Layout(purposes, {540, 200}, {0, 150});
     Text& p = AddText(purposes,
@@ -64,7 +54,7 @@ void ConsentDialog::Build() {
                       "- Personalised advertising and content, advertising and content "
                       "measurement, audience research and services development",
                       FontFace::Body, 27);
-    p.color = kInk;
+    p.color = kScreenInk;
     p.alignment = TextAlign::Left;
     GameObject& detail = card.CreateChild("Detail");
     Layout(detail, {540, 170}, {0, -40});
@@ -90,20 +80,20 @@ Button& ConsentDialog::AddButton(GameObject& parent, const char* name, const cha
     button.onClick.AddListener(*this, [this, consented] { Answer(consented); });
     GameObject& text = o.CreateChild("Label");
     UiBuild::Stretch(text);
-    AddText(text, label, FontFace::Title, 38, 3, kInk);
+    AddText(text, label, FontFace::Title, 38, 3, kScreenInk);
     return button;
 }
 
 void ConsentDialog::Answer(bool consented) {
     if (done_) return;
     done_ = true;
-    if (gCurrent == this) gCurrent = nullptr;
+    StopBeingCurrent();
     world().Destroy(gameObject());
     if (answered_) answered_(consented);
 }
 
 void ConsentDialog::OnDestroy() {
-    if (gCurrent == this) gCurrent = nullptr;
+    StopBeingCurrent();
 }
 
 }  // namespace carspa

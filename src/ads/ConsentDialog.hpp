@@ -4,6 +4,7 @@
 // goes. One at a time.
 #include <functional>
 
+#include "ads/GameDrawnScreen.hpp"
 #include "core/Behaviour.hpp"
 #include "render/Sprite.hpp"
 
@@ -12,15 +13,13 @@ namespace carspa {
 class Button;
 class World;
 
-class ConsentDialog : public Behaviour {
+class ConsentDialog : public Behaviour, public OneOnScreen<ConsentDialog> {
   public:
     /// Above the rewarded video's canvas.
     static constexpr int kSortingOrder = 30001;
 
     /// `answered` gets true for "Consent", false for "Do not consent".
     static ConsentDialog& Show(World& world, std::function<void(bool)> answered);
-    /// The dialog on screen, or null.
-    static ConsentDialog* Current();
 
     Button& ConsentButton() const { return *consent_; }
     Button& RefuseButton() const { return *refuse_; }

@@ -7,7 +7,6 @@
 #include "core/World.hpp"
 #include "render/AudioOutput.hpp"
 #include "render/Button.hpp"
-#include "render/Canvas.hpp"
 #include "render/Image.hpp"
 #include "render/RectTransform.hpp"
 #include "render/Text.hpp"
@@ -22,9 +21,6 @@ using UiBuild::AddText;
 using UiBuild::Layout;
 using UiBuild::MakeSprite;
 
-RewardedVideoOverlay* gCurrent = nullptr;
-
-constexpr Color kInk = Color::FromBytes(43, 42, 76);
 constexpr float kCarW = 640 * 0.62f, kCarH = 300 * 0.62f;
 constexpr float kCarY = -150;
 constexpr float kWheelY = -(240 - 150) * 0.62f;
@@ -34,20 +30,13 @@ constexpr std::array<const char*, 3> kSlogans{"Bubble Blast!", "Shine in seconds
 }  // namespace
 
 RewardedVideoOverlay& RewardedVideoOverlay::Show(World& world, Request request) {
-    GameObject& root = world.CreateObject("RewardedVideo");
-    world.DontDestroyOnLoad(root);
-    auto& canvas = root.AddComponent<Canvas>();
-    canvas.sortingOrder = kSortingOrder;
+    GameObject& root = MakeScreenRoot(world, "RewardedVideo", kSortingOrder);
     auto& overlay = root.AddComponent<RewardedVideoOverlay>();
     overlay.request_ = std::move(request);
     overlay.Build();
     overlay.Duck(true);
-    gCurrent = &overlay;
+    overlay.BecomeCurrent();
     return overlay;
-}
-
-RewardedVideoOverlay* RewardedVideoOverlay::Current() {
-    return gCurrent;
 }
 
 void RewardedVideoOverlay::Build() {
@@ -104,7 +93,7 @@ void RewardedVideoOverlay::Build() {
     }
     GameObject& slogan = video.CreateChild("Slogan");
     Layout(slogan, {700, 160}, {0, 230});
-    slogan_ = &AddText(slogan, kSlogans[0], FontFace::Title, 66, 6, kInk);
+    slogan_ = &AddText(slogan, kSlogans[0], FontFace::Title, 66, 6, kScreenInk);
 
     // What marks it as an ad, the countdown and the close button, along the top.
     GameObject& badge = root.CreateChild("AdMark");
@@ -113,18 +102,18 @@ void RewardedVideoOverlay::Build() {
     AddImage(badge, &badge_);
     GameObject& badgeText = badge.CreateChild("Label");
     UiBuild::Stretch(badgeText);
-    AddText(badgeText, "Ad", FontFace::Title, 30).color = kInk;
+    AddText(badgeText, "Ad", FontFace::Title, 30).color = kScreenInk;
     GameObject& sponsor = root.CreateChild("Sponsor");
     auto& sponsorRect = Layout(sponsor, {460, 40}, {248, -100});
     sponsorRect.anchorMin = sponsorRect.anchorMax = {0, 1};
-    Text& sponsorText = AddText(sponsor, "", FontFace::Body, 26, 2, kInk);
+    Text& sponsorText = AddText(sponsor, "", FontFace::Body, 26, 2, kScreenInk);
     sponsorText.text = "Sponsored video - " + request_.network;
     sponsorText.alignment = TextAlign::Left;
 
     GameObject& countdown = root.CreateChild("Countdown");
     auto& countdownRect = Layout(countdown, {280, 50}, {-250, -50});
     countdownRect.anchorMin = countdownRect.anchorMax = {1, 1};
-    countdown_ = &AddText(countdown, "", FontFace::Title, 32, 3, kInk);
+    countdown_ = &AddText(countdown, "", FontFace::Title, 32, 3, kScreenInk);
     countdown_->alignment = TextAlign::Right;
 
     GameObject& close = root.CreateChild("Close");
@@ -154,11 +143,11 @@ void RewardedVideoOverlay::Build() {
     AddImage(*endCard_, &panel_);
     GameObject& earned = endCard_->CreateChild("Earned");
     Layout(earned, {520, 110}, {0, 90});
-    AddText(earned, "Reward earned!", FontFace::Title, 64, 5, kInk).color =
+    AddText(earned, "Reward earned!", FontFace::Title, 64, 5, kScreenInk).color =
         Color::FromBytes(255, 201, 60);
     GameObject& hint = endCard_->CreateChild("Hint");
     Layout(hint, {500, 120}, {0, -60});
-    AddText(hint, "Close the video to get back to your car", FontFace::Body, 36).color = kInk;
+    AddText(hint, "Close the video to get back to your car", FontFace::Body, 36).color = kScreenInk;
     endCard_->SetActive(false);
 
     Animate();
@@ -234,7 +223,7 @@ void RewardedVideoOverlay::Close() {
     if (closed_) return;
     closed_ = true;
     Duck(false);
-    if (gCurrent == this) gCurrent = nullptr;
+    StopBeingCurrent();
     world().Destroy(gameObject());
     if (request_.onClosed) request_.onClosed();
 }
@@ -256,7 +245,7 @@ void RewardedVideoOverlay::Duck(bool on) {
 
 void RewardedVideoOverlay::OnDestroy() {
     Duck(false);
-    if (gCurrent == this) gCurrent = nullptr;
+    StopBeingCurrent();
 }
 
 }  // namespace carspa

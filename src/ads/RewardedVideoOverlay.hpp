@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/GameDrawnScreen.hpp"
 #include "core/Behaviour.hpp"
 #include "render/Sprite.hpp"
 
@@ -20,7 +21,7 @@ class Text;
 class Transform;
 class World;
 
-class RewardedVideoOverlay : public Behaviour {
+class RewardedVideoOverlay : public Behaviour, public OneOnScreen<RewardedVideoOverlay> {
   public:
     struct Request {
         std::string network;                ///< shown beside the ad mark
@@ -36,8 +37,6 @@ class RewardedVideoOverlay : public Behaviour {
 
     /// Puts a video up. Only one at a time: the networks check Current() first.
     static RewardedVideoOverlay& Show(World& world, Request request);
-    /// The video on screen, or null.
-    static RewardedVideoOverlay* Current();
 
     bool Finished() const { return finished_; }
     float Elapsed() const { return elapsed_; }

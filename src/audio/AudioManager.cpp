@@ -1,6 +1,7 @@
 #include "audio/AudioManager.hpp"
 
 #include "core/GameObject.hpp"
+#include "core/Random.hpp"
 #include "core/World.hpp"
 #include "render/AudioMixer.hpp"
 #include "render/AudioSource.hpp"
@@ -48,6 +49,18 @@ AudioSource* AudioManager::Source(int index) const {
     return index >= 0 && index < static_cast<int>(SFX_Sources.size())
                ? SFX_Sources[static_cast<size_t>(index)]
                : nullptr;
+}
+
+void AudioManager::PlayTimed(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {
+    if (instance) instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
+}
+
+void AudioManager::PlayRandomClip(Random& random, const std::vector<const AudioClip*>& clips,
+                                  int sourceIndex) {
+    if (clips.empty()) return;
+    PlayTimed(sourceIndex,
+              clips[static_cast<size_t>(random.Range(0, static_cast<int>(clips.size())))], false,
+              -1);
 }
 
 void AudioManager::PlayTimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur) {

@@ -9,6 +9,7 @@ namespace carspa {
 
 class AudioMixer;
 class AudioSource;
+class Random;
 struct AudioClip;
 
 class AudioManager : public Behaviour {
@@ -34,6 +35,12 @@ class AudioManager : public Behaviour {
     /// whatever the source then holds, so a later clip on the same source is cut off at that
     /// moment. An index outside SFX_Sources does nothing.
     void PlayTimedClip(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
+    /// PlayTimedClip on the scene's audio manager; nothing without one.
+    static void PlayTimed(int sourceIndex, const AudioClip* clip, bool loop, float timeDur);
+    /// One of `clips`, drawn with `random` (no draw when there are none), played once on
+    /// effect source `sourceIndex` of the scene's audio manager.
+    static void PlayRandomClip(Random& random, const std::vector<const AudioClip*>& clips,
+                               int sourceIndex);
     /// Effect source `index`, or null when there is none.
     AudioSource* Source(int index) const;
 

@@ -414,16 +414,10 @@ void GameManager::DisableViewBar() {
 }
 
 void GameManager::PlayClip(const AudioClip* clip, bool loop, float timeDur) {
-    PlayClipWithSource(clip, loop, timeDur, 0);
+    AudioManager::PlayTimed(0, clip, loop, timeDur);
 }
 void GameManager::PlayClip2ndSource(const AudioClip* clip, bool loop, float timeDur) {
-    PlayClipWithSource(clip, loop, timeDur, 1);
-}
-
-void GameManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur,
-                                     int sourceIndex) {
-    if (AudioManager::instance)
-        AudioManager::instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
+    AudioManager::PlayTimed(1, clip, loop, timeDur);
 }
 
 void GameManager::PlayCommonBtnClip() {
@@ -440,16 +434,11 @@ void GameManager::SpinSound() {
 }
 
 void GameManager::PlayRewardClip() {
-    if (rewardClips.empty()) return;
-    PlayClip2ndSource(rewardClips[world().random().Range(0, static_cast<int>(rewardClips.size()))],
-                      false, -1);
+    AudioManager::PlayRandomClip(world().random(), rewardClips, 1);
 }
 
 void GameManager::PlayCompleteClip() {
-    if (completeClips.empty()) return;
-    PlayClipWithSource(
-        completeClips[world().random().Range(0, static_cast<int>(completeClips.size()))], false, -1,
-        2);
+    AudioManager::PlayRandomClip(world().random(), completeClips, 2);
 }
 
 void GameManager::DisablePlay() {

@@ -96,7 +96,6 @@ class GameManager : public Behaviour {
     /// Plays on effect source 0; `timeDur` <= 0 waits the clip's length before clearing it.
     void PlayClip(const AudioClip* clip, bool loop, float timeDur);
     void PlayClip2ndSource(const AudioClip* clip, bool loop, float timeDur);
-    void PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex);
     void PlayCommonBtnClip();
     void PlayNextBtnClip();
     void PlayGridBtnClip();

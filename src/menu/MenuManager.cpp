@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "ads/RewardedVideoRequest.hpp"
 #include "ads/Statics.hpp"
@@ -211,7 +212,7 @@ void MenuManager::CarSFXPlay() {
 
 Routine MenuManager::CarTapLatch() {
     carSFXPlaying = true;
-    PlayClipWithSource(carTapClip, false, carTapClip ? carTapClip->Length() : -1, 2);
+    AudioManager::PlayTimed(2, carTapClip, false, carTapClip ? carTapClip->Length() : -1);
     co_await WaitForSeconds{kCarTapLatch};
     carSFXPlaying = false;
 }
@@ -306,11 +307,24 @@ void MenuManager::AddCoins3() {
 
 // --- panels ---------------------------------------------------------------------------------
 
-void MenuManager::OpenQuit() {
-    SetActive(Quit_Panel, true);
-    PanelPulse::Pulse(world().Tweens(), QuitPopUp);
-    quitClosed = false;
+// A panel opens with its pop-up's pulse and the button click, and closes with the pulse out,
+// the hide after it and the close click. A close pressed again while the pulse runs does
+// nothing: each panel's "closed" flag is set by its first close and cleared by its open.
+
+void MenuManager::ShowPanel(GameObject* panel, GameObject* popUp) {
+    SetActive(panel, true);
+    PanelPulse::Pulse(world().Tweens(), popUp);
     PlayClip(uiBtnClip, false);
+}
+
+void MenuManager::HidePanel(GameObject* panel, GameObject* popUp) {
+    PanelPulse::PulseAndHide(*this, world().Tweens(), popUp, panel);
+    PlayClip(closeBtnClip, false);
+}
+
+void MenuManager::OpenQuit() {
+    ShowPanel(Quit_Panel, QuitPopUp);
+    quitClosed = false;
 }
 
 void MenuManager::Back() {
@@ -319,10 +333,8 @@ void MenuManager::Back() {
 }
 
 void MenuManager::CloseQuit() {
-    if (quitClosed) return;
-    quitClosed = true;
-    PanelPulse::PulseAndHide(*this, world().Tweens(), QuitPopUp, Quit_Panel);
-    PlayClip(closeBtnClip, false);
+    if (std::exchange(quitClosed, true)) return;
+    HidePanel(Quit_Panel, QuitPopUp);
 }
 
 void MenuManager::QuitGame() {
@@ -330,50 +342,40 @@ void MenuManager::QuitGame() {
 }
 
 void MenuManager::OpenSpinWheel() {
-    SetActive(SpinWheel_Panel, true);
-    PanelPulse::Pulse(world().Tweens(), SpinWheelPopUp);
+    ShowPanel(SpinWheel_Panel, SpinWheelPopUp);
     spinWheelClosed = false;
-    PlayClip(uiBtnClip, false);
 }
 
 void MenuManager::CloseSpinWheel() {
-    if (spinWheelClosed) return;
-    spinWheelClosed = true;
-    PanelPulse::PulseAndHide(*this, world().Tweens(), SpinWheelPopUp, SpinWheel_Panel);
-    PlayClip(closeBtnClip, false);
+    if (std::exchange(spinWheelClosed, true)) return;
+    HidePanel(SpinWheel_Panel, SpinWheelPopUp);
 }
 
 void MenuManager::OpenDailyReward() {
-    SetActive(DailyReward_Panel, true);
-    PanelPulse::Pulse(world().Tweens(), DailyRewardPopUp);
+    ShowPanel(DailyReward_Panel, DailyRewardPopUp);
     if (DR_Manager) DR_Manager->PanelOpenSetup();
     dailyRewardClosed = false;
-    PlayClip(uiBtnClip, false);
 }
 
 void MenuManager::CloseDailyReward() {
-    if (dailyRewardClosed) return;
-    dailyRewardClosed = true;
+    if (std::exchange(dailyRewardClosed, true)) return;
     if (drGotOpened) {
         // The showcase that waited for the calendar.
         drGotOpened = false;
         Invoke("MoveCar", 0.2f);
     }
-    PanelPulse::PulseAndHide(*this, world().Tweens(), DailyRewardPopUp, DailyReward_Panel);
-    PlayClip(closeBtnClip, false);
+    HidePanel(DailyReward_Panel, DailyRewardPopUp);
 }
 
+// The garage has no pop-up: it shows and hides at once.
 void MenuManager::OpenMetaGarage() {
-    SetActive(MetaGarage_Panel, true);
+    ShowPanel(MetaGarage_Panel, nullptr);
     metaGarageClosed = false;
-    PlayClip(uiBtnClip, false);
 }
 
 void MenuManager::CloseMetaGarage() {
-    if (metaGarageClosed) return;
-    metaGarageClosed = true;
-    SetActive(MetaGarage_Panel, false);
-    PlayClip(closeBtnClip, false);
+    if (std::exchange(metaGarageClosed, true)) return;
+    HidePanel(MetaGarage_Panel, nullptr);
 }
 
 void MenuManager::CloseMetaGarageNotificationPanel() {
@@ -466,16 +468,13 @@ void MenuManager::SetupCollectionsTools() {
 
 void MenuManager::OpenCollections() {
     SetupCollectionsTools();
-    SetActive(Collections_Panel, true);
+    ShowPanel(Collections_Panel, nullptr);
     collectionsClosed = false;
-    PlayClip(uiBtnClip, false);
 }
 
 void MenuManager::CloseCollections() {
-    if (collectionsClosed) return;
-    collectionsClosed = true;
-    SetActive(Collections_Panel, false);
-    PlayClip(closeBtnClip, false);
+    if (std::exchange(collectionsClosed, true)) return;
+    HidePanel(Collections_Panel, nullptr);
 }
 
 void MenuManager::SlideCollections() {
@@ -573,14 +572,11 @@ void MenuManager::OK_Collection() {
 }
 
 void MenuManager::OpenCoinsPanel() {
-    SetActive(Coins_Panel, true);
-    PanelPulse::Pulse(world().Tweens(), CoinsPopUp);
-    PlayClip(uiBtnClip, false);
+    ShowPanel(Coins_Panel, CoinsPopUp);
 }
 
 void MenuManager::CloseCoinsPanel() {
-    PanelPulse::PulseAndHide(*this, world().Tweens(), CoinsPopUp, Coins_Panel);
-    PlayClip(closeBtnClip, false);
+    HidePanel(Coins_Panel, CoinsPopUp);
 }
 
 void MenuManager::ShowCoinsEarnedPanel(int coinsEarned) {
@@ -595,17 +591,13 @@ void MenuManager::CloseCoinsEarnedPanel() {
 
 void MenuManager::OpenSettings() {
     if (settingsHandler) settingsHandler->SetupThings();
-    SetActive(Settings_Panel, true);
-    PanelPulse::Pulse(world().Tweens(), SettingsPopUp);
-    PlayClip(uiBtnClip, false);
+    ShowPanel(Settings_Panel, SettingsPopUp);
     settingClosed = false;
 }
 
 void MenuManager::CloseSettings() {
-    if (settingClosed) return;
-    settingClosed = true;
-    PanelPulse::PulseAndHide(*this, world().Tweens(), SettingsPopUp, Settings_Panel);
-    PlayClip(closeBtnClip, false);
+    if (std::exchange(settingClosed, true)) return;
+    HidePanel(Settings_Panel, SettingsPopUp);
 }
 
 // --- sounds and particles -------------------------------------------------------------------
@@ -635,27 +627,15 @@ Routine MenuManager::LoopedClip(const AudioClip* clip) {
 }
 
 void MenuManager::PlayClipCar(const AudioClip* clip, bool loop, float timeDur) {
-    PlayClipWithSource(clip, loop, timeDur, 1);
-}
-
-void MenuManager::PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur,
-                                     int sourceIndex) {
-    if (AudioManager::instance)
-        AudioManager::instance->PlayTimedClip(sourceIndex, clip, loop, timeDur);
+    AudioManager::PlayTimed(1, clip, loop, timeDur);
 }
 
 void MenuManager::PlayRewardClip() {
-    if (rewardClips.empty()) return;
-    PlayClipWithSource(rewardClips[static_cast<size_t>(
-                           world().random().Range(0, static_cast<int>(rewardClips.size())))],
-                       false, -1, 2);
+    AudioManager::PlayRandomClip(world().random(), rewardClips, 2);
 }
 
 void MenuManager::PlayRewardClipGarage() {
-    if (rewardClipsGarage.empty()) return;
-    PlayClipWithSource(rewardClipsGarage[static_cast<size_t>(
-                           world().random().Range(0, static_cast<int>(rewardClipsGarage.size())))],
-                       false, -1, 2);
+    AudioManager::PlayRandomClip(world().random(), rewardClipsGarage, 2);
 }
 
 void MenuManager::PlayUIBtnClip() {

@@ -169,7 +169,6 @@ class MenuManager : public Behaviour {
     void PlayClip(const AudioClip* clip, bool loop);
     /// Effect source 1; `timeDur` <= 0 waits the clip's length before clearing it.
     void PlayClipCar(const AudioClip* clip, bool loop, float timeDur);
-    void PlayClipWithSource(const AudioClip* clip, bool loop, float timeDur, int sourceIndex);
     void PlayRewardClip();
     void PlayRewardClipGarage();
     void PlayUIBtnClip();
@@ -193,6 +192,10 @@ class MenuManager : public Behaviour {
     /// The game's rewarded-video request naming `reward`; errors while asking are ignored.
     void RequestVideo(void (MenuManager::*reward)());
     void PayOffer(int& watched, int needed, Text* counter);
+    /// A panel shown, its pop-up (if any) pulsing, with the button click.
+    void ShowPanel(GameObject* panel, GameObject* popUp);
+    /// A panel hidden after its pop-up's pulse (at once without one), with the close click.
+    void HidePanel(GameObject* panel, GameObject* popUp);
     /// The current page's items: their owned flags and the first and one-past-last index.
     struct CollectionPage {
         std::vector<bool>* flags = nullptr;
