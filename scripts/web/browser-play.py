@@ -112,7 +112,8 @@ def main():
     parser.add_argument("--until", action="append", default=[])
     parser.add_argument("--eval", dest="expressions", action="append", default=[])
     parser.add_argument("--timeout", type=float, default=300)
-    parser.add_argument("--size", default="540,960", help="the window, W,H in points")
+    # Headless Chromium keeps 143 points of the window for itself: 540x1103 shows a 540x960 page.
+    parser.add_argument("--size", default="540,1103", help="the window, W,H in points")
     parser.add_argument("--scale", type=float, default=1, help="device pixels per point")
     args = parser.parse_args()
 
