@@ -159,11 +159,8 @@ void GameManager::Complete() {
     int n = currentLevel + 1;
     IPrefs& prefs = world().prefs();
     try {
-        ComposedPrefKey key = PrefKeys::CLevel(n);
-        if (PrefKeys::Get(prefs, key) == 0) {
-            PrefKeys::Set(prefs, key, 1);
+        if (PrefKeys::FirstTime(prefs, PrefKeys::CLevel(n)))
             Statics::GA_LevelComplete("Level" + std::to_string(n));
-        }
     } catch (const std::exception&) {
     }
     if (PrefKeys::Get(prefs, PrefKeys::CarsUnlocked) == n)

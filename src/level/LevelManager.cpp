@@ -182,11 +182,7 @@ void LevelManager::SelectTool(int index) {
     try {
         int n = (GameManager::Instance ? GameManager::Instance->currentLevel : 0) + 1;
         ComposedPrefKey key = PrefKeys::LevelTool(n, index + 1);
-        IPrefs& prefs = world().prefs();
-        if (PrefKeys::Get(prefs, key) == 0) {
-            PrefKeys::Set(prefs, key, 1);
-            Statics::GA_ToolSelectComplete(key.name);
-        }
+        if (PrefKeys::FirstTime(world().prefs(), key)) Statics::GA_ToolSelectComplete(key.name);
     } catch (const std::exception&) {
     }
 }

@@ -231,11 +231,8 @@ void MenuManager::ShowLoading() {
     PrefKeys::Set(prefs, PrefKeys::SelectedCar, currentCar);
     const int n = currentCar + 1;
     try {
-        ComposedPrefKey started = PrefKeys::SLevel(n);
-        if (PrefKeys::Get(prefs, started) == 0) {
-            PrefKeys::Set(prefs, started, 1);
+        if (PrefKeys::FirstTime(prefs, PrefKeys::SLevel(n)))
             Statics::GA_LevelStart("Level" + std::to_string(n));
-        }
     } catch (const std::exception&) {
         // Analytics is optional: the level starts whatever happened.
     }

@@ -98,6 +98,13 @@ inline void Set(IPrefs& prefs, const IntPrefKey& key, int value) {
 inline void Set(IPrefs& prefs, const ComposedPrefKey& key, int value) {
     prefs.SetInt(key.name, value);
 }
+/// True the first time it is asked about `key` on this install (a once-only event's mark: the
+/// key is 0 until then), and sets the key to 1.
+inline bool FirstTime(IPrefs& prefs, const ComposedPrefKey& key) {
+    if (Get(prefs, key) != 0) return false;
+    Set(prefs, key, 1);
+    return true;
+}
 inline std::string Get(const IPrefs& prefs, const TextPrefKey& key, std::string_view fallback) {
     return prefs.GetString(key.name, fallback);
 }
