@@ -2,11 +2,21 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 #include "app/App.hpp"
 #include "app/CommandLine.hpp"
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    // Rasters, sounds and scratch surfaces are big buffers made and freed as scenes come and
+    // go. Left to itself glibc raises its mmap threshold after the first such free, and from
+    // then on keeps them in heaps that never shrink (about 40 MB of a level's peak memory);
+    // a fixed threshold gives each one back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto cl = carspa::CommandLine::Parse(args, error);

@@ -126,10 +126,11 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
     SDL_Texture* texture = nullptr;
     TextureCache::Drawable art;
     SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b), Byte(quad.tint.a)};
+    const bool shown = color.a > 0 && amount > 0 && !OffScreen(quad);
     if (quad.sprite) {
         const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
                             Distance(quad.corners[0], quad.corners[3])};
-        art = textures_.Get(*quad.sprite, drawSize);
+        art = textures_.Get(*quad.sprite, drawSize, shown);
         if (!art) return;  // a missing image draws nothing rather than a white box
         texture = art.texture;
         if (art.flat) {
@@ -142,7 +143,7 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
     // Nothing to see: SDL would still blend every pixel of a transparent quad, and stage a
     // scaled copy of one that lies off screen before clipping it away. Its art is looked up
     // all the same, so what fades or slides in next is rasterised already.
-    if (color.a == 0 || amount <= 0 || OffScreen(quad)) return;
+    if (!shown || color.a == 0) return;
     // Opaque art drawn fully opaque needs no blending (a plain copy or fill).
     const SDL_BlendMode blend =
         color.a == 255 && (!texture || art.opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;

@@ -204,7 +204,9 @@ void TextCache::Draw(const DrawText& text) {
 
 void TextCache::EndFrame() {
     ++frame_;
-    if (runs_.size() > kSoftLimit) Evict(kIdleFrames);
+    // Runs not drawn for a while go (a counter's old values, a closed panel's lines), checked
+    // now and then; a screen with many runs checks every frame.
+    if (runs_.size() > kSoftLimit || frame_ % 30 == 0) Evict(kIdleFrames);
 }
 
 void TextCache::Trim() {

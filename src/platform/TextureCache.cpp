@@ -15,8 +15,12 @@ namespace carspa {
 
 namespace {
 constexpr int kMaxRaster = 4096;
-// Over the budget, rasters not drawn for two seconds go (a scene left behind, a closed panel).
-constexpr uint64_t kIdleFrames = 120;
+// Rasters not drawn for ten seconds go whatever the budget (a scene left behind, a closed
+// panel); over the budget the least recently drawn go first.
+constexpr uint64_t kLongIdleFrames = 600;
+// Over the budget, what was shown this recently stays: a panel's art between two of its
+// frames, a sprite blinking, would otherwise be rasterised again and again.
+constexpr uint64_t kMinIdleToEvict = 30;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
 // SVG sources this small are checked once for being a single flat colour.
@@ -72,7 +76,8 @@ SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize) {
             std::clamp(static_cast<int>(std::lround(native.y * scale)), 1, kMaxRaster)};
 }
 
-TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize) {
+TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bool shown) {
+    shown_ = shown;
     if (sprite.pixels) return PixelTexture(sprite);
     if (sprite.path.empty()) return {};
     return FileTexture(sprite, drawSize);
@@ -224,13 +229,14 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     SDL_FreeSurface(surface);
     notes.rasterMs += FrameNotes::NowMs() - begin;
     if (!r.texture) return nullptr;
-    r.lastUsed = frame_;
+    r.lastUsed = r.lastShown = frame_;
     entry.rasters.push_back(r);
     return &entry.rasters.back();
 }
 
 TextureCache::Drawable TextureCache::Use(Raster& r) {
     r.lastUsed = frame_;
+    if (shown_) r.lastShown = frame_;
     Drawable d;
     d.texture = r.texture;
     SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
@@ -298,7 +304,7 @@ void TextureCache::TakeFinished() {
         r.texture = Upload(d.surface);
         SDL_FreeSurface(d.surface);
         if (!r.texture) continue;
-        r.lastUsed = frame_;
+        r.lastUsed = r.lastShown = frame_;
         it->second.rasters.push_back(r);
     }
 }
@@ -326,6 +332,7 @@ bool TextureCache::CollectRasters() {
 
 bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
     if (sprite.pixels || sprite.path.empty()) return true;
+    shown_ = false;
     const Drawable d = FileTexture(sprite, drawSize, true);
     if (d) return true;
     auto it = files_.find(std::string_view(sprite.path));
@@ -353,6 +360,10 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     const bool settled = Settled(entry, exact);
     for (auto& r : entry.rasters)
         if (r.size.x == exact.x && r.size.y == exact.y) return Use(r);
+    // Art only looked up is made ready to fade or slide in while the budget allows, not past it.
+    if (!shown_ && !prepareOnly &&
+        bytes_ + static_cast<size_t>(exact.x) * static_cast<size_t>(exact.y) * 4 > kBudgetBytes)
+        return {};
     if (settled) return Make(sprite, entry, exact, false, prepareOnly);
     // Animating: the bucket above the drawn size.
     const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
@@ -427,7 +438,41 @@ void TextureCache::EndFrame() {
             return true;
         });
     }
-    if (bytes_ > kBudgetBytes) Evict(kIdleFrames);
+    if (frame_ % kLongIdleFrames == 0) Evict(kLongIdleFrames);
+    if (bytes_ > kBudgetBytes) EvictToBudget();
+}
+
+// Least recently shown first, never what was shown in the last half second, until the budget
+// holds. Art
+// only looked up (transparent or off screen, kept ready to fade or slide in) goes first.
+void TextureCache::EvictToBudget() {
+    victims_.clear();
+    for (auto& [path, entry] : files_)
+        for (Raster& r : entry.rasters)
+            if (frame_ - r.lastShown >= kMinIdleToEvict)
+                victims_.push_back({r.lastShown, static_cast<size_t>(r.size.x) * r.size.y * 4});
+    for (auto& [sprite, entry] : pixels_)
+        if (frame_ - entry.lastUsed >= kMinIdleToEvict)
+            victims_.push_back({entry.lastUsed, static_cast<size_t>(entry.w) * entry.h * 4});
+    std::sort(victims_.begin(), victims_.end(),
+              [](const Victim& a, const Victim& b) { return a.shown < b.shown; });
+    size_t freed = 0;
+    uint64_t upTo = 0;
+    bool any = false;
+    for (const Victim& v : victims_) {
+        if (bytes_ - freed <= kBudgetBytes) break;
+        freed += v.bytes;
+        upTo = v.shown;
+        any = true;
+    }
+    if (!any) return;
+    for (auto& [path, entry] : files_)
+        std::erase_if(entry.rasters, [&](Raster& r) {
+            if (r.lastShown > upTo || frame_ - r.lastShown < kMinIdleToEvict) return false;
+            Destroy(r.texture);
+            return true;
+        });
+    DropIdlePixels(frame_ - upTo);
 }
 
 void TextureCache::Trim() {
@@ -442,6 +487,10 @@ void TextureCache::Evict(uint64_t idleFrames) {
             return true;
         });
     }
+    DropIdlePixels(idleFrames);
+}
+
+void TextureCache::DropIdlePixels(uint64_t idleFrames) {
     // A PNG whose texture went idle reloads from disk on next use.
     std::erase_if(files_, [](auto& kv) {
         return !kv.second.svg && !kv.second.failed && kv.second.rasters.empty();

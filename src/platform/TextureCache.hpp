@@ -45,8 +45,9 @@ class TextureCache {
     };
 
     /// What `sprite` drawn at `drawSize` screen pixels draws with; nothing when the file cannot
-    /// be loaded (logged once per file).
-    Drawable Get(const Sprite& sprite, Vec2 drawSize);
+    /// be loaded (logged once per file). `shown` false: only looked up (transparent or off
+    /// screen, made ready to fade or slide in), the first to go when over the budget.
+    Drawable Get(const Sprite& sprite, Vec2 drawSize, bool shown = true);
 
     /// Queues on the background rasterisers what `sprite` drawn at `drawSize` will draw with,
     /// without drawing; true when that is ready now (or needs no raster: flat colour, PNG, a
@@ -58,8 +59,9 @@ class TextureCache {
     /// Takes in the rasters finished in the background; true when none is still on its way.
     bool CollectRasters();
 
-    /// Drops textures unused for a while once the cache is over its byte budget, and takes in
-    /// the rasters finished in the background. Call once per drawn frame.
+    /// Takes in the rasters finished in the background and drops what is no longer drawn:
+    /// buckets of an ended animation, rasters idle for ten seconds, and the least recently
+    /// drawn while over the byte budget. Call once per drawn frame.
     void EndFrame();
     /// From now on big SVG rasters are made on a background thread (windowed runs): while one
     /// is on its way the sprite draws from another raster of the same file, or, the first time
@@ -85,15 +87,17 @@ class TextureCache {
     bool Readable() const { return readable_; }
     int Rasterisations() const { return rasterisations_; }
 
-    /// Texture bytes kept before idle rasters are dropped: one 1080x1920 scene with its
-    /// panels needs about 40 MB of rasters.
-    static constexpr size_t kBudgetBytes = 64u << 20;
+    /// Texture bytes kept (width x height x 4, what the software renderer allocates): over it
+    /// the rasters drawn least recently go, down to it, except those the last frame drew. The
+    /// busiest 1080x1920 frame (a reward panel over the gameplay scene) draws from about 30 MB.
+    static constexpr size_t kBudgetBytes = 40u << 20;
 
   private:
     struct Raster {
         SDL_Point size{};
         SDL_Texture* texture = nullptr;
-        uint64_t lastUsed = 0;
+        uint64_t lastUsed = 0;   // looked up
+        uint64_t lastShown = 0;  // drawn visibly
         bool opaque = false;
         bool bucket = false;  // made while the size animated: dropped soon after it goes idle
     };
@@ -123,7 +127,11 @@ class TextureCache {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
+    /// Drops every raster idle for `idleFrames` or more.
     void Evict(uint64_t idleFrames);
+    void EvictToBudget();
+    /// Drops PNG entries left without a texture and pixel textures idle that long.
+    void DropIdlePixels(uint64_t idleFrames);
     Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, bool prepareOnly = false);
     RasterWorker& Worker();
     Drawable PixelTexture(const Sprite& sprite);
@@ -143,6 +151,7 @@ class TextureCache {
     bool readable_ = false;
     bool async_ = false;
     bool settleAll_ = false;
+    bool shown_ = true;  // the lookup in progress is for a visible draw
     std::string contentRoot_;
     std::unordered_map<std::string, FileEntry, StringHash, std::equal_to<>> files_;
     std::unordered_map<const Sprite*, PixelEntry> pixels_;
@@ -150,6 +159,11 @@ class TextureCache {
     size_t bytes_ = 0;
     int rasterisations_ = 0;
     std::vector<RasterWorker::Done> finished_;
+    struct Victim {
+        uint64_t shown;
+        size_t bytes;
+    };
+    std::vector<Victim> victims_;  // scratch for EvictToBudget
     // Last, so it stops before the sources it reads from go.
     std::unique_ptr<RasterWorker> worker_;
 };

@@ -448,6 +448,38 @@ TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewScen
     EXPECT_NE(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u + 230u * 230u) * 4u);
 }
 
+TEST_F(RendererTest, OverTheBudgetArtNotShownForAWhileGoesEvenIfStillLookedUp) {
+    // Five big rasters, a quarter of the budget each; one of them stops showing but stays in
+    // the list fully transparent (made ready to fade back in), as a closed panel's art does.
+    constexpr float side = 1550;
+    const size_t each = static_cast<size_t>(side) * static_cast<size_t>(side) * 4;
+    ASSERT_GT(5 * each, TextureCache::kBudgetBytes);
+    ASSERT_LE(4 * each, TextureCache::kBudgetBytes);
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 5; ++i) {
+        WriteArt("big" + std::to_string(i) + ".svg", DiscSvg());
+        sprites.push_back(FileSprite("big" + std::to_string(i) + ".svg"));
+    }
+    auto frame = [&](bool firstShown) {
+        list_.Clear();
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            DrawQuad& q = list_.AddQuad();
+            q.sprite = &sprites[i];
+            SetRect(q, 0, 0, side, side);
+            if (i == 0 && !firstShown) q.tint.a = 0;
+        }
+        renderer_->Render(list_);
+    };
+    frame(true);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 5 * each) << "what one frame shows stays";
+    for (int i = 0; i < 10; ++i) frame(false);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 5 * each) << "hidden a moment: kept";
+    const int made = renderer_->Textures().Rasterisations();
+    for (int i = 0; i < 40; ++i) frame(false);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 4 * each) << "hidden for long: dropped";
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "nothing shown was made again";
+}
+
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {
     WriteArt("red.svg", DiscSvg());
     WriteArt("halves.svg", HalvesSvg());
