@@ -40,7 +40,10 @@
     // Emscripten reports the data download as "… (done/total)"; an empty text means running.
     setStatus: function (text) {
       if (!text) {
-        if (loading.style.display !== 'none') console.log('carspa: running');
+        if (loading.style.display !== 'none') {
+          console.log('carspa: running');
+          watchSound();
+        }
         loading.style.display = 'none';
         return;
       }
@@ -61,6 +64,37 @@
       console.log('carspa: exited with code ' + code);
     },
   };
+  // Browsers start sound only from a gesture, and for a finger only once it lifts (touchend,
+  // pointerup): a resume tried on touchstart is refused. Every gesture tries again until the
+  // sound runs.
+  var gestures = ['pointerup', 'touchend', 'mouseup', 'keydown'];
+  function soundContext() {
+    return window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  }
+  function resumeSound() {
+    var context = soundContext();
+    if (context && context.state !== 'running') context.resume().catch(function () {});
+  }
+  function watchSound() {
+    var context = soundContext();
+    if (!context) return;
+    function running() {
+      if (context.state !== 'running') return false;
+      console.log('carspa: sound on');
+      gestures.forEach(function (type) {
+        document.removeEventListener(type, resumeSound, true);
+      });
+      return true;
+    }
+    if (running()) return;
+    context.addEventListener('statechange', function changed() {
+      if (running()) context.removeEventListener('statechange', changed);
+    });
+  }
+  gestures.forEach(function (type) {
+    document.addEventListener(type, resumeSound, true);
+  });
+
   window.addEventListener('error', function (event) {
     if (status.textContent === 'Loading…') fail('The game could not load: ' + event.message);
   });

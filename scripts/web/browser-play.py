@@ -2,15 +2,18 @@
 """Plays the browser build in headless Chromium and watches it as a player's screen would.
 
   scripts/web/browser-play.py URL --profile DIR [--shot REGEX=FILE[@SECONDS]]...
-                              [--until REGEX]... [--eval JS] [--timeout SECONDS]
+                              [--tap REGEX=X,Y[@SECONDS]]... [--click REGEX=X,Y[@SECONDS]]...
+                              [--until REGEX]... [--eval JS]... [--timeout SECONDS]
 
 Opens URL in a fresh headless Chromium whose profile (and so whose IndexedDB) is DIR, prints
 every console line the page writes, and saves a screenshot SECONDS (default 0) after the first
 console line matching each REGEX ("carspa: running" is the game's first frame). Ends once
 the --until patterns have matched, one after the other in that order, and every screenshot is
-taken, printing the result of --eval (a
-JavaScript expression evaluated in the page) if given; exits 1 on a timeout, on an abort of
-the game, or when the page never reaches --until. Uses Debian's chromium and
+taken, printing the result of each --eval (a JavaScript expression evaluated in the page);
+exits 1 on a timeout, on an abort of
+the game, or when the page never reaches --until. --tap and --click put a finger or the left
+mouse button down and up again at page point X,Y, as a player would, SECONDS after the first
+line matching REGEX. Uses Debian's chromium and
 python3-websocket (scripts/install-deps --web).
 """
 import argparse
@@ -33,7 +36,34 @@ def parse_shot(text):
     path, _, delay = rest.partition("@")
     if not pattern or not path:
         raise argparse.ArgumentTypeError(f"--shot wants REGEX=FILE[@SECONDS], not {text!r}")
-    return re.compile(pattern), path, float(delay or 0)
+    return re.compile(pattern), ("shot", path), float(delay or 0)
+
+
+def parse_point(kind):
+    def parse(text):
+        pattern, _, rest = text.rpartition("=")
+        point, _, delay = rest.partition("@")
+        try:
+            x, y = (float(v) for v in point.split(","))
+        except ValueError:
+            raise argparse.ArgumentTypeError(f"--{kind} wants REGEX=X,Y[@SECONDS], not {text!r}")
+        return re.compile(pattern), (kind, (x, y)), float(delay or 0)
+    return parse
+
+
+def press(page, kind, x, y):
+    if kind == "tap":
+        point = [{"x": x, "y": y, "id": 1}]
+        page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        time.sleep(0.1)
+        page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    else:
+        page.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        page.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
+                  clickCount=1)
+        time.sleep(0.1)
+        page.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                  clickCount=1)
 
 
 class Page:
@@ -75,10 +105,16 @@ def main():
     parser.add_argument("url")
     parser.add_argument("--profile", required=True)
     parser.add_argument("--shot", type=parse_shot, action="append", default=[])
+    parser.add_argument("--tap", type=parse_point("tap"), action="append", default=[])
+    parser.add_argument("--click", type=parse_point("click"), action="append", default=[])
+    parser.add_argument("--gesture-free-audio", action="store_true",
+                        help="let sound start without a tap (for runs no one taps)")
     parser.add_argument("--until", action="append", default=[])
-    parser.add_argument("--eval", dest="expression")
+    parser.add_argument("--eval", dest="expressions", action="append", default=[])
     parser.add_argument("--timeout", type=float, default=300)
-    parser.add_argument("--size", default="540,960")
+    # Headless Chromium keeps 143 points of the window for itself: 540x1103 shows a 540x960 page.
+    parser.add_argument("--size", default="540,1103", help="the window, W,H in points")
+    parser.add_argument("--scale", type=float, default=1, help="device pixels per point")
     args = parser.parse_args()
 
     chromium = shutil.which("chromium")
@@ -92,7 +128,8 @@ def main():
     browser = subprocess.Popen(
         [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
          "--enable-unsafe-swiftshader", "--no-first-run", "--mute-audio",
-         "--autoplay-policy=no-user-gesture-required", f"--window-size={args.size}",
+         *(["--autoplay-policy=no-user-gesture-required"] if args.gesture_free_audio else []),
+         f"--window-size={args.size}", f"--force-device-scale-factor={args.scale:g}",
          f"--user-data-dir={args.profile}", "--remote-debugging-port=0", "about:blank"],
         stdout=log, stderr=log)
     deadline = time.monotonic() + args.timeout
@@ -112,17 +149,21 @@ def main():
         page.call("Page.enable")
         page.call("Page.navigate", url=args.url)
 
-        pending = list(args.shot)
-        due = []  # (time, path)
+        pending = list(args.shot) + args.tap + args.click
+        due = []  # (time, (kind, what))
         until = [re.compile(u) for u in args.until]
         while time.monotonic() < deadline:
             now = time.monotonic()
-            for when, path in [d for d in due if d[0] <= now]:
-                shot = page.call("Page.captureScreenshot", format="png")
-                with open(path, "wb") as f:
-                    f.write(base64.b64decode(shot["data"]))
-                print(f"browser-play: screenshot {path}", flush=True)
-                due.remove((when, path))
+            for when, (kind, what) in sorted(d for d in due if d[0] <= now):
+                if kind == "shot":
+                    shot = page.call("Page.captureScreenshot", format="png")
+                    with open(what, "wb") as f:
+                        f.write(base64.b64decode(shot["data"]))
+                    print(f"browser-play: screenshot {what}", flush=True)
+                else:
+                    press(page, kind, *what)
+                    print(f"browser-play: {kind} at {what[0]:g},{what[1]:g}", flush=True)
+                due.remove((when, (kind, what)))
             if not until and not pending and not due:
                 ok = True
                 break
@@ -145,9 +186,9 @@ def main():
                 until.pop(0)
             if "The game stopped" in text or "Aborted(" in text:
                 break
-        if ok and args.expression:
-            result = page.call("Runtime.evaluate", expression=args.expression, returnByValue=True)
-            print(f"browser-play: {args.expression} = {json.dumps(result.get('result', {}).get('value'))}")
+        for expression in args.expressions if ok else []:
+            result = page.call("Runtime.evaluate", expression=expression, returnByValue=True)
+            print(f"browser-play: {expression} = {json.dumps(result.get('result', {}).get('value'))}")
         if not ok:
             print("browser-play: the page did not get there: "
                   + ("timed out" if time.monotonic() >= deadline else "the game failed"), flush=True)

@@ -40,7 +40,8 @@ std::optional<std::string> SdlSystem::ResolveDataDir(const std::optional<std::st
 
 int SdlSystem::SystemRamMB() const {
     if (ramOverride_) return *ramOverride_;
-    return SDL_GetSystemRAM();
+    const int mb = SDL_GetSystemRAM();
+    return mb > 0 ? mb : WebPage::DeviceMemoryMB();
 }
 
 bool SdlSystem::IsWebUrl(const std::string& url) {

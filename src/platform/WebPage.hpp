@@ -14,6 +14,11 @@ class WebPage {
     /// browser's IndexedDB. False when `dataDir` lies outside the stored folder (a --data-dir
     /// of the page's own choosing), whose files last only as long as the page.
     static bool KeepDataDirectory(const std::string& dataDir);
+    /// The device's memory as the browser tells it (SDL cannot see it there): Chrome's
+    /// navigator.deviceMemory, in steps up to 8 GB; a browser that does not say counts as
+    /// 4096 MB, a common phone, not as a device too small for ads. Under node the machine's.
+    /// 0 natively.
+    static int DeviceMemoryMB();
 };
 
 }  // namespace carspa
