@@ -29,43 +29,40 @@ void SettingsHandler::SetupThings() {
     On(prefs, PrefKeys::Haptic) ? TurnOnHaptic() : TurnOffHaptic();
 }
 
-void SettingsHandler::Show(GameObject* on, GameObject* off, bool isOn) {
-    if (on) on->SetActive(isOn);
-    if (off) off->SetActive(!isOn);
+void SettingsHandler::Switch(GameObject* onBtn, GameObject* offBtn, const IntPrefKey& key,
+                             bool on) {
+    if (onBtn) onBtn->SetActive(on);
+    if (offBtn) offBtn->SetActive(!on);
+    PrefKeys::Set(world().prefs(), key, on ? 1 : 0);
+}
+
+void SettingsHandler::SetMusic(bool on) {
+    Switch(MusicOnBtn, MusicOffBtn, PrefKeys::Music, on);
+    if (AudioManager::instance) AudioManager::instance->SetMusic(on);
+}
+
+void SettingsHandler::SetSound(bool on) {
+    Switch(SoundOnBtn, SoundOffBtn, PrefKeys::Sound, on);
+    if (AudioManager::instance) AudioManager::instance->SetSFX(on);
 }
 
 void SettingsHandler::TurnOnMusic() {
-    Show(MusicOnBtn, MusicOffBtn, true);
-    PrefKeys::Set(world().prefs(), PrefKeys::Music, 1);
-    if (AudioManager::instance) AudioManager::instance->SetMusic(true);
+    SetMusic(true);
 }
-
 void SettingsHandler::TurnOffMusic() {
-    Show(MusicOnBtn, MusicOffBtn, false);
-    PrefKeys::Set(world().prefs(), PrefKeys::Music, 0);
-    if (AudioManager::instance) AudioManager::instance->SetMusic(false);
+    SetMusic(false);
 }
-
 void SettingsHandler::TurnOnSound() {
-    Show(SoundOnBtn, SoundOffBtn, true);
-    PrefKeys::Set(world().prefs(), PrefKeys::Sound, 1);
-    if (AudioManager::instance) AudioManager::instance->SetSFX(true);
+    SetSound(true);
 }
-
 void SettingsHandler::TurnOffSound() {
-    Show(SoundOnBtn, SoundOffBtn, false);
-    PrefKeys::Set(world().prefs(), PrefKeys::Sound, 0);
-    if (AudioManager::instance) AudioManager::instance->SetSFX(false);
+    SetSound(false);
 }
-
 void SettingsHandler::TurnOnHaptic() {
-    Show(HapticOnBtn, HapticOffBtn, true);
-    PrefKeys::Set(world().prefs(), PrefKeys::Haptic, 1);
+    Switch(HapticOnBtn, HapticOffBtn, PrefKeys::Haptic, true);
 }
-
 void SettingsHandler::TurnOffHaptic() {
-    Show(HapticOnBtn, HapticOffBtn, false);
-    PrefKeys::Set(world().prefs(), PrefKeys::Haptic, 0);
+    Switch(HapticOnBtn, HapticOffBtn, PrefKeys::Haptic, false);
 }
 
 std::string SettingsHandler::StoreListingUrl(const std::string& packageId) {

@@ -14,6 +14,8 @@
 
 namespace carspa {
 
+struct IntPrefKey;
+
 class SettingsHandler : public Behaviour {
   public:
     GameObject* MusicOnBtn = nullptr;   ///< shown while music is on
@@ -51,7 +53,10 @@ class SettingsHandler : public Behaviour {
     static void reflect(TypeBuilder<SettingsHandler>& t);
 
   private:
-    void Show(GameObject* on, GameObject* off, bool isOn);
+    /// Shows the switch's on or off button and stores the setting.
+    void Switch(GameObject* onBtn, GameObject* offBtn, const IntPrefKey& key, bool on);
+    void SetMusic(bool on);
+    void SetSound(bool on);
     void Open(const std::string& url, const char* what);
 };
 

@@ -18,6 +18,10 @@ std::unique_ptr<Display> Display::CreateWindow(const std::string& title, int wid
         Log::Error(std::string("display: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    // A software renderer draws into the window's surface; left to itself SDL would present
+    // that surface through an OpenGL texture (on a machine without a GPU, Mesa's llvmpipe:
+    // about 110 MB and several cores for a copy the windowing system does directly).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     d->renderer_ =
         SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!d->renderer_) {

@@ -6,8 +6,14 @@
 
 namespace carspa {
 
+namespace {
+// Each thread holds a raster and the rasteriser's scratch while it works: two side by side
+// halve a new scene's wait without doubling the memory a loading screen peaks at.
+constexpr int kMaxThreads = 2;
+}  // namespace
+
 RasterWorker::RasterWorker(int threads) {
-    if (threads <= 0) threads = std::clamp(SDL_GetCPUCount() - 1, 1, 4);
+    if (threads <= 0) threads = std::clamp(SDL_GetCPUCount() - 1, 1, kMaxThreads);
     inHand_.resize(static_cast<size_t>(threads));
     for (size_t slot = 0; slot < inHand_.size(); ++slot)
         threads_.emplace_back([this, slot] { Run(slot); });

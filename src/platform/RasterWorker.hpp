@@ -1,7 +1,7 @@
 #pragma once
 // Rasterises SVG sources on background threads, so a window never waits on a big raster: the
 // texture cache queues a (file, size) it lacks, draws what it has meanwhile, and uploads each
-// finished surface on the main thread at the end of a frame. A few threads share the queue, so
+// finished surface on the main thread at the end of a frame. Two threads share the queue, so
 // the rasters a new scene needs are made side by side while its loading screen shows.
 // Surfaces only: textures belong to the renderer's thread.
 #include <SDL.h>
@@ -26,7 +26,7 @@ class RasterWorker {
         bool bucket = false;
     };
 
-    /// `threads` 0: one per spare core, at most four.
+    /// `threads` 0: one per spare core, at most two.
     explicit RasterWorker(int threads = 0);
     /// Finishes the jobs in hand, drops the rest and frees what was not taken.
     ~RasterWorker();

@@ -269,11 +269,15 @@ TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry
         r->bucket = bucket;
         return Use(*r);
     }
-    Worker().Queue(sprite.path, entry.bytes, size, bucket);
     Raster* nearest = nullptr;
     for (Raster& r : entry.rasters)
         if (!nearest || std::abs(r.size.x - size.x) < std::abs(nearest->size.x - size.x))
             nearest = &r;
+    // While a size animates, a raster near it is drawn scaled rather than every bucket the
+    // animation passes through queued (they would arrive after it ended, all at once, and sit
+    // in memory); the exact size is queued once the size settles.
+    if (!bucket || !nearest || nearest->size.x * 10 < size.x * 7)
+        Worker().Queue(sprite.path, entry.bytes, size, bucket);
     if (!nearest) {
         nearest = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
         if (!nearest) return {};
