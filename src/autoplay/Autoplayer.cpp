@@ -30,11 +30,11 @@ using Report::Owned;
 using Report::Say;
 
 constexpr float kStepTimeout = 60.0f;
-constexpr float kScreenTimeout = 60.0f;     // the menu or the panels after a level
-constexpr double kLookSeconds = 0.5;        // a glance at a new screen before tapping
-constexpr double kSavourSeconds = 1.5;      // a longer look at the complete panel's praise
-constexpr int kVideoCloseDelayFrames = 30;  // half a second to find the close button
-constexpr int kReadConsentFrames = 90;      // a glance over the consent form
+constexpr float kScreenTimeout = 60.0f;      // the menu or the panels after a level
+constexpr double kLookSeconds = 0.5;         // a glance at a new screen before tapping
+constexpr double kSavourSeconds = 1.5;       // a longer look at the complete panel's praise
+constexpr double kFindCloseSeconds = 0.5;    // to find a video's close button
+constexpr double kReadConsentSeconds = 1.5;  // a glance over the consent form
 
 }  // namespace
 
@@ -117,14 +117,16 @@ IStepPlayer* Autoplayer::PlayerFor(const ToolData& step) {
 // Reads the consent form for a moment, then consents, as most players do.
 PointerScript Autoplayer::AnswerConsent() {
     co_yield Release(world_.pointer().position);
-    for (int i = 0; i < kReadConsentFrames; ++i) co_yield Idle();
+    CARSPA_YIELD_ALL(Gestures::Rest(world_, kReadConsentSeconds));
     Vec2 at;
     ConsentDialog* dialog = ConsentDialog::Current();
     if (!dialog || !Gestures::UiPoint(dialog->ConsentButton().gameObject(), at)) co_return;
     std::printf("autoplay: consented to ads at %.2f s\n", world_.time().time);
     std::fflush(stdout);
     CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
-    for (int i = 0; i < kVideoCloseDelayFrames && ConsentDialog::Current(); ++i) co_yield Idle();
+    for (const double until = world_.time().time + kFindCloseSeconds;
+         world_.time().time < until && ConsentDialog::Current();)
+        co_yield Idle();
 }
 
 // Watches the video on screen to its end, then taps its close button after a moment's pause.
@@ -135,14 +137,15 @@ PointerScript Autoplayer::WatchVideo() {
             co_yield Idle();
             continue;
         }
-        for (int i = 0; i < kVideoCloseDelayFrames; ++i) co_yield Idle();
+        CARSPA_YIELD_ALL(Gestures::Rest(world_, kFindCloseSeconds));
         RewardedVideoOverlay* video = RewardedVideoOverlay::Current();
         Vec2 at;
         if (!video || !Gestures::UiPoint(video->CloseButton().gameObject(), at)) co_return;
         std::printf("autoplay: watched a rewarded video at %.2f s\n", world_.time().time);
         std::fflush(stdout);
         CARSPA_YIELD_ALL(Gestures::Tap(world_, at));
-        for (int i = 0; i < kVideoCloseDelayFrames && RewardedVideoOverlay::Current(); ++i)
+        for (const double until = world_.time().time + kFindCloseSeconds;
+             world_.time().time < until && RewardedVideoOverlay::Current();)
             co_yield Idle();
     }
 }
@@ -390,6 +393,8 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
         if (timedOut()) break;
         co_yield Idle();
     }
+    if (holder) Gestures::SawSettle(world_, holder->transform());
+    if (level.CAR) Gestures::SawSettle(world_, level.CAR->transform());
 
     std::vector<Button*> buttons;
     if (holder) holder->GetComponentsInChildren(buttons);
@@ -412,6 +417,7 @@ PointerScript Autoplayer::PlayStep(LevelManager& level, int step) {
             stillOn() && !timedOut() &&
             (!tool || !tool->activeInHierarchy() || world_.Tweens().IsTweening(tool->transform())))
             co_yield Idle();
+        if (tool) Gestures::SawSettle(world_, tool->transform());
         if (IStepPlayer* player = PlayerFor(data)) {
             char at[32];
             std::snprintf(at, sizeof(at), " at %.2f s", world_.time().time);

@@ -5,6 +5,7 @@
 
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
+#include "core/TweenManager.hpp"
 #include "render/Button.hpp"
 #include "render/UiLayout.hpp"
 
@@ -43,32 +44,76 @@ Button* FindButton(const GameObject& root, std::string_view method) {
     return nullptr;
 }
 
-bool Waiting(const World& world, double begin, double seconds) {
+namespace {
+
+struct Hand {
+    double at = -1;      // when its last gesture was due to end
+    uint64_t frame = 0;  // the frame count when that was told
+};
+Hand hand;  // one finger plays the game
+
+}  // namespace
+
+double HandTime(const World& world) {
     const Time& t = world.time();
-    return t.time - begin + t.deltaTime / 2 < seconds;
+    const bool current = hand.at >= 0 && hand.frame + 1 >= t.frameCount && hand.at <= t.time;
+    return current ? hand.at : t.time;
+}
+
+PointerState PressWhenFree(World& world, Vec2 at) {
+    const double when = HandTime(world);
+    HandAt(world, when);
+    return Press(at, when);
+}
+
+double MoveTime(const World& world) {
+    const Time& t = world.time();
+    const double frame = t.deltaTime > 0 ? t.deltaTime : 1.0 / 60.0;
+    return t.time + frame / 2;
+}
+
+void HandAt(const World& world, double at) {
+    hand = {at, world.time().frameCount};
+}
+
+void Saw(const World& world, double at) {
+    // Of several things waited for, the last to happen is what the hand reacts to; one from
+    // before the frame that showed it tells nothing.
+    const Time& t = world.time();
+    if (at <= t.time - t.deltaTime - 1e-9 || at > t.time) return;
+    if (HandTime(world) != hand.at || at > hand.at) HandAt(world, at);
+}
+
+void SawSettle(World& world, const Transform& node) {
+    Saw(world, world.Tweens().FinishedAt(node));
 }
 
 PointerScript Tap(World& world, Vec2 at) {
-    const double begin = world.time().time;
-    co_yield Press(at);
-    while (Waiting(world, begin, kTapSeconds)) co_yield Hold(at);
-    co_yield Release(at);
+    const PointerState press = PressWhenFree(world, at);
+    const double end = press.at + kTapSeconds;
+    co_yield press;
+    while (world.time().time < end) co_yield Hold(at);
+    HandAt(world, end);
+    co_yield Release(at, end);
 }
 
 PointerScript Drag(World& world, Vec2 from, Vec2 to, double seconds) {
-    const double begin = world.time().time;
-    co_yield Press(from);
-    while (Waiting(world, begin, seconds)) {
-        const float t = static_cast<float>((world.time().time - begin) / seconds);
+    const PointerState press = PressWhenFree(world, from);
+    const double begin = press.at;
+    const double end = begin + seconds;
+    co_yield press;
+    while (world.time().time < end) {
+        const float t = static_cast<float>((MoveTime(world) - begin) / seconds);
         co_yield Hold(from + (to - from) * std::min(t, 1.0f));
     }
-    co_yield Hold(to);
-    co_yield Release(to);
+    HandAt(world, end);
+    co_yield Release(to, end);
 }
 
 PointerScript Rest(World& world, double seconds) {
-    const double begin = world.time().time;
-    while (Waiting(world, begin, seconds)) co_yield Idle();
+    const double end = HandTime(world) + seconds;
+    while (world.time().time < end) co_yield Idle();
+    HandAt(world, end);
 }
 
 }  // namespace carspa::Gestures

@@ -8,6 +8,7 @@ namespace carspa {
 
 class GameObject;
 class Button;
+class Transform;
 
 namespace Gestures {
 
@@ -24,19 +25,39 @@ bool CallsMethod(const Button& b, std::string_view prefix);
 Button* FindButton(const GameObject& root, std::string_view method);
 
 // Gestures last seconds of game time, not frames, so a level plays out the same at any
-// frame rate. A script runs before the frame it steers, so it reads the time of the frame
-// before; a wait ends on the frame nearest its length (within half a frame).
+// frame rate. A script runs before the frame it steers and reads the time that frame starts
+// at. The hand keeps its own timetable, as a person's finger moves continuously between the
+// frames that sample it: a gesture starts when the last one was due to end (or the moment the
+// thing it waited for happened), not on the frame that showed it; a moving finger is placed
+// where its path is at the frame's time; and a press or release carries the moment it was
+// due (PointerState::at), so what it starts in the game counts from then.
+
+/// When the hand is free to act: when its last gesture was due to end, or the thing it waited
+/// for happened, if that was told in this frame's script or the one before; else the start of
+/// the coming frame (it has been waiting on the scene since).
+double HandTime(const World& world);
+/// A press at `at` as soon as the hand is free; the hand's timetable goes on from it.
+PointerState PressWhenFree(World& world, Vec2 at);
+/// The moment a moving finger is placed at for the coming frame: its middle (the frame's
+/// length taken from the frame before). A dragged tool follows the finger through the whole
+/// frame, so the middle of the finger's path over the frame is what it chases.
+double MoveTime(const World& world);
+/// The hand's last gesture was due to end, or what it waited for happened, at `at`.
+void HandAt(const World& world, double at);
+/// What the hand waited for happened at `at`, which the frame just gone showed: the hand
+/// reacts from then.
+void Saw(const World& world, double at);
+/// A wait for `node` to come to rest has just ended: the hand reacts from when it did.
+void SawSettle(World& world, const Transform& node);
 
 /// A finger's tap: press, hold, release kTapSeconds after the press. Whatever the finger does
-/// next starts on the following frame (a rest counted in frames would last longer at 30 fps).
+/// next starts when the release was due.
 PointerScript Tap(World& world, Vec2 at);
 inline constexpr double kTapSeconds = 4.0 / 60.0;
 /// Press at `from`, move to `to` over `seconds`, release there.
 PointerScript Drag(World& world, Vec2 from, Vec2 to, double seconds);
 /// No touch for `seconds`.
 PointerScript Rest(World& world, double seconds);
-/// True while less than `seconds` have passed since `begin` (to the nearest frame).
-bool Waiting(const World& world, double begin, double seconds);
 
 }  // namespace Gestures
 

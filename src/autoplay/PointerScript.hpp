@@ -57,14 +57,15 @@ class PointerScript {
     Handle h_{};
 };
 
-inline PointerState Press(Vec2 p) {
-    return {true, true, false, p};
+/// `at`: when the finger went down, if before the frame's start (see PointerState::at).
+inline PointerState Press(Vec2 p, double at = -1) {
+    return {true, true, false, p, at};
 }
 inline PointerState Hold(Vec2 p) {
     return {false, true, false, p};
 }
-inline PointerState Release(Vec2 p) {
-    return {false, false, true, p};
+inline PointerState Release(Vec2 p, double at = -1) {
+    return {false, false, true, p, at};
 }
 inline PointerState Idle(Vec2 p = {}) {
     return {false, false, false, p};

@@ -52,8 +52,9 @@ void ContactSystem::Remove(Collider2D& c) {
     leaving_.resize(base);
 }
 
-void ContactSystem::Step(float /*fixedDt*/) {
+void ContactSystem::Step(float /*fixedDt*/, double at) {
     if (colliders_.empty() && pairs_.empty()) return;
+    stepTime_ = at;
     Gather();
     Sweep();
     Diff();
@@ -156,10 +157,12 @@ void ContactSystem::Diff() {
             ++i;
         } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
             found_[j].told = 0;
+            found_[j].since = stepTime_;
             events_.push_back(event(Kind::Enter, found_[j]));
             ++j;
         } else {
             found_[j].told = pairs_[i].told;
+            found_[j].since = pairs_[i].since;
             // A side that was never told (its enter was dropped) hears the enter first.
             events_.push_back(
                 event(found_[j].told == kToldBoth ? Kind::Stay : Kind::Enter, found_[j]));
@@ -247,6 +250,12 @@ const ContactSystem::Pair* ContactSystem::FindPair(uint64_t key) const {
 bool ContactSystem::IsTouching(const Collider2D& a, const Collider2D& b) const {
     if (a.id_ == 0 || b.id_ == 0) return false;
     return FindPair(KeyOf(a, b)) != nullptr;
+}
+
+double ContactSystem::TouchingSince(const Collider2D& a, const Collider2D& b) const {
+    if (a.id_ == 0 || b.id_ == 0) return -1;
+    const Pair* p = FindPair(KeyOf(a, b));
+    return p ? p->since : -1;
 }
 
 void ContactSystem::OverlapPoint(Vec2 worldPoint, std::vector<Collider2D*>& out) const {

@@ -48,8 +48,8 @@ class ContactSystem {
     ContactSystem(const ContactSystem&) = delete;
     ContactSystem& operator=(const ContactSystem&) = delete;
 
-    /// One fixed contact step: find overlaps, then deliver end / begin / stay.
-    void Step(float fixedDt);
+    /// One fixed contact step at game time `at`: find overlaps, then deliver end / begin / stay.
+    void Step(float fixedDt, double at = 0);
 
     /// Live colliders (enabled, active in the hierarchy), in no particular order.
     size_t ColliderCount() const { return colliders_.size(); }
@@ -62,6 +62,8 @@ class ContactSystem {
     /// Pairs in contact as of the last step (minus those ended since).
     size_t ContactCount() const { return pairs_.size(); }
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;
+    /// The time of the step at which `a` and `b` began touching; below 0 when they are not.
+    double TouchingSince(const Collider2D& a, const Collider2D& b) const;
 
     /// While quiet, contacts still end when colliders go but nobody is told (scene teardown).
     void SetQuiet(bool quiet) { quiet_ = quiet; }
@@ -78,6 +80,7 @@ class ContactSystem {
         Collider2D* a = nullptr;  // the lower id
         Collider2D* b = nullptr;
         uint8_t told = 0;  // which sides have had their Enter, so only they get the Exit
+        double since = 0;  // the step the touch began at
     };
     struct Event {
         Kind kind = Kind::Enter;
@@ -119,6 +122,7 @@ class ContactSystem {
     std::vector<Pair> leaving_;  // contacts ended by Remove, told at once (re-entrant stack)
     uint32_t nextId_ = 1;
     bool quiet_ = false;
+    double stepTime_ = 0;  // the game time of the step running or last run
 };
 
 }  // namespace carspa

@@ -219,6 +219,13 @@ bool TweenManager::IsTweening(const void* target) const {
     return false;
 }
 
+double TweenManager::FinishedAt(const void* target) const {
+    double at = -1;
+    for (const Finished& f : finished_)
+        if (f.target == target && f.at > at) at = f.at;
+    return at;
+}
+
 bool TweenManager::IsTweening(const GameObject& object) const {
     return IsTweening(static_cast<const void*>(&object)) || IsTweening(object.transform());
 }
@@ -233,6 +240,8 @@ void TweenManager::KillAll() {
 
 void TweenManager::OnDestroyed(const void* target) {
     Kill(target);
+    for (Finished& f : finished_)
+        if (f.target == target) f = {};  // a new object may come to live at the same address
 }
 
 // Dead slots keep their functions until no tween code can be running, since a setter or
@@ -452,6 +461,8 @@ void TweenManager::Finish(Slot& s, double now, double overshoot) {
     Write(s, endValue);
     if (s.generation != generation || s.phase != Phase::Running) return;  // the setter killed it
     MarkDead(s);
+    finished_[nextFinished_] = {s.target, now - overshoot};
+    nextFinished_ = (nextFinished_ + 1) % finished_.size();
     // Moved out first: the callback may make tweens that reuse this slot's neighbours, or
     // kill and re-create tweens on the same target.
     OwnedCallback<void()> callback = std::exchange(s.onComplete, {});

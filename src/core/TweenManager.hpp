@@ -18,6 +18,7 @@
 //
 // Once warm the pool makes no allocation per frame; a new tween may allocate only for its
 // std::function captures.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -90,6 +91,11 @@ class TweenManager : public IDestroyListener {
     bool IsTweening(const GameObject& object) const;
     bool IsTweening(const GameObject* object) const { return object && IsTweening(*object); }
     void KillAll();
+    /// The game time the last tween on `target` to run its course finished (not one killed);
+    /// below 0 when none did lately. Someone watching for a thing to come to rest learns from
+    /// it when that was, within the frame that showed it.
+    double FinishedAt(const void* target) const;
+    double FinishedAt(const Transform& t) const { return FinishedAt(static_cast<const void*>(&t)); }
     /// Tweens waiting for their delay or running.
     int ActiveCount() const { return live_; }
 
@@ -178,6 +184,13 @@ class TweenManager : public IDestroyListener {
     int live_ = 0;
     int updating_ = 0;
     bool dirty_ = false;  // some active_ entries are dead
+    // The latest finishes, newest overwriting the oldest: what FinishedAt looks up.
+    struct Finished {
+        const void* target = nullptr;
+        double at = -1;
+    };
+    std::array<Finished, 32> finished_{};
+    size_t nextFinished_ = 0;
 };
 
 }  // namespace carspa

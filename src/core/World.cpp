@@ -100,14 +100,47 @@ void World::Update(float dt, const PointerState& pointer) {
     backPressed_ = std::exchange(backQueued_, false);
 
     mainThread_.Drain(time_.time);
-    pointerRouter_->Route(pointer);
+    // The object held under the finger moves through the frame, not at its start: the contact
+    // steps within the frame see it where it was at each step's own time.
+    GameObject* const held = pointerRouter_->PressedObject();
+    const Vec3 heldFrom = held ? held->transform().Position() : Vec3{};
+    {
+        // A touch is at most one (clamped) frame old when it arrives.
+        const double frameStart = time_.eventTime;
+        const double earliest = frameStart - time_.maximumDeltaTime;
+        AtEventTime at(time_,
+                       pointer.at >= 0 ? std::clamp(pointer.at, earliest, frameStart) : frameStart);
+        pointerRouter_->Route(pointer);
+    }
 
     // Fixed contact steps catch up with the frame's time; each runs at its own time.
+    Transform* moving = held && held == pointerRouter_->PressedObject() && !held->IsDestroyed()
+                            ? &held->transform()
+                            : nullptr;
+    const Vec3 heldTo = moving ? moving->Position() : Vec3{};
+    if (moving && heldTo.x == heldFrom.x && heldTo.y == heldFrom.y && heldTo.z == heldFrom.z)
+        moving = nullptr;
+    const double frameStart = time_.time - time_.deltaTime;
     while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-6) {
         time_.fixedTime += time_.fixedDeltaTime;
+        Vec3 placed{};
+        if (moving) {
+            const float f =
+                time_.deltaTime > 0
+                    ? Clamp01(static_cast<float>((time_.fixedTime - frameStart) / time_.deltaTime))
+                    : 1.0f;
+            placed = heldFrom + (heldTo - heldFrom) * f;
+            moving->SetPosition(placed);
+        }
         AtEventTime at(time_, time_.fixedTime);
-        contacts_->Step(time_.fixedDeltaTime);
+        contacts_->Step(time_.fixedDeltaTime, time_.fixedTime);
+        if (moving) {
+            // Something the step ran moved it (a nozzle snapping into the filler): that stands.
+            const Vec3 now = moving->Position();
+            if (now.x != placed.x || now.y != placed.y || now.z != placed.z) moving = nullptr;
+        }
     }
+    if (moving) moving->SetPosition(heldTo);
 
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {

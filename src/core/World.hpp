@@ -45,6 +45,10 @@ struct PointerState {
     bool held = false;  ///< is down now (also true in the frame it went down)
     bool up = false;    ///< came up this frame
     Vec2 position{};
+    /// When the finger did this, if earlier than the frame's start (a press made between
+    /// frames reaches the game with the next one); below 0, at the frame's start. What the
+    /// press or release starts counts from then, as with a timestamped touch event.
+    double at = -1;
 };
 
 /// Told when objects and components go, so a service can drop what refers to them.

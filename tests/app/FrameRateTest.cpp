@@ -36,6 +36,10 @@ double CompletionTime(int car, int fps) {
 }
 
 TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "reads the autoplayer's lines through gtest's CaptureStdout, which under "
+                    "node (Emscripten's host file system) loses the program's stdout for good";
+#endif
     struct Case {
         int car;
         int fps;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/compat/Threads.hpp"
 #include "platform/SdlAudioBackend.hpp"
 #include "platform/SdlContext.hpp"
 
@@ -28,9 +29,14 @@ AudioClip Tone(int rate, int channels, float seconds) {
     return c;
 }
 
+constexpr const char* kNoThreadedDevice =
+    "SDL's dummy sound device plays on a thread, and the browser build has none (a page plays "
+    "through the browser's own audio)";
+
 class AudioBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (!kHaveThreads) GTEST_SKIP() << kNoThreadedDevice;
         sdl_ = std::make_unique<SdlContext>(true);
         ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
         audio_ = std::make_unique<SdlAudioBackend>();
@@ -164,6 +170,7 @@ TEST_F(AudioBackendTest, ChannelsGrowOnDemandAndAreReused) {
 }
 
 TEST(AudioWithoutDevice, FallsBackToTheSilentDeviceSoSourcesStillRun) {
+    if (!kHaveThreads) GTEST_SKIP() << kNoThreadedDevice;
     // No usable sound driver: sources must still play and report playing, just unheard.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_Init(0), 0);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/Log.hpp"
+#include "core/compat/Threads.hpp"
 #include "platform/PngCodec.hpp"
 #include "support/HeadlessFixture.hpp"
 
@@ -390,6 +391,7 @@ TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
 }
 
 TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     WriteArt("disc.svg", DiscSvg());
     const Sprite disc = FileSprite("disc.svg");
     renderer_->Textures().SetAsync(true);
@@ -417,6 +419,7 @@ TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
 }
 
 TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewSceneShows) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     WriteArt("disc.svg", DiscSvg());
     const Sprite disc = FileSprite("disc.svg");
     auto at = [&](float size) {
@@ -563,7 +566,20 @@ TEST_F(RendererTest, CaptureWritesAnOpaquePngOfTheFrame) {
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->w, kW);
     EXPECT_EQ(png->h, kH);
+#ifdef __EMSCRIPTEN__
+    // The browser build's SDL_image writes PNGs through miniz, always with an alpha channel:
+    // there every pixel must be fully opaque instead.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    int translucent = 0;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            translucent +=
+                (static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x] >> 24) != 0xff;
+    EXPECT_EQ(translucent, 0) << "capture has pixels that are not fully opaque";
+    SDL_FreeSurface(argb);
+#else
     EXPECT_EQ(png->format->Amask, 0u) << "capture has an alpha channel";
+#endif
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGB888, 0);
     auto at = [&](int x, int y) {
         const Uint32 p = static_cast<const Uint32*>(rgb->pixels)[y * rgb->pitch / 4 + x];

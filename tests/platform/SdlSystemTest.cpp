@@ -63,6 +63,9 @@ TEST(SdlSystem, DataDirIsCreatedOrTheReasonGiven) {
 }
 
 TEST(SdlSystem, DefaultDataDirIsThePrefPathUnderXdgDataHome) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "XDG_DATA_HOME is Linux's: in the browser SDL's pref path is under /libsdl";
+#endif
     const fs::path base = fs::temp_directory_path() / ("carspa_xdg_" + std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base);

@@ -108,9 +108,9 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
         for (auto s = Glide(world, &finger, spot + Vec2{radius, 0}); s.Next();)
             co_yield s.Current();
 
-        const double arrived = world.time().time;
-        double lastRetry = arrived;
-        float angle = 0;
+        double circling = Gestures::HandTime(world);  // the circles start where the glide ends
+        double lastRetry = circling;
+        const double arrived = circling;
         while (Open(*f, *drag) && world.time().time - arrived < kSurfaceLimit) {
             if (!f->canStartFading && world.time().time - lastRetry > kRetryAfter) {
                 // Off the surface entirely, then back while moving.
@@ -121,9 +121,10 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
                 for (auto s = Glide(world, &finger, spot + Vec2{radius, 0}); s.Next();)
                     co_yield s.Current();
                 lastRetry = world.time().time;
-                angle = 0;
+                circling = Gestures::HandTime(world);
             }
-            angle += 2 * kPi * world.time().deltaTime / kCirclePeriod;
+            const double turns = (Gestures::MoveTime(world) - circling) / kCirclePeriod;
+            const float angle = static_cast<float>(turns - std::floor(turns)) * 2 * kPi;
             finger = spot + Vec2{std::cos(angle), std::sin(angle)} * radius;
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
         }

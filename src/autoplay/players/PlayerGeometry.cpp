@@ -1,5 +1,6 @@
 #include "autoplay/players/PlayerGeometry.hpp"
 
+#include "autoplay/Gestures.hpp"
 #include "core/Camera.hpp"
 #include "core/Collider2D.hpp"
 #include "core/PointerRouter.hpp"
@@ -44,9 +45,12 @@ bool CanPickUp(World& world, const Collider2D& body) {
 }
 
 PointerScript PickUp(World& world, const Collider2D& body, Vec2* at, bool* picked) {
-    while (!CanPickUp(world, body)) co_yield Idle();
+    if (!CanPickUp(world, body)) {
+        while (!CanPickUp(world, body)) co_yield Idle();
+        Gestures::SawSettle(world, body.transform());
+    }
     *picked = PressPoint(world, body, *at);
-    if (*picked) co_yield Press(*at);
+    if (*picked) co_yield Gestures::PressWhenFree(world, *at);
 }
 
 Vec2 Centre(const Collider2D& c) {
@@ -55,18 +59,19 @@ Vec2 Centre(const Collider2D& c) {
 }
 
 PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
-    for (;;) {
-        // The frame before stands in for the one this step steers (the first has none yet).
-        const float dt = world.time().deltaTime > 0 ? world.time().deltaTime : 1.0f / 60.0f;
-        const float stepLength = kTravelSpeed * dt;
-        Vec2 d = to - *finger;
-        float len = d.Length();
-        if (len <= stepLength) break;
-        *finger += d * (stepLength / len);
+    // Along the straight line on the hand's timetable: where it is at each frame's time. It is
+    // over at the moment it was due on `to`, so what follows starts then, on the same frame.
+    const Vec2 from = *finger;
+    const double begin = Gestures::HandTime(world);
+    const double seconds = static_cast<double>(Distance(from, to) / kTravelSpeed);
+    const double end = begin + seconds;
+    while (world.time().time < end) {
+        const float t = static_cast<float>((Gestures::MoveTime(world) - begin) / seconds);
+        *finger = from + (to - from) * Clamp01(t);
         co_yield Hold(ToScreen(world, *finger));
     }
     *finger = to;
-    co_yield Hold(ToScreen(world, *finger));
+    Gestures::HandAt(world, end);
 }
 
 }  // namespace carspa::PlayerGeometry

@@ -32,7 +32,7 @@ PointerScript PickUp(World& world, const Collider2D& body, Vec2* at, bool* picke
 /// A brisk human hand between targets: about a screen width per second (world units).
 inline constexpr float kTravelSpeed = 7.0f;
 /// The finger held and moving in a straight line from `*finger` to `to` at the travel speed,
-/// one frame's travel a step; `*finger` follows and ends on `to`.
+/// from when the hand is free (Gestures::HandTime); `*finger` follows and ends on `to`.
 PointerScript Glide(World& world, Vec2* finger, Vec2 to);
 
 }  // namespace PlayerGeometry

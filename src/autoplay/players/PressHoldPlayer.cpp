@@ -1,5 +1,6 @@
 #include "autoplay/players/PressHoldPlayer.hpp"
 
+#include "autoplay/Gestures.hpp"
 #include "autoplay/players/PlayerGeometry.hpp"
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
@@ -30,8 +31,9 @@ PointerScript PressHoldPlayer::Play(const ToolData& step, LevelManager&, World& 
     Collider2D* area = surface->GetComponent<Collider2D>();
     Vec2 at;
     if (!area || !PlayerGeometry::PressPoint(world, *area, at)) co_return;
-    co_yield Press(at);
-    const double begin = world.time().time;
+    const PointerState press = Gestures::PressWhenFree(world, at);
+    const double begin = press.at;
+    co_yield press;
     while (!surface->isFadeComplete && world.time().time - begin < kHoldLimit) co_yield Hold(at);
     co_yield Release(at);
 }

@@ -45,7 +45,7 @@ PointerScript MoveTip(Hand& hand, double& clock, Vec2 to, float speed) {
     const double start = clock;
     clock += duration;
     while (hand.world.time().time < clock) {
-        const float t = static_cast<float>((hand.world.time().time - start) / duration);
+        const float t = static_cast<float>((Gestures::MoveTime(hand.world) - start) / duration);
         hand.finger = hand.FingerFor(from + (to - from) * Clamp01(t));
         co_yield Hold(PlayerGeometry::ToScreen(hand.world, hand.finger));
     }
@@ -75,7 +75,7 @@ PointerScript Paint(World& world, const BoxCollider2D& toolBody, const Transform
     const Vec2 finger = PlayerGeometry::ToWorld(world, pressAt);
     Hand hand{world, tool, tip, tool.Position().xy() - finger, finger, tip.Position().xy()};
     // Let the tilt on pick-up finish before reading the lever for real.
-    double clock = world.time().time + kPickUp;
+    double clock = Gestures::HandTime(world) + kPickUp;
     while (world.time().time < clock) co_yield Hold(pressAt);
     hand.lastTip = tip.Position().xy();
 
@@ -103,7 +103,8 @@ PointerScript Paint(World& world, const BoxCollider2D& toolBody, const Transform
         const double start = clock;
         clock += kCircle;
         while (world.time().time < clock) {
-            const float a = static_cast<float>((world.time().time - start) / kCircle) * 2 * kPi;
+            const float a =
+                static_cast<float>((Gestures::MoveTime(world) - start) / kCircle) * 2 * kPi;
             hand.finger = hand.FingerFor(spot + Vec2{std::cos(a), std::sin(a)} * spacing * 0.3f);
             co_yield Hold(PlayerGeometry::ToScreen(world, hand.finger));
         }

@@ -9,6 +9,7 @@
 #include "autoplay/players/PlayerGeometry.hpp"
 #include "core/BoxCollider2D.hpp"
 #include "core/Collider2D.hpp"
+#include "core/ContactSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
 #include "core/World.hpp"
@@ -59,6 +60,19 @@ bool Live(const Collider2D* c) {
     return c && c->IsLive() && c->gameObject().activeInHierarchy();
 }
 
+/// When `target` (which may be gone) was done by `sensor`: the contact step the two began
+/// touching at, or, once the target has no collider left, the last contact step.
+double DoneAt(World& world, const Collider2D& sensor, const Collider2D* target) {
+    ContactSystem& contacts = world.Contacts();
+    for (size_t i = 0; i < contacts.ColliderCount(); ++i) {
+        if (&contacts.ColliderAt(i) != target) continue;
+        const double since = contacts.TouchingSince(sensor, *target);
+        if (since >= 0) return since;
+        break;
+    }
+    return world.time().fixedTime;
+}
+
 /// Lists the targets still to be touched (live colliders of the right kind).
 using TargetList = std::function<void(std::vector<Collider2D*>&)>;
 
@@ -89,13 +103,17 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         if (!next) break;
         if (!pressed) {
             // Back in view, not gliding home, and still free to move.
+            bool waited = false;
             while (!tool.gameObject().activeInHierarchy() || !tool.colliderSelf ||
-                   !PlayerGeometry::CanPickUp(world, *tool.colliderSelf))
+                   !PlayerGeometry::CanPickUp(world, *tool.colliderSelf)) {
+                waited = true;
                 co_yield Idle();
+            }
+            if (waited) Gestures::SawSettle(world, tool.transform());
             if (!tool.is_dragable) break;
             Vec2 at;
             if (!PlayerGeometry::PressPoint(world, *tool.colliderSelf, at)) break;
-            co_yield Press(at);
+            co_yield Gestures::PressWhenFree(world, at);
             pressed = true;
             finger = PlayerGeometry::ToWorld(world, at);
             // The tool keeps its grab offset, so the sensor rides at a fixed lever from the finger.
@@ -129,9 +147,16 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
             open(targets);
             return std::find(targets.begin(), targets.end(), next) != targets.end();
         };
-        for (double until = world.time().time + kDwell;
-             world.time().time < until && tool.gameObject().activeInHierarchy() && stillOpen();)
+        // The dwell counts from the arrival the glide was due at, and is over at its own time,
+        // or at the moment the target was done (what the sensor touched it at).
+        const double arrived = Gestures::HandTime(world);
+        const double until = arrived + kDwell;
+        while (world.time().time < until && tool.gameObject().activeInHierarchy() && stillOpen())
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
+        if (world.time().time >= until)
+            Gestures::HandAt(world, until);
+        else if (tool.gameObject().activeInHierarchy())
+            Gestures::Saw(world, std::max(arrived, DoneAt(world, sensor, next)));
         if (!tool.gameObject().activeInHierarchy()) {
             // The press ended with the tool; the finger comes up and waits.
             co_yield Release(PlayerGeometry::ToScreen(world, finger));
