@@ -21,6 +21,8 @@ constexpr uint64_t kLongIdleFrames = 600;
 // Over the budget, what was shown this recently stays: a panel's art between two of its
 // frames, a sprite blinking, would otherwise be rasterised again and again.
 constexpr uint64_t kMinIdleToEvict = 30;
+// Background rasters a window uploads in one frame (at least one, whatever its size).
+constexpr size_t kUploadBytesPerFrame = 8u << 20;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
 // SVG sources this small are checked once for being a single flat colour.
@@ -46,6 +48,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentRoot)
 
 TextureCache::~TextureCache() {
     worker_.reset();  // it reads the SVG sources below
+    for (RasterWorker::Done& d : finished_) SDL_FreeSurface(d.surface);
     for (auto& [path, entry] : files_)
         for (auto& r : entry.rasters) SDL_DestroyTexture(r.texture);
     for (auto& [sprite, entry] : pixels_) SDL_DestroyTexture(entry.texture);
@@ -227,7 +230,9 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     r.opaque = AllOpaque(*surface);
     r.texture = Upload(surface);
     SDL_FreeSurface(surface);
-    notes.rasterMs += FrameNotes::NowMs() - begin;
+    const double ms = FrameNotes::NowMs() - begin;
+    notes.rasterMs += ms;
+    syncMs_ += ms;
     if (!r.texture) return nullptr;
     r.lastUsed = r.lastShown = frame_;
     entry.rasters.push_back(r);
@@ -252,9 +257,12 @@ TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry
         if (kHaveThreads) Worker().Queue(sprite.path, entry.bytes, size, bucket);
         return {};
     }
-    constexpr int kSyncPixels = 256 * 256;  // small rasters cost less than a frame's slack
-    if (!async_ || size.x * size.y <= kSyncPixels) {
-        if (worker_ && worker_->Pending(sprite.path, size)) {
+    // Small rasters cost less than a frame's slack, but a panel opening wants a dozen at once:
+    // past a few milliseconds of them in one frame the rest go to the background too.
+    constexpr int kSyncPixels = 256 * 256;
+    constexpr double kSyncMsPerFrame = 4;
+    if (!async_ || (size.x * size.y <= kSyncPixels && syncMs_ < kSyncMsPerFrame)) {
+        if (worker_ && Waiting(sprite.path, size)) {
             // Prepared already and on its way: take it rather than make it twice.
             worker_->WaitIdle();
             TakeFinished();
@@ -276,7 +284,7 @@ TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry
     // While a size animates, a raster near it is drawn scaled rather than every bucket the
     // animation passes through queued (they would arrive after it ended, all at once, and sit
     // in memory); the exact size is queued once the size settles.
-    if (!bucket || !nearest || nearest->size.x * 10 < size.x * 7)
+    if ((!bucket || !nearest || nearest->size.x * 10 < size.x * 7) && !Waiting(sprite.path, size))
         Worker().Queue(sprite.path, entry.bytes, size, bucket);
     if (!nearest) {
         nearest = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
@@ -286,11 +294,15 @@ TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry
     return Use(*nearest);
 }
 
-void TextureCache::TakeFinished() {
+void TextureCache::TakeFinished(size_t maxBytes) {
     if (!worker_) return;
-    finished_.clear();
-    worker_->TakeDone(finished_);
-    for (RasterWorker::Done& d : finished_) {
+    worker_->TakeDone(finished_);  // after any left waiting by the last frame
+    size_t taken = 0, uploaded = 0;
+    for (; taken < finished_.size(); ++taken) {
+        RasterWorker::Done& d = finished_[taken];
+        const size_t bytes = static_cast<size_t>(d.size.x) * static_cast<size_t>(d.size.y) * 4;
+        if (uploaded > 0 && uploaded + bytes > maxBytes) break;
+        uploaded += bytes;
         auto it = files_.find(std::string_view(d.path));
         if (it == files_.end() || !d.surface) {
             if (!d.surface)
@@ -311,6 +323,13 @@ void TextureCache::TakeFinished() {
         r.lastUsed = r.lastShown = frame_;
         it->second.rasters.push_back(r);
     }
+    finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+bool TextureCache::Waiting(std::string_view path, SDL_Point size) const {
+    for (const RasterWorker::Done& d : finished_)
+        if (d.path == path && d.size.x == size.x && d.size.y == size.y) return true;
+    return worker_ && worker_->Pending(path, size);
 }
 
 void TextureCache::SetAsync(bool async) {
@@ -431,8 +450,11 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
 }
 
 void TextureCache::EndFrame() {
-    TakeFinished();
+    // A window uploads what the background finished a few at a time: each upload of a big
+    // raster is milliseconds of the frame (more through OpenGL).
+    TakeFinished(async_ ? kUploadBytesPerFrame : SIZE_MAX);
     settleAll_ = false;
+    syncMs_ = 0;
     ++frame_;
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {

@@ -142,7 +142,10 @@ class TextureCache {
     Drawable Make(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket,
                   bool prepareOnly);
     Drawable Use(Raster& r);
-    void TakeFinished();
+    /// Uploads finished background rasters, up to `maxBytes` of them (at least one).
+    void TakeFinished(size_t maxBytes = SIZE_MAX);
+    /// `path` at `size` is being rasterised or waits to be uploaded.
+    bool Waiting(std::string_view path, SDL_Point size) const;
     SDL_Texture* Upload(SDL_Surface* surface);
     SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
@@ -152,13 +155,14 @@ class TextureCache {
     bool async_ = false;
     bool settleAll_ = false;
     bool shown_ = true;  // the lookup in progress is for a visible draw
+    double syncMs_ = 0;  // rasterising in place this frame
     std::string contentRoot_;
     std::unordered_map<std::string, FileEntry, StringHash, std::equal_to<>> files_;
     std::unordered_map<const Sprite*, PixelEntry> pixels_;
     uint64_t frame_ = 1;
     size_t bytes_ = 0;
     int rasterisations_ = 0;
-    std::vector<RasterWorker::Done> finished_;
+    std::vector<RasterWorker::Done> finished_;  // rasters done, waiting to be uploaded
     struct Victim {
         uint64_t shown;
         size_t bytes;
