@@ -148,6 +148,7 @@ void ContactSystem::Diff() {
         e.b = p.b;
         e.genA = p.a->generation_;
         e.genB = p.b->generation_;
+        e.since = p.since;
         return e;
     };
     size_t i = 0, j = 0;
@@ -188,6 +189,7 @@ void ContactSystem::Deliver(const Event& e) {
             p.a = e.a;
             p.b = e.b;
             p.told = e.told;
+            p.since = e.since;
             TellExit(p);
             return;
         }
@@ -215,6 +217,8 @@ void ContactSystem::Deliver(const Event& e) {
 }
 
 void ContactSystem::TellExit(const Pair& p) {
+    ended_[nextEnded_] = {p.a, p.b, p.since};
+    nextEnded_ = (nextEnded_ + 1) % ended_.size();
     if (p.told & kToldA) Tell(p.a->gameObject(), Kind::Exit, *p.b);
     if (p.told & kToldB) Tell(p.b->gameObject(), Kind::Exit, *p.a);
 }
@@ -252,10 +256,16 @@ bool ContactSystem::IsTouching(const Collider2D& a, const Collider2D& b) const {
     return FindPair(KeyOf(a, b)) != nullptr;
 }
 
-double ContactSystem::TouchingSince(const Collider2D& a, const Collider2D& b) const {
-    if (a.id_ == 0 || b.id_ == 0) return -1;
-    const Pair* p = FindPair(KeyOf(a, b));
-    return p ? p->since : -1;
+double ContactSystem::TouchBeganAt(const Collider2D* a, const Collider2D* b) const {
+    auto same = [a, b](const Collider2D* x, const Collider2D* y) {
+        return (x == a && y == b) || (x == b && y == a);
+    };
+    for (const Pair& p : pairs_)
+        if (same(p.a, p.b)) return p.since;
+    double since = -1;
+    for (const Ended& e : ended_)
+        if (same(e.a, e.b) && e.since > since) since = e.since;
+    return since;
 }
 
 void ContactSystem::OverlapPoint(Vec2 worldPoint, std::vector<Collider2D*>& out) const {

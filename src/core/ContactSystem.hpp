@@ -31,6 +31,7 @@
 //
 // Broad phase: sort and sweep along the axis where the colliders spread most. The step makes
 // no allocation once its buffers have grown to the scene's size.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -62,8 +63,9 @@ class ContactSystem {
     /// Pairs in contact as of the last step (minus those ended since).
     size_t ContactCount() const { return pairs_.size(); }
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;
-    /// The time of the step at which `a` and `b` began touching; below 0 when they are not.
-    double TouchingSince(const Collider2D& a, const Collider2D& b) const;
+    /// The time of the step at which the latest touch of `a` and `b` began, while it lasts or
+    /// lately ended; below 0 when none. Only compared: either may be gone by now.
+    double TouchBeganAt(const Collider2D* a, const Collider2D* b) const;
 
     /// While quiet, contacts still end when colliders go but nobody is told (scene teardown).
     void SetQuiet(bool quiet) { quiet_ = quiet; }
@@ -89,6 +91,7 @@ class ContactSystem {
         Collider2D* a = nullptr;
         Collider2D* b = nullptr;
         uint32_t genA = 0, genB = 0;
+        double since = 0;
     };
     struct Entry {
         Collider2D* collider = nullptr;
@@ -123,6 +126,14 @@ class ContactSystem {
     uint32_t nextId_ = 1;
     bool quiet_ = false;
     double stepTime_ = 0;  // the game time of the step running or last run
+    // The latest touches to end, newest overwriting the oldest: what TouchBeganAt looks up.
+    struct Ended {
+        const Collider2D* a = nullptr;
+        const Collider2D* b = nullptr;
+        double since = -1;
+    };
+    std::array<Ended, 16> ended_{};
+    size_t nextEnded_ = 0;
 };
 
 }  // namespace carspa

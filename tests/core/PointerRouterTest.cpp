@@ -301,7 +301,10 @@ TEST_F(PointerRouterTest, ContactStepsSeeTheHeldObjectMoveThroughTheFrame) {
     world.Step(0.1f, PointerState{false, true, false, Screen({2, 0})});
     EXPECT_NEAR(clock.enteredAt, 0.14, 1e-4);
     EXPECT_FLOAT_EQ(tool.transform().Position().x, 2);
-    EXPECT_FALSE(world.Contacts().IsTouching(tool, *target.GetComponent<BoxCollider2D>()));
+    const BoxCollider2D* body = target.GetComponent<BoxCollider2D>();
+    EXPECT_FALSE(world.Contacts().IsTouching(tool, *body));
+    // The touch has ended by the frame's end, and is still told when it began.
+    EXPECT_NEAR(world.Contacts().TouchBeganAt(body, &tool), 0.14, 1e-4);
 }
 
 }  // namespace

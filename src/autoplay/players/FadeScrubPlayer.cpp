@@ -1,5 +1,6 @@
 #include "autoplay/players/FadeScrubPlayer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -111,6 +112,8 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
         double circling = Gestures::HandTime(world);  // the circles start where the glide ends
         double lastRetry = circling;
         const double arrived = circling;
+        float left = -1;  // of the fade, at the start of the frame last steered
+        double leftAt = 0;
         while (Open(*f, *drag) && world.time().time - arrived < kSurfaceLimit) {
             if (!f->canStartFading && world.time().time - lastRetry > kRetryAfter) {
                 // Off the surface entirely, then back while moving.
@@ -126,8 +129,15 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
             const double turns = (Gestures::MoveTime(world) - circling) / kCirclePeriod;
             const float angle = static_cast<float>(turns - std::floor(turns)) * 2 * kPi;
             finger = spot + Vec2{std::cos(angle), std::sin(angle)} * radius;
+            // What is left of the fade as this frame starts: if the surface comes clean in it,
+            // it does so that far into the frame, and the hand moves on from then.
+            left = f->fadeType == FadeType::Out ? f->currentAlpha : 1 - f->currentAlpha;
+            leftAt = world.time().time;
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
         }
+        if (f->isFadeComplete && left >= 0 && f->fadeSpeed > 0)
+            Gestures::Saw(
+                world, std::max(leftAt, f->fadingSince) + static_cast<double>(left / f->fadeSpeed));
         if (Open(*f, *drag)) {
             Log::Error("autoplay: retry: gave up on " + f->gameObject().Path() + " after " +
                        std::to_string(static_cast<int>(kSurfaceLimit)) + " s");

@@ -61,16 +61,10 @@ bool Live(const Collider2D* c) {
 }
 
 /// When `target` (which may be gone) was done by `sensor`: the contact step the two began
-/// touching at, or, once the target has no collider left, the last contact step.
+/// touching at, or else the last contact step.
 double DoneAt(World& world, const Collider2D& sensor, const Collider2D* target) {
-    ContactSystem& contacts = world.Contacts();
-    for (size_t i = 0; i < contacts.ColliderCount(); ++i) {
-        if (&contacts.ColliderAt(i) != target) continue;
-        const double since = contacts.TouchingSince(sensor, *target);
-        if (since >= 0) return since;
-        break;
-    }
-    return world.time().fixedTime;
+    const double began = world.Contacts().TouchBeganAt(&sensor, target);
+    return began >= 0 ? began : world.time().fixedTime;
 }
 
 /// Lists the targets still to be touched (live colliders of the right kind).

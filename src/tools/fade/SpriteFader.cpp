@@ -1,5 +1,7 @@
 #include "tools/fade/SpriteFader.hpp"
 
+#include <algorithm>
+
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
@@ -35,14 +37,21 @@ void SpriteFader::Update() {
     }
     if (isFadeComplete || !canStartFading || !BD || !BD->isDragging) return;
     Time& time = world().MutableTime();
-    float step = fadeSpeed * time.deltaTime;
-    // A surface that comes clean part-way through a frame finishes at that moment, so what its
-    // completion starts keeps time at any frame rate.
+    // The fade runs from the moment the sensor came on (a contact step part-way through the
+    // frame) or the frame's start, and a surface that comes clean part-way through a frame
+    // finishes at that moment, so the scrubbing and what its completion starts keep time at
+    // any frame rate.
+    const double from = std::max(time.time - time.deltaTime, fadingSince);
+    const float step = fadeSpeed * static_cast<float>(time.time - from);
+    auto cleanAt = [&](float left) {
+        return fadeSpeed > 0 ? std::min(time.time, from + static_cast<double>(left / fadeSpeed))
+                             : time.time;
+    };
     if (fadeType == FadeType::Out) {
         const float left = currentAlpha;
         SetAlpha(Clamp01(currentAlpha - step));
         if (currentAlpha <= 0) {
-            AtEventTime at(time, time.ReachedAt(left, fadeSpeed));
+            AtEventTime at(time, cleanAt(left));
             OnFadeComplete();
         }
         if (changeIndicatorState && currentAlpha < 0.7f && Indicator) Indicator->SetActive(false);
@@ -51,7 +60,7 @@ void SpriteFader::Update() {
         SetAlpha(Clamp01(currentAlpha + step));
         if (changeIndicatorState && currentAlpha > 0.3f && Indicator) Indicator->SetActive(false);
         if (currentAlpha >= 1) {
-            AtEventTime at(time, time.ReachedAt(left, fadeSpeed));
+            AtEventTime at(time, cleanAt(left));
             OnFadeComplete();
         }
     }

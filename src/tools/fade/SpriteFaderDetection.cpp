@@ -2,6 +2,7 @@
 
 #include "core/Collider2D.hpp"
 #include "core/GameObject.hpp"
+#include "core/World.hpp"
 #include "level/ContactTags.hpp"
 #include "render/Animator.hpp"
 #include "render/AudioSource.hpp"
@@ -15,6 +16,7 @@ void SpriteFaderDetection::OnTriggerEnter2D(Collider2D& other) {
     if (!other.gameObject().CompareTag(ContactTags::SpriteFade) || !BD || !BD->isDragging) return;
     if (SpriteFader* fader = other.gameObject().GetComponent<SpriteFader>()) {
         fader->canStartFading = true;
+        fader->fadingSince = world().time().eventTime;
         if (audioSource) audioSource->Play();
     }
     if (BD->animator) BD->animator->Play("move");

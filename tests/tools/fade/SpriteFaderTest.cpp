@@ -42,6 +42,16 @@ TEST_F(SpriteFaderTest, AScrubbedPatchFadesAtItsSpeedOnlyWhileTheToolMoves) {
     EXPECT_FALSE(dirt.isFadeComplete);
 }
 
+TEST_F(SpriteFaderTest, TheFadeCountsFromTheContactStepNotTheFrameItFellIn) {
+    SpriteFader& dirt = MakeSurface(*tool, {3, 0, 0}, FadeType::Out, 1.0f);
+    Down({0, 0, 0});
+    DragLine({0, 0, 0}, {3, 0, 0}, 0.5f);
+    ASSERT_TRUE(dirt.canStartFading);
+    ASSERT_TRUE(tool->isDragging) << "still moving, so it has faded all along";
+    // Counted from the frame's start, the first frame would add up to a frame's worth.
+    EXPECT_NEAR(1 - dirt.currentAlpha, world.time().time - dirt.fadingSince, 1e-4);
+}
+
 TEST_F(SpriteFaderTest, ARestingToolThatMeetsAPatchDoesNotCleanItUntilItComesBackMoving) {
     // A patch right under the resting tool: the press switches the sensor on over it while
     // the tool is still.
