@@ -47,6 +47,7 @@ Button* FindButton(const GameObject& root, std::string_view method) {
 namespace {
 
 struct Hand {
+    const World* world = nullptr;
     double at = -1;      // when its last gesture was due to end
     uint64_t frame = 0;  // the frame count when that was told
 };
@@ -56,7 +57,8 @@ Hand hand;  // one finger plays the game
 
 double HandTime(const World& world) {
     const Time& t = world.time();
-    const bool current = hand.at >= 0 && hand.frame + 1 >= t.frameCount && hand.at <= t.time;
+    const bool current = hand.world == &world && hand.at >= 0 && hand.at <= t.time &&
+                         (hand.frame == t.frameCount || hand.frame + 1 == t.frameCount);
     return current ? hand.at : t.time;
 }
 
@@ -73,7 +75,7 @@ double MoveTime(const World& world) {
 }
 
 void HandAt(const World& world, double at) {
-    hand = {at, world.time().frameCount};
+    hand = {&world, at, world.time().frameCount};
 }
 
 void Saw(const World& world, double at) {

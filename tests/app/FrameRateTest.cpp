@@ -41,22 +41,23 @@ TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
                     "node (Emscripten's host file system) loses the program's stdout for good";
 #endif
     struct Case {
-        int car;
+        int car;  // 0 is car 1
         int fps;
-        double frames;  // of the slower rate
     };
     // Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
-    // (tests/core/TimedChainTest.cpp). What still moves with the frame step is the player:
-    // each cue it waits for is seen on the first frame after it, and where a tool's path
-    // decides what it touches in passing (the branches, leaves and fuel cap of the repairs)
-    // the sampled path can send it to its targets in another order. That is measured, not
-    // tuned: car 2 (scrubbing, branches, refuel, spray paint, hold to shine, the choices)
-    // 0.05 s at 30 and 0.02 s at 144 against 60 fps; car 3 0.11 s at 144 fps.
-    for (const Case c : {Case{1, 30, 2}, Case{1, 144, 1}, Case{2, 144, 8}}) {
+    // (tests/core/TimedChainTest.cpp), and so does the player's hand: its gestures keep their
+    // own timetable (tests/autoplay/GesturesTest.cpp). These runs end within one frame of the
+    // slower rate: car 2 (scrubbing, branches, refuel, spray paint, hold to shine, the
+    // choices) at 30 and 144 fps, car 6 (the tyre pump too) at 30, car 1 (foam, rinse, the
+    // canvas rub) at 144. What still moves elsewhere is where a tool's path decides what it
+    // touches in passing (the rinse's bubbles, the wires, the branches): a path sampled a
+    // little differently meets one target more or fewer on the way, and the visits after it
+    // go in another order.
+    for (const Case c : {Case{1, 30}, Case{1, 144}, Case{5, 30}, Case{0, 144}}) {
         const double reference = CompletionTime(c.car, 60);
         const double t = CompletionTime(c.car, c.fps);
         ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";
-        const double slack = c.frames / std::min(c.fps, 60) + 0.005;  // printed to 0.01 s
+        const double slack = 1.0 / std::min(c.fps, 60) + 0.005;  // one frame; printed to 0.01 s
         EXPECT_NEAR(t, reference, slack) << "car " << c.car + 1 << " at " << c.fps << " fps";
     }
 }

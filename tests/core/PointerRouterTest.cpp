@@ -9,6 +9,7 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
 #include "core/CircleCollider2D.hpp"
+#include "core/ContactSystem.hpp"
 #include "core/GameObject.hpp"
 #include "core/PointerRouter.hpp"
 #include "core/World.hpp"
@@ -239,6 +240,68 @@ TEST_F(PointerRouterTest, DisabledBehavioursStillHearThePressAndNoCameraMeansNoH
     Down({0, 0});
     Up({0, 0});
     EXPECT_TRUE(Take().empty());
+}
+
+// A press made between frames reaches the game with the next frame, stamped with its moment:
+// what it starts counts from then, never from a time outside the frame it arrived in.
+TEST_F(PointerRouterTest, APressStartsWhatItStartsAtItsOwnMoment) {
+    auto& tool = Make("Tool", {0, 0, 0});
+    double startedAt = -1;
+    tool.gameObject().GetComponent<MouseRecorder>()->onDown = [&] {
+        startedAt = world.time().eventTime;
+    };
+    for (int i = 0; i < 10; ++i) world.Step(0.1f);
+    struct Case {
+        const char* what;
+        bool stamped;
+        double offset;    // of the stamp from the frame's start
+        double expected;  // of what the press started
+    } cases[] = {{"no stamp: the frame's start", false, 0, 0},
+                 {"between frames", true, -0.03, -0.03},
+                 {"from the future: the frame's start", true, 5, 0},
+                 {"long ago: one clamped frame back", true, -1, -1.0 / 3.0}};
+    for (const Case& c : cases) {
+        const double frameStart = world.time().time;
+        PointerState press{true, true, false, Screen({0, 0})};
+        if (c.stamped) press.at = frameStart + c.offset;
+        world.Step(0.1f, press);
+        EXPECT_NEAR(startedAt, frameStart + c.expected, 1e-5) << c.what;
+        Up({0, 0});
+        Take();
+    }
+}
+
+struct Dragger : Behaviour {
+    void OnMouseDrag() override {
+        const Vec2 s = world().pointer().position;
+        transform().SetPosition({(s.x - 500) / 200, (1000 - s.y) / 200, 0});
+    }
+};
+
+struct EnterClock : Behaviour {
+    double enteredAt = -1;
+    void OnTriggerEnter2D(Collider2D&) override { enteredAt = world().time().eventTime; }
+};
+
+// Contact steps within a long frame see the held object where it was at each step's time, so
+// a fast stroke at a low frame rate still meets what it crossed.
+TEST_F(PointerRouterTest, ContactStepsSeeTheHeldObjectMoveThroughTheFrame) {
+    auto& tool = Make("Tool", {0, 0, 0});
+    tool.size = {0.5f, 0.5f};
+    tool.isTrigger = true;
+    tool.gameObject().AddComponent<Dragger>();
+    GameObject& target = world.CreateObject("Target");
+    target.transform().SetLocalPosition({1, 0, 0});
+    target.AddComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+    EnterClock& clock = target.AddComponent<EnterClock>();
+
+    world.Step(0.1f, PointerState{true, true, false, Screen({0, 0})});
+    // One 0.1 s frame carries the finger from x 0 to 2: steps at 0.12 .. 0.2 see the tool at
+    // 0.4, 0.8, 1.2, 1.6, 2; it meets the target (x 1, both half a unit wide) from 0.14 s.
+    world.Step(0.1f, PointerState{false, true, false, Screen({2, 0})});
+    EXPECT_NEAR(clock.enteredAt, 0.14, 1e-4);
+    EXPECT_FLOAT_EQ(tool.transform().Position().x, 2);
+    EXPECT_FALSE(world.Contacts().IsTouching(tool, *target.GetComponent<BoxCollider2D>()));
 }
 
 }  // namespace

@@ -280,8 +280,14 @@ class WirePlayer : public IStepPlayer {
             TargetList open = [&end, target](std::vector<Collider2D*>& out) {
                 if (end.is_dragable && Live(target)) out.push_back(target);
             };
-            CARSPA_YIELD_ALL(VisitTargets(world, end, *end.colliderSelf, open));
-            co_yield Idle();
+            // The hand goes straight on to the next wire; only a visit that did nothing (the
+            // socket went meanwhile) waits a frame, so the loop never spins in place.
+            bool moved = false;
+            for (auto visit = VisitTargets(world, end, *end.colliderSelf, open); visit.Next();) {
+                moved = true;
+                co_yield visit.Current();
+            }
+            if (!moved) co_yield Idle();
         }
         CARSPA_YIELD_ALL(Wait());
     }
