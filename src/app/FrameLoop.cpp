@@ -18,6 +18,7 @@
 #include "platform/SdlRenderer.hpp"
 #include "platform/SdlSystem.hpp"
 #include "platform/TextureCache.hpp"
+#include "render/synth/ClipLibrary.hpp"
 
 namespace carspa {
 
@@ -159,6 +160,7 @@ void FrameLoop::Update(float dt) {
     // The real pointer is drained either way, so its queue never backs up under autoplay.
     const PointerState real = parts_.pointer.BeginFrame();
     parts_.world.Update(dt, parts_.autoplayer ? parts_.autoplayer->Next() : real);
+    if (parts_.clips) parts_.clips->Poll();
     if (!stats_) return;
     const double now = FrameNotes::NowMs();
     timing_.updateMs = now - timing_.updateMs;

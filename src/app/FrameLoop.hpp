@@ -22,6 +22,7 @@ class Autoplayer;
 class Display;
 class EventPump;
 class PointerInput;
+class ClipLibrary;
 class SdlAudioBackend;
 class SdlRenderer;
 class SdlSystem;
@@ -38,6 +39,7 @@ class FrameLoop {
         EventPump& pump;
         PointerInput& pointer;
         Autoplayer* autoplayer = nullptr;
+        ClipLibrary* clips = nullptr;  ///< polled after each update for streamed music
     };
     FrameLoop(const CommandLine& cl, Parts parts);
     ~FrameLoop();

@@ -10,11 +10,19 @@ namespace carspa {
 
 /// PCM in memory: 16-bit signed, interleaved, at `sampleRate`. Owned by the clip library
 /// and alive for the whole run (the mixer plays it without copying).
+///
+/// A music track is `streamed`: its samples are rendered in the background once a source
+/// wants to play it, filled in on the main thread when ready, and freed again once no source
+/// has wanted it for a while, so only the track a scene plays is held in memory.
 struct AudioClip {
     std::string name;
     std::vector<int16_t> samples;
     int sampleRate = 44100;
     int channels = 2;
+    bool streamed = false;
+    /// Set by a source that plays (or waits for) a streamed clip, every frame it does; the
+    /// clip library clears it when it looks.
+    mutable bool wanted = false;
     float Length() const {
         return samples.empty()
                    ? 0.0f

@@ -59,6 +59,14 @@ void AudioSource::Play() {
     if (!EnsureChannel()) return;
     PushVolume();
     paused_ = false;
+    if (clip_->streamed && clip_->samples.empty()) {
+        // Stop what played before; the clip starts in LateUpdate once it has been rendered.
+        AudioOutput::Backend().Stop(channel_);
+        clip_->wanted = true;
+        waiting_ = true;
+        return;
+    }
+    waiting_ = false;
     AudioOutput::Backend().Play(channel_, *clip_, loop);
 }
 
@@ -76,6 +84,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::Stop() {
     paused_ = false;
+    waiting_ = false;
     if (channel_ < 0 || generation_ != AudioOutput::Generation()) return;
     AudioOutput::Backend().Stop(channel_);
 }
@@ -106,6 +115,9 @@ void AudioSource::OnDisable() {
 // The fields are public and scenes or game code may write them directly.
 void AudioSource::LateUpdate() {
     if (channel_ >= 0 && generation_ == AudioOutput::Generation()) PushVolume();
+    if (!clip_ || !clip_->streamed) return;
+    if (waiting_ && !clip_->samples.empty()) Play();
+    if (waiting_ || paused_ || isPlaying()) clip_->wanted = true;
 }
 
 }  // namespace carspa

@@ -5,7 +5,8 @@
 // UnPause hold and resume it; Stop ends it. Setting another clip, or none, stops what plays.
 // A source only plays while its object is active and it is enabled; with `playOnAwake` it
 // starts by itself each time it becomes active, and it stops when it is deactivated.
-// `loop` is taken at Play; `volume` (0..1) and `mute` apply at once.
+// `loop` is taken at Play; `volume` (0..1) and `mute` apply at once. A streamed clip (music)
+// played before its samples are ready starts as soon as they arrive.
 #include <array>
 
 #include "core/Behaviour.hpp"
@@ -61,6 +62,7 @@ class AudioSource : public Behaviour {
     float sentVolume_ = -1;
     bool paused_ = false;
     bool warnedNoChannel_ = false;
+    bool waiting_ = false;  // Play asked for a streamed clip whose samples are not ready yet
 };
 
 }  // namespace carspa

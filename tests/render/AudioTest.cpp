@@ -76,6 +76,36 @@ TEST_F(AudioTest, ClearingOrChangingTheClipStops) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+TEST_F(AudioTest, AStreamedClipStartsWhenItsSamplesArriveAndIsWantedWhilePlaying) {
+    AudioSource& s = Source("Music");
+    AudioClip track;
+    track.name = "track";
+    track.streamed = true;
+    s.SetClip(&track);
+    s.loop = true;
+    s.Play();
+    EXPECT_FALSE(backend.Called("play 0 track loop=1"));
+    EXPECT_TRUE(track.wanted);
+    track.wanted = false;  // the library looked
+    s.LateUpdate();
+    EXPECT_TRUE(track.wanted) << "still waited for";
+    EXPECT_FALSE(s.isPlaying());
+
+    track.samples = tune.samples;
+    track.sampleRate = tune.sampleRate;
+    track.channels = tune.channels;
+    track.wanted = false;
+    s.LateUpdate();
+    EXPECT_TRUE(backend.Called("play 0 track loop=1"));
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(track.wanted) << "wanted while it plays";
+
+    s.Stop();
+    track.wanted = false;
+    s.LateUpdate();
+    EXPECT_FALSE(track.wanted) << "a stopped source lets it go";
+}
+
 TEST_F(AudioTest, PlayOnAwakeFollowsActivationAndInactiveSourcesAreSilent) {
     GameObject& o = world.CreateObject("Clap");
     o.SetActive(false);

@@ -60,28 +60,47 @@ ClipLibrary::ClipLibrary(std::string contentRoot)
     : soundsDir_((std::filesystem::path(contentRoot) / "sounds").string()) {}
 
 ClipLibrary::~ClipLibrary() {
-    stop_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+}
+
+std::string ClipLibrary::FileOf(std::string_view name) const {
+    return (std::filesystem::path(soundsDir_) / (std::string(name) + ".json")).string();
 }
 
 void ClipLibrary::Prewarm() {
     if (!kHaveThreads || worker_.joinable())
         return;  // without threads each clip renders on first use
-    worker_ = std::thread([this, names = Names()]() mutable { PrewarmAll(std::move(names)); });
+    worker_ = std::thread([this, names = Names()]() mutable {
+        PrewarmAll(std::move(names));
+        RenderTracks();
+    });
 }
 
 void ClipLibrary::PrewarmAll(std::vector<std::string> names) {
     for (const std::string& name : names) {
         if (stop_) return;
+        const std::string file = FileOf(name);
+        std::string text;
+        try {
+            text = ReadFile(file);
+            // Music is rendered only when a source wants it (RenderTracks).
+            if (std::holds_alternative<MusicDescription>(Parse(text, file))) continue;
+        } catch (const std::exception&) {
+            continue;  // Load reports the problem on the main thread
+        }
         {
             std::lock_guard lock(mutex_);
             if (claimed_.count(name)) continue;
             inFlight_ = name;
         }
         std::unique_ptr<AudioClip> clip;
-        const std::string file = (std::filesystem::path(soundsDir_) / (name + ".json")).string();
         try {
-            clip = std::make_unique<AudioClip>(Render(ReadFile(file), name, file));
+            clip = std::make_unique<AudioClip>(Render(text, name, file));
         } catch (const std::exception&) {
             // Load renders it again on the main thread and reports the problem there.
         }
@@ -97,6 +116,72 @@ void ClipLibrary::PrewarmAll(std::vector<std::string> names) {
     // mapped; hand those pages back rather than carry them for the rest of the run.
     malloc_trim(0);
 #endif
+}
+
+void ClipLibrary::RenderTracks() {
+    for (;;) {
+        std::string name;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || !trackRequests_.empty(); });
+            if (stop_) return;
+            name = trackRequests_.front();
+            trackRequests_.erase(trackRequests_.begin());
+        }
+        AudioClip clip;
+        const std::string file = FileOf(name);
+        try {
+            clip = Render(ReadFile(file), name, file);
+        } catch (const std::exception& e) {
+            // It parsed when it was handed out; a file changed since stays silent.
+            Log::Error(e.what());
+        }
+        {
+            std::lock_guard lock(mutex_);
+            tracksDone_.insert_or_assign(name, std::move(clip));
+        }
+#ifdef __GLIBC__
+        malloc_trim(0);  // the render's float buffers, freed into this thread's arena
+#endif
+    }
+}
+
+void ClipLibrary::Poll(std::chrono::steady_clock::time_point now) {
+    if (tracks_.empty()) return;
+    std::map<std::string, AudioClip, std::less<>> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(tracksDone_);
+    }
+    bool asked = false;
+    for (auto& [name, track] : tracks_) {
+        AudioClip& clip = *clips_.at(name);
+        if (auto it = done.find(name); it != done.end()) {
+            track.requested = false;
+            if (track.lastWanted + std::chrono::duration<double>(kReleaseAfterSeconds) > now) {
+                clip.samples = std::move(it->second.samples);
+                clip.sampleRate = it->second.sampleRate;
+                clip.channels = it->second.channels;
+                Log::Debug("sound " + name + ": " + std::to_string(clip.Length()) +
+                           " s rendered in the background");
+            }
+        }
+        if (clip.wanted) {
+            clip.wanted = false;
+            track.lastWanted = now;
+            if (clip.samples.empty() && !track.requested) {
+                track.requested = true;
+                std::lock_guard lock(mutex_);
+                trackRequests_.push_back(name);
+                asked = true;
+            }
+        } else if (!clip.samples.empty() &&
+                   now - track.lastWanted > std::chrono::duration<double>(kReleaseAfterSeconds)) {
+            std::vector<int16_t>().swap(clip.samples);
+            Log::Debug("sound " + name + ": released");
+        }
+    }
+    if (asked) wake_.notify_all();
 }
 
 std::unique_ptr<AudioClip> ClipLibrary::TakePrewarmed(std::string_view name) {
@@ -131,9 +216,16 @@ const AudioClip& ClipLibrary::Load(std::string_view name) {
         failures_.erase(std::string(name));
         return *clips_.emplace(std::string(name), std::move(ready)).first->second;
     }
-    const std::string file =
-        (std::filesystem::path(soundsDir_) / (std::string(name) + ".json")).string();
+    const std::string file = FileOf(name);
     const std::string text = ReadFile(file);
+    if (worker_.joinable() && std::holds_alternative<MusicDescription>(Parse(text, file))) {
+        auto clip = std::make_unique<AudioClip>();
+        clip->name = std::string(name);
+        clip->streamed = true;
+        tracks_.emplace(std::string(name), Track{});
+        failures_.erase(std::string(name));
+        return *clips_.emplace(std::string(name), std::move(clip)).first->second;
+    }
     const auto begin = std::chrono::steady_clock::now();
     auto clip = std::make_unique<AudioClip>(Render(text, std::string(name), file));
     const double ms =

@@ -3,7 +3,12 @@
 // first time it is asked for and kept for the library's lifetime: the mixer plays the samples in
 // place, so the returned clips never move or change. Start-up costs nothing; each sound is paid
 // for once, when a scene first refers to it.
+//
+// Music is the exception, being most of the memory: once the prewarming thread runs, a music
+// clip is handed out streamed (see AudioClip), rendered on that thread when a source wants it
+// and freed a second after no source wants it any more. Poll does the hand-over each frame.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -33,6 +38,12 @@ class ClipLibrary {
     /// rendered on the spot; one the thread is rendering at that moment is waited for.
     /// Problems are left to Load to report. Call at most once.
     void Prewarm();
+    /// Main thread, once a frame after the scene's update: fills in streamed clips the thread
+    /// has rendered, asks it for ones a source now wants, and frees ones nobody has wanted for
+    /// `kReleaseAfterSeconds`.
+    void Poll() { Poll(std::chrono::steady_clock::now()); }
+    void Poll(std::chrono::steady_clock::time_point now);
+    static constexpr double kReleaseAfterSeconds = 1.0;
 
     /// The clip `name`, rendered on first use. Throws SynthError (naming file and key) for a
     /// missing or malformed description; nothing is cached then, so a fixed file loads next time.
@@ -64,6 +75,8 @@ class ClipLibrary {
 
   private:
     void PrewarmAll(std::vector<std::string> names);
+    void RenderTracks();
+    std::string FileOf(std::string_view name) const;
     /// A clip the prewarming thread has finished (or is about to), or null.
     std::unique_ptr<AudioClip> TakePrewarmed(std::string_view name);
 
@@ -77,6 +90,16 @@ class ClipLibrary {
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> prewarmed_;
     std::set<std::string, std::less<>> claimed_;  // rendered (or being rendered) by the main thread
     std::string inFlight_;                        // what the thread is rendering now
+    std::vector<std::string> trackRequests_;      // streamed clips to render, in order
+    std::map<std::string, AudioClip, std::less<>> tracksDone_;
+    std::condition_variable wake_;
+
+    // Streamed clips, main thread only.
+    struct Track {
+        bool requested = false;
+        std::chrono::steady_clock::time_point lastWanted{};
+    };
+    std::map<std::string, Track, std::less<>> tracks_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 };

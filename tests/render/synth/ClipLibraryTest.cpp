@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "SynthTestUtil.hpp"
 #include "core/Log.hpp"
@@ -80,6 +81,48 @@ TEST_F(ClipLibraryFiles, PrewarmedClipsAreTheSameClipsAndProblemsStillReachTheCa
     }
     EXPECT_THROW(warm.Load("broken"), SynthError);
     EXPECT_EQ(warm.LoadedCount(), 12u);
+}
+
+TEST_F(ClipLibraryFiles, MusicIsRenderedWhenWantedAndFreedWhenNoLongerWanted) {
+    Write("beep", kBeep);
+    Write("tune",
+          R"({"type":"music","tempo":120,"bars":2,"progression":["I","V"],"drums":{"hat":"x"}})");
+    ClipLibrary plain(root_.string());
+    const std::vector<int16_t> expected = plain.Load("tune").samples;
+    ASSERT_FALSE(expected.empty());
+
+    ClipLibrary library(root_.string());
+    library.Prewarm();
+    const AudioClip& tune = library.Load("tune");
+    EXPECT_TRUE(tune.streamed);
+    EXPECT_TRUE(tune.samples.empty());  // handed out at once, rendered later
+    EXPECT_FALSE(library.Load("beep").streamed);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::now();
+    const auto at = [&](double s) {
+        return t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    library.Poll(at(0));
+    EXPECT_TRUE(tune.samples.empty()) << "nobody wanted it, so nothing was rendered";
+    const auto arrive = [&](double s) {
+        // Waits for the rendering thread, wanting the track each frame as a playing source does.
+        for (int i = 0; i < 1000000 && tune.samples.empty(); ++i) {
+            tune.wanted = true;
+            library.Poll(at(s));
+            std::this_thread::yield();
+        }
+    };
+    arrive(0);
+    EXPECT_EQ(tune.samples, expected);
+
+    library.Poll(at(0.5));  // not wanted for half a second: kept
+    EXPECT_EQ(tune.samples, expected);
+    library.Poll(at(1.5));
+    EXPECT_TRUE(tune.samples.empty());
+    EXPECT_EQ(&library.Load("tune"), &tune);  // the same clip, filled in again when wanted
+    arrive(2);
+    EXPECT_EQ(tune.samples, expected);
 }
 
 TEST_F(ClipLibraryFiles, BadDescriptionsAreReportedOnceWithFileAndKey) {
