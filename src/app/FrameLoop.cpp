@@ -3,16 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "autoplay/Autoplayer.hpp"
 #include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "platform/Display.hpp"
 #include "platform/EventPump.hpp"
+#include "platform/FramePacer.hpp"
 #include "platform/PointerInput.hpp"
 #include "platform/SdlAudioBackend.hpp"
 #include "platform/SdlRenderer.hpp"
@@ -24,7 +27,6 @@ namespace carspa {
 
 namespace {
 
-constexpr float kPacedDt = 1.0f / 60.0f;
 constexpr float kMaxWindowDt = 0.1f;
 // The longest a window keeps its loading screen up for a new scene's art; what is not ready by
 // then draws from stand-ins until it is.
@@ -90,7 +92,14 @@ void FrameLoop::RunHeadless() {
 void FrameLoop::RunWindow() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(parts_.display.Renderer(), &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool vsync = PresentWaitsForDisplay(info.flags);
+    SDL_DisplayMode mode{};
+    const int displayIndex = SDL_GetWindowDisplayIndex(parts_.display.Window());
+    const bool knownRate = displayIndex >= 0 && SDL_GetCurrentDisplayMode(displayIndex, &mode) == 0;
+    FramePacer pacer(knownRate ? mode.refresh_rate : 0);
+    if (!vsync)
+        Log::Info("frame loop: " + std::string(info.name) + " renderer, paced at " +
+                  std::to_string(std::lround(1.0 / pacer.Period())) + " Hz");
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double limit = cl_.seconds ? *cl_.seconds : -1;
     Uint64 previous = SDL_GetPerformanceCounter();
@@ -105,6 +114,7 @@ void FrameLoop::RunWindow() {
             suspended = true;
             SDL_WaitEventTimeout(nullptr, 100);
             previous = SDL_GetPerformanceCounter();
+            pacer.Restart();
             continue;
         }
         if (suspended) {
@@ -131,9 +141,10 @@ void FrameLoop::RunWindow() {
         EndFrame(true);
         if (last || WorldWantsToStop()) break;
         if (!vsync) {
-            // No vsync to pace us (software renderer): hold about 60 frames a second.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < kPacedDt) SDL_Delay(static_cast<Uint32>((kPacedDt - spent) * 1000));
+            // Nothing waits for the display (the software renderer): hold to its rate ourselves.
+            const double wait = pacer.WaitAfterPresent(
+                static_cast<double>(SDL_GetPerformanceCounter()) / frequency);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
 }

@@ -4,7 +4,8 @@
 //
 // Headless: fixed frames (1/fps s) as fast as the CPU allows, counted so --seconds 3 is exactly
 // 180 frames at 60 fps, drawn only when captured (or timed). Window: measured time clamped to
-// 0.1 s, every frame drawn, paced by vsync (or held to about 60 frames a second without it),
+// 0.1 s, every frame drawn, paced by vsync (or by a FramePacer at the display rate where the
+// renderer only claims vsync, as the software one does),
 // nothing stepped while minimised. Both capture through the same code: a PNG every
 // --capture-every seconds of game time and the --screenshot of the last frame.
 #include <memory>
