@@ -8,6 +8,7 @@
 
 #include "SynthTestUtil.hpp"
 #include "core/Log.hpp"
+#include "core/compat/Threads.hpp"
 #include "render/synth/ClipLibrary.hpp"
 #include "render/synth/SynthError.hpp"
 
@@ -84,6 +85,9 @@ TEST_F(ClipLibraryFiles, PrewarmedClipsAreTheSameClipsAndProblemsStillReachTheCa
 }
 
 TEST_F(ClipLibraryFiles, MusicIsRenderedWhenWantedAndFreedWhenNoLongerWanted) {
+    if (!kHaveThreads)
+        GTEST_SKIP() << "music is streamed from the background renderer, which needs threads (the "
+                        "browser build renders it at once)";
     Write("beep", kBeep);
     Write("tune",
           R"({"type":"music","tempo":120,"bars":2,"progression":["I","V"],"drums":{"hat":"x"}})");
