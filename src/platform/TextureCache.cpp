@@ -338,6 +338,19 @@ void TextureCache::TakeFinished(size_t maxBytes) {
     finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
+size_t TextureCache::WaitingBytes() const {
+    size_t bytes = 0;
+    for (const RasterWorker::Done& d : finished_)
+        bytes += static_cast<size_t>(d.size.x) * static_cast<size_t>(d.size.y) * 4;
+    return bytes;
+}
+
+size_t TextureCache::SourceBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : files_) bytes += entry.bytes.capacity();
+    return bytes;
+}
+
 bool TextureCache::Waiting(std::string_view path, SDL_Point size) const {
     for (const RasterWorker::Done& d : finished_)
         if (d.path == path && d.size.x == size.x && d.size.y == size.y) return true;
