@@ -246,6 +246,7 @@ void FrameLoop::EndFrame(bool drawn) {
     timing_.endMs = FrameNotes::NowMs() - timing_.endMs;
     timing_.number = parts_.world.time().frameCount;
     timing_.gameTime = parts_.world.time().time;
+    timing_.scene = parts_.world.ActiveSceneIndex();
     timing_.notes = FrameNotes::Current();
     stats_->Add(timing_);
 }
