@@ -129,8 +129,10 @@ void World::Update(float dt, const PointerState& pointer) {
                 time_.deltaTime > 0
                     ? Clamp01(static_cast<float>((time_.fixedTime - frameStart) / time_.deltaTime))
                     : 1.0f;
-            placed = heldFrom + (heldTo - heldFrom) * f;
-            moving->SetPosition(placed);
+            moving->SetPosition(heldFrom + (heldTo - heldFrom) * f);
+            // Read back rather than kept: under a scaled or turned parent the world position
+            // comes back through the local one and may differ in its last bits.
+            placed = moving->Position();
         }
         AtEventTime at(time_, time_.fixedTime);
         contacts_->Step(time_.fixedDeltaTime, time_.fixedTime);

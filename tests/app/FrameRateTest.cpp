@@ -47,14 +47,14 @@ TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
     // Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
     // (tests/core/TimedChainTest.cpp), and so does the player's hand: its gestures keep their
     // own timetable (tests/autoplay/GesturesTest.cpp). These runs end within one frame of the
-    // slower rate, and between them play every kind of step but the wires: car 2 (scrubbing,
-    // branches, refuel, spray paint, hold to shine, the choices), car 4 (foam, rinse, leaves,
-    // scraper, side brush, polish) and car 6 (the tyre pump too) at 30 fps, car 5 (the
-    // canvas rub too) at 144. What still moves elsewhere is where a tool's path decides what
-    // it touches in passing (the rinse's bubbles, the wires): a path sampled a little
+    // slower rate, and between them play every kind of step: car 2 (scrubbing, branches,
+    // refuel, spray paint, hold to shine, the choices), car 3 (the wires too), car 4 (foam,
+    // rinse, leaves, scraper, side brush, polish) and car 6 (the tyre pump too) at 30 fps,
+    // car 5 (the canvas rub too) at 144. What still moves elsewhere is where a tool's path
+    // decides what it touches in passing (the rinse's bubbles): a path sampled a little
     // differently meets one target more or fewer on the way, and the visits after it go in
     // another order.
-    for (const Case c : {Case{1, 30}, Case{3, 30}, Case{5, 30}, Case{4, 144}}) {
+    for (const Case c : {Case{1, 30}, Case{2, 30}, Case{3, 30}, Case{5, 30}, Case{4, 144}}) {
         const double reference = CompletionTime(c.car, 60);
         const double t = CompletionTime(c.car, c.fps);
         ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";

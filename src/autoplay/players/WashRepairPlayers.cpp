@@ -152,8 +152,11 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         else if (tool.gameObject().activeInHierarchy())
             Gestures::Saw(world, std::max(arrived, DoneAt(world, sensor, next)));
         if (!tool.gameObject().activeInHierarchy()) {
-            // The press ended with the tool; the finger comes up and waits.
-            co_yield Release(PlayerGeometry::ToScreen(world, finger));
+            // The press ended with the tool; the finger comes up and waits. When the tool went
+            // because its sensor met the target (a wire joining its socket), the hand saw that
+            // at the contact step it happened in, not on the frame after.
+            Gestures::Saw(world, DoneAt(world, sensor, next));
+            co_yield Release(PlayerGeometry::ToScreen(world, finger), Gestures::HandTime(world));
             pressed = false;
         }
     }
