@@ -147,30 +147,34 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
 // Art is mostly clear around its shape (a car layer, a badge on a big canvas): the texture
 // keeps the rectangle that is not clear, plus one clear pixel each side so that a bilinear
 // sample at its edge reads what it read before, and the drawing maps the full raster onto it.
+// The rasteriser's 32-bit surfaces are measured where they are (only the alpha byte is read)
+// and their part goes straight into the texture; other formats are converted first.
 bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) {
+    const bool direct = surface->format->BytesPerPixel == 4 &&
+                        surface->format->Amask == 0xFF000000u && !SDL_MUSTLOCK(surface);
+    SDL_Surface* source =
+        direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!source) {
         Log::Error(std::string("texture: cannot convert a raster: ") + SDL_GetError());
         return false;
     }
-    const PixelImage whole{static_cast<uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4};
+    const PixelImage whole{static_cast<uint32_t*>(source->pixels), source->w, source->h,
+                           source->pitch / 4};
     const ArtShape shape = MeasureShape(whole, 1);
-    r.full = {argb->w, argb->h};
+    r.full = {source->w, source->h};
     r.opaque = shape.opaque;
     // All clear: one clear pixel stands for it.
-    r.trim = keepWhole_    ? SDL_Rect{0, 0, argb->w, argb->h}
+    r.trim = keepWhole_    ? SDL_Rect{0, 0, source->w, source->h}
              : shape.w > 0 ? SDL_Rect{shape.x, shape.y, shape.w, shape.h}
                            : SDL_Rect{0, 0, 1, 1};
     const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
                           r.trim.w, r.trim.h, whole.pitch};
-    if (readable_) r.runs = std::make_shared<const SpanRuns>(part);
+    if (readable_) r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any order
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
-                                                           argb->pitch, SDL_PIXELFORMAT_ARGB8888);
+                                                           source->pitch, source->format->format);
     r.texture = view ? Upload(view) : nullptr;
     if (view) SDL_FreeSurface(view);
-    if (argb != surface) SDL_FreeSurface(argb);
+    if (source != surface) SDL_FreeSurface(source);
     return r.texture != nullptr;
 }
 
