@@ -29,10 +29,10 @@ void DragTool::Grab() {
     DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
 }
 
-bool DragTool::PointerTarget(Vec3& target) const {
-    Vec3 pointer;
-    if (!DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer)) return false;
-    target = pointer + offset;
+bool DragTool::PointerTarget(DragFollow::FingerPath& target) const {
+    DragFollow::FingerPath finger;
+    if (!DragFollow::PointerWorldPath(world(), screenPoint.z, finger)) return false;
+    target = {finger.from + offset, finger.to + offset, finger.since};
     return true;
 }
 

@@ -8,6 +8,9 @@
 
 namespace carspa {
 
+namespace DragFollow {
+struct FingerPath;
+}
 class BoxCollider2D;
 class SpriteRenderer;
 
@@ -58,9 +61,9 @@ class DragTool : public Behaviour {
     void RememberHome();
     /// The press: records `old_position`, `old_scale` and the grab `offset`.
     void Grab();
-    /// Where the held tool is heading: the pointer's world point plus the grab offset. False
-    /// (and `target` untouched) when the scene has no camera.
-    bool PointerTarget(Vec3& target) const;
+    /// Where the held tool is heading over this frame: the finger's path plus the grab offset.
+    /// False (`target` untouched) when the scene has no camera.
+    bool PointerTarget(DragFollow::FingerPath& target) const;
     /// The release: glides back to `old_position` with the collider off.
     void GlideBack();
 
