@@ -54,10 +54,10 @@ void DragTool::Lift(bool above) {
     for (WorldRenderer* r : renderers_) r->aboveUi = above;
 }
 
-bool DragTool::PointerTarget(Vec3& target) const {
-    Vec3 pointer;
-    if (!DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer)) return false;
-    target = pointer + offset;
+bool DragTool::PointerTarget(DragFollow::FingerPath& target) const {
+    DragFollow::FingerPath finger;
+    if (!DragFollow::PointerWorldPath(world(), screenPoint.z, finger)) return false;
+    target = {finger.from + offset, finger.to + offset, finger.since};
     return true;
 }
 

@@ -14,6 +14,9 @@
 
 namespace carspa {
 
+namespace DragFollow {
+struct FingerPath;
+}
 class BoxCollider2D;
 class SpriteRenderer;
 class WorldRenderer;
@@ -72,9 +75,9 @@ class DragTool : public Behaviour {
     /// The finger lets go (every release, after any GlideBack): the tool drops back under the
     /// UI now, or when its glide back ends.
     void LetGo();
-    /// Where the held tool is heading: the pointer's world point plus the grab offset. False
-    /// (and `target` untouched) when the scene has no camera.
-    bool PointerTarget(Vec3& target) const;
+    /// Where the held tool is heading over this frame: the finger's path plus the grab offset.
+    /// False (`target` untouched) when the scene has no camera.
+    bool PointerTarget(DragFollow::FingerPath& target) const;
     /// The release: glides back to `old_position` with the collider off.
     void GlideBack();
 
