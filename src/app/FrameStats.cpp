@@ -70,6 +70,10 @@ void FrameStats::NoteTextureBytes(size_t bytes) {
     peakTextureBytes_ = std::max(peakTextureBytes_, bytes);
 }
 
+void FrameStats::NoteMemoryPeak(const MemoryPeak& peak) {
+    if (peak.process.peakResident > memory_.process.peakResident) memory_ = peak;
+}
+
 double FrameStats::Quantile(const std::vector<float>& values, double q) const {
     if (values.empty()) return 0;
     std::vector<float> sorted(values);
@@ -139,6 +143,25 @@ void FrameStats::Print(std::ostream& out) const {
         note("text run", n.textRuns, n.textMs);
         out << "\n";
     }
+    const MemoryPeak& m = memory_;
+    if (m.process.peakResident == 0) return;
+    auto mb = [](size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
+    std::snprintf(line, sizeof(line),
+                  "  peak resident %.1f MB, reached in frame #%llu at %.2f s; at that frame's "
+                  "end:\n",
+                  mb(m.process.peakResident), static_cast<unsigned long long>(m.frame), m.gameTime);
+    out << line;
+    std::snprintf(line, sizeof(line),
+                  "    resident %.1f MB: textures %.1f MB (+%.1f MB rasters waiting to upload), "
+                  "text runs %.1f MB, SVG sources %.1f MB, sound %.1f MB\n",
+                  mb(m.process.resident), mb(m.textures), mb(m.rastersWaiting), mb(m.textRuns),
+                  mb(m.svgSources), mb(m.sound));
+    out << line;
+    std::snprintf(line, sizeof(line),
+                  "    malloc: %.1f MB in use (%.1f MB of it in blocks mapped on their own), "
+                  "%.1f MB free in its heaps\n",
+                  mb(m.process.mallocInUse), mb(m.process.mallocOwnMaps), mb(m.process.mallocFree));
+    out << line;
 }
 
 }  // namespace carspa

@@ -4,12 +4,14 @@
 // scene loads), with what heavy work each did (FrameNotes). A new scene's loading hold (the
 // loading screen kept up while its art is rasterised) is counted apart, as the loading time it
 // is. On exit it prints p50/p99/max, the holds, each scene change (the frame that built the
-// scene, its hold and the frames after it) and the five slowest frames.
+// scene, its hold and the frames after it), the five slowest frames and where the memory was
+// at its peak.
 #include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
 
+#include "app/ProcessMemory.hpp"
 #include "core/FrameNotes.hpp"
 
 namespace carspa {
@@ -27,11 +29,27 @@ class FrameStats {
         double TotalMs() const { return updateMs + drawMs + presentMs + endMs; }
     };
 
+    /// Where the memory was when the process was at its most resident: the frame, what the
+    /// system and the allocator said, and what the game's own caches held then.
+    struct MemoryPeak {
+        uint64_t frame = 0;
+        double gameTime = 0;
+        ProcessMemory process;
+        size_t textures = 0;        ///< texture cache (what the renderer allocates)
+        size_t rastersWaiting = 0;  ///< finished in the background, not yet uploaded
+        size_t svgSources = 0;      ///< SVG files kept to rasterise other sizes
+        size_t textRuns = 0;        ///< rendered text
+        size_t sound = 0;           ///< PCM of the clips held
+    };
+
     FrameStats();
     /// Adds one frame; `frame.notes` is taken as given (the caller clears FrameNotes).
     void Add(const Frame& frame);
     /// Also counts the texture bytes held after a drawn frame.
     void NoteTextureBytes(size_t bytes);
+    /// Replaces the memory peak when `peak` is a higher one.
+    void NoteMemoryPeak(const MemoryPeak& peak);
+    const MemoryPeak& Memory() const { return memory_; }
 
     void Print(std::ostream& out) const;
     size_t Count() const { return totals_.size(); }
@@ -69,6 +87,7 @@ class FrameStats {
     int slowestCount_ = 0;
     std::vector<SceneChange> changes_;
     size_t peakTextureBytes_ = 0;
+    MemoryPeak memory_;
 };
 
 }  // namespace carspa

@@ -158,19 +158,31 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
 }
 
 // On the software renderer a texture is a surface in memory anyway; made streaming, locking it
-// gives its own pixels (no copy), which the turned-sprite drawing reads.
+// gives its own pixels (no copy), which the turned-sprite drawing reads. The rasteriser's
+// surfaces are ABGR: they are converted straight into the locked texture, so an upload holds
+// two copies of the art rather than three (a full-screen backdrop is 10 MB a copy).
 SDL_Texture* TextureCache::UploadReadable(SDL_Surface* surface) {
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
-    if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                               surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_UnlockTexture(texture);
     }
-    if (argb != surface) SDL_FreeSurface(argb);
+    if (!ok) {
+        // Formats the pixel converter does not take (a PNG with a palette) go through a surface.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        ok = argb && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) == 0;
+        SDL_FreeSurface(argb);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
     return texture;
 }
 
@@ -324,6 +336,19 @@ void TextureCache::TakeFinished(size_t maxBytes) {
         it->second.rasters.push_back(r);
     }
     finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+size_t TextureCache::WaitingBytes() const {
+    size_t bytes = 0;
+    for (const RasterWorker::Done& d : finished_)
+        bytes += static_cast<size_t>(d.size.x) * static_cast<size_t>(d.size.y) * 4;
+    return bytes;
+}
+
+size_t TextureCache::SourceBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : files_) bytes += entry.bytes.capacity();
+    return bytes;
 }
 
 bool TextureCache::Waiting(std::string_view path, SDL_Point size) const {

@@ -82,6 +82,10 @@ class TextureCache {
     static constexpr int kSettleFrames = 6;
 
     size_t TextureBytes() const { return bytes_; }
+    /// Finished background rasters not yet uploaded (surfaces, 4 bytes a pixel).
+    size_t WaitingBytes() const;
+    /// SVG sources kept to rasterise further sizes.
+    size_t SourceBytes() const;
     /// Textures are streaming ARGB8888 whose pixels SDL_LockTexture hands out in place (the
     /// software renderer); see SdlRenderer's turned sprites.
     bool Readable() const { return readable_; }
