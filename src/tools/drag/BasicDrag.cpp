@@ -50,6 +50,7 @@ void BasicDrag::OnMouseUp() {
     if (audioSource) audioSource->Pause();
     if (changeOffset) ShiftGraphic(startOffset);
     holdingTool = false;
+    LetGo();
 }
 
 void BasicDrag::ShiftGraphic(Vec3 to) {

@@ -27,6 +27,7 @@ void BasicDragBounds::OnMouseDrag() {
 void BasicDragBounds::OnMouseUp() {
     ActionUpEvent.Raise();
     if (is_allowed_to_return) GlideBack();
+    LetGo();
 }
 
 void BasicDragBounds::reflect(TypeBuilder<BasicDragBounds>& t) {

@@ -74,6 +74,7 @@ void PaintDrag::OnMouseUp() {
         _particle->SetEmissionEnabled(false);
     }
     if (GameManager::Instance) GameManager::Instance->canShowParticles = true;
+    LetGo();
 }
 
 void PaintDrag::MoveToInitialPosition() {

@@ -45,6 +45,7 @@ void PaintToolDrag::OnMouseUp() {
     }
     if (isRotate) world().Tweens().LocalRotate(transform(), Vec3{0, 0, 0}, kTiltTime);
     if (isDryer && DryerParticle) DryerParticle->Stop();
+    LetGo();
 }
 
 void PaintToolDrag::Leave(bool hideIndicator) {
