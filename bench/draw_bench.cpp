@@ -89,6 +89,11 @@ struct Moment {
         world.screenSize = {1080, 1920};
         std::vector<SceneFileError> errors;
         catalog.Read(errors);
+        if (!errors.empty()) {
+            // Content that does not load would time an empty frame.
+            error = content + ": " + errors.front().ToString();
+            return;
+        }
         world.SetSceneBuilder(catalog.Builder());
         world.DontDestroyOnLoad(
             world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());

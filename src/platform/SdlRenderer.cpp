@@ -87,8 +87,10 @@ bool SdlRenderer::OffScreen(const DrawQuad& q) const {
 // rotating that into another on every call (tens of ms for a big prize wheel), and its
 // textured triangles go wrong on big textures (an 840 px wheel came out as a striped square).
 // There we draw turned art ourselves, straight into the frame. False: not possible here.
-bool SdlRenderer::DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Point size,
+bool SdlRenderer::DrawTurned(const DrawQuad& quad, const TextureCache::Drawable& art,
                              std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend) {
+    SDL_Texture* texture = art.texture;
+    const SDL_Point size = art.size;
     if (!software_ || !textures_.Readable()) return false;
     SDL_Surface* target = offscreen_;
     if (!target)
@@ -103,6 +105,8 @@ bool SdlRenderer::DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Poi
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     const PixelImage source{static_cast<uint32_t*>(pixels), size.x, size.y, pitch / 4};
+    // Art rasters never change once made: measured once, where they are clear or solid.
+    if (art.blocks && !art.blocks->Fits(source)) *art.blocks = TexelBlocks(source);
     const PixelImage frame{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                            target->pitch / 4};
     // Where the texture's top-left corner lands and which way its edges run, flips included.
@@ -116,7 +120,7 @@ bool SdlRenderer::DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Poi
     draw.srcX1 = part[2] * w, draw.srcY1 = part[3] * h;
     draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
     draw.blend = blend != SDL_BLENDMODE_NONE;
-    BlitTurned(source, frame, draw);
+    BlitTurned(source, frame, draw, art.blocks);
     SDL_UnlockTexture(texture);
     return true;
 }
@@ -202,7 +206,7 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                 flip == 0 ? SDL_RenderCopyF(renderer_, texture, &src, &dst)
                           : SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                                               static_cast<SDL_RendererFlip>(flip));
-            else if (!DrawTurned(quad, texture, art.size, {su0, sv0, su1, sv1}, color, blend))
+            else if (!DrawTurned(quad, art, {su0, sv0, su1, sv1}, color, blend))
                 SDL_RenderCopyExF(renderer_, texture, &src, &dst, rect.angle, nullptr,
                                   static_cast<SDL_RendererFlip>(flip));
             return;

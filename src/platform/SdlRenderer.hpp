@@ -38,7 +38,7 @@ class SdlRenderer final : public IRenderer {
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
     bool OffScreen(const DrawQuad& quad) const;
-    bool DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Point size,
+    bool DrawTurned(const DrawQuad& quad, const TextureCache::Drawable& art,
                     std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend);
 
     SDL_Renderer* renderer_;

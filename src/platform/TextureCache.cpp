@@ -246,6 +246,10 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     d.texture = r.texture;
     SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
     d.opaque = r.opaque;
+    if (readable_) {
+        if (!r.blocks) r.blocks = std::make_shared<TexelBlocks>();
+        d.blocks = r.blocks.get();
+    }
     return d;
 }
 
