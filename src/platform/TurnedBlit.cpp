@@ -141,6 +141,8 @@ inline U32x4 Over4(U32x4 s, U32x4 d, U16x8 a) {
 }
 
 // The unclamped stretch of a row, four pixels at a time; the rest one at a time.
+constexpr int kAhead = 32;  // pixels
+
 template <Mode kMode>
 void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, int32_t dsy) {
     const PixelImage& src = row.source;
@@ -150,6 +152,12 @@ void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, 
     for (; x + 4 <= x1; x += 4, sx += 4 * dsx, sy += 4 * dsy) {
         const I32x4 px = sx + stepX, py = sy + stepY;
         const I32x4 ax = px >> 16, ay = py >> 16;
+        // The walk crosses the source's rows, where the hardware does not see it coming: ask
+        // for the texels a few groups ahead.
+        const int fx = std::clamp((sx + kAhead * dsx) >> 16, 0, src.width - 2);
+        const int fy = std::clamp((sy + kAhead * dsy) >> 16, 0, src.height - 2);
+        __builtin_prefetch(src.pixels + fy * pitch + fx);
+        __builtin_prefetch(src.pixels + (fy + 1) * pitch + fx);
         bool solid = kMode == Mode::kCopy;
         if (kMode != Mode::kCopy && row.blocks) {
             int clear = 0, solids = 0;
