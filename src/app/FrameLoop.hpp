@@ -68,6 +68,8 @@ class FrameLoop {
     bool WorldWantsToStop() const;
 
     void CaptureTo(const std::string& path);
+    /// --frame-stats: notes where the memory is whenever the process reaches a new peak.
+    void WatchMemory();
 
     const CommandLine& cl_;
     Parts parts_;
@@ -80,6 +82,7 @@ class FrameLoop {
     bool lastFrameCaptured_ = false;
     bool freshScene_ = true;  // a scene was loaded since the last drawn frame
     double heldMs_ = 0;       // this frame's hold for a new scene's art
+    size_t memoryPeak_ = 0;   // the highest resident size seen so far
     bool ok_ = true;
 };
 

@@ -38,9 +38,21 @@ TextCache::~TextCache() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
+namespace {
+size_t PixelBytes(SDL_Point size) {
+    return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+}
+}  // namespace
+
 void TextCache::Release(Run& run) {
-    if (run.fill) SDL_DestroyTexture(run.fill);
-    if (run.stroke) SDL_DestroyTexture(run.stroke);
+    if (run.fill) {
+        SDL_DestroyTexture(run.fill);
+        bytes_ -= std::min(bytes_, PixelBytes(run.fillSize));
+    }
+    if (run.stroke) {
+        SDL_DestroyTexture(run.stroke);
+        bytes_ -= std::min(bytes_, PixelBytes(run.strokeSize));
+    }
     run.fill = run.stroke = nullptr;
 }
 
@@ -155,6 +167,7 @@ bool TextCache::Render(Run& run) {
         size = {s->w, s->h};
         SDL_FreeSurface(s);
         if (!out) return false;
+        bytes_ += PixelBytes(size);
         SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
         return true;
     };

@@ -30,6 +30,8 @@ class TextCache {
 
     static const char* FontFile(FontFace face);
     size_t CachedRuns() const { return runs_.size(); }
+    /// Texture bytes of the cached runs (4 a pixel, fill and outline).
+    size_t Bytes() const { return bytes_; }
     /// Runs rendered so far (cache misses).
     int Renders() const { return renders_; }
 
@@ -50,7 +52,7 @@ class TextCache {
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
     Run* Find(const DrawText& text, int size, int outline, int wrap);
     bool Render(Run& run);
-    static void Release(Run& run);
+    void Release(Run& run);
 
     SDL_Renderer* renderer_;
     std::string contentRoot_;
@@ -61,6 +63,7 @@ class TextCache {
     std::unordered_map<uint64_t, Run> runs_;
     uint64_t frame_ = 1;
     int renders_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace carspa

@@ -137,11 +137,45 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
     }
     Raster r;
     r.size = {surface->w, surface->h};
-    r.texture = Upload(surface);
+    const bool kept = Keep(surface, r);
     SDL_FreeSurface(surface);
-    if (!r.texture) return false;
-    entry.rasters.push_back(r);
+    if (!kept) return false;
+    entry.rasters.push_back(std::move(r));
     return true;
+}
+
+// Art is mostly clear around its shape (a car layer, a badge on a big canvas): the texture
+// keeps the rectangle that is not clear, plus one clear pixel each side so that a bilinear
+// sample at its edge reads what it read before, and the drawing maps the full raster onto it.
+// The rasteriser's 32-bit surfaces are measured where they are (only the alpha byte is read)
+// and their part goes straight into the texture; other formats are converted first.
+bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
+    const bool direct = surface->format->BytesPerPixel == 4 &&
+                        surface->format->Amask == 0xFF000000u && !SDL_MUSTLOCK(surface);
+    SDL_Surface* source =
+        direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!source) {
+        Log::Error(std::string("texture: cannot convert a raster: ") + SDL_GetError());
+        return false;
+    }
+    const PixelImage whole{static_cast<uint32_t*>(source->pixels), source->w, source->h,
+                           source->pitch / 4};
+    const ArtShape shape = MeasureShape(whole, 1);
+    r.full = {source->w, source->h};
+    r.opaque = shape.opaque;
+    // All clear: one clear pixel stands for it.
+    r.trim = keepWhole_    ? SDL_Rect{0, 0, source->w, source->h}
+             : shape.w > 0 ? SDL_Rect{shape.x, shape.y, shape.w, shape.h}
+                           : SDL_Rect{0, 0, 1, 1};
+    const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
+                          r.trim.w, r.trim.h, whole.pitch};
+    if (readable_) r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any order
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
+                                                           source->pitch, source->format->format);
+    r.texture = view ? Upload(view) : nullptr;
+    if (view) SDL_FreeSurface(view);
+    if (source != surface) SDL_FreeSurface(source);
+    return r.texture != nullptr;
 }
 
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
@@ -158,19 +192,31 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
 }
 
 // On the software renderer a texture is a surface in memory anyway; made streaming, locking it
-// gives its own pixels (no copy), which the turned-sprite drawing reads.
+// gives its own pixels (no copy), which the turned-sprite drawing reads. The rasteriser's
+// surfaces are ABGR: they are converted straight into the locked texture, so an upload holds
+// two copies of the art rather than three (a full-screen backdrop is 10 MB a copy).
 SDL_Texture* TextureCache::UploadReadable(SDL_Surface* surface) {
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
-    if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                               surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_UnlockTexture(texture);
     }
-    if (argb != surface) SDL_FreeSurface(argb);
+    if (!ok) {
+        // Formats the pixel converter does not take (a PNG with a palette) go through a surface.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        ok = argb && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) == 0;
+        SDL_FreeSurface(argb);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
     return texture;
 }
 
@@ -227,15 +273,14 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     }
     Raster r;
     r.size = size;  // keyed by the requested size; the rasteriser may round by a pixel
-    r.opaque = AllOpaque(*surface);
-    r.texture = Upload(surface);
+    const bool kept = Keep(surface, r);
     SDL_FreeSurface(surface);
     const double ms = FrameNotes::NowMs() - begin;
     notes.rasterMs += ms;
     syncMs_ += ms;
-    if (!r.texture) return nullptr;
+    if (!kept) return nullptr;
     r.lastUsed = r.lastShown = frame_;
-    entry.rasters.push_back(r);
+    entry.rasters.push_back(std::move(r));
     return &entry.rasters.back();
 }
 
@@ -244,7 +289,9 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     if (shown_) r.lastShown = frame_;
     Drawable d;
     d.texture = r.texture;
-    SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
+    d.size = r.full;
+    d.trim = r.trim;
+    d.runs = r.runs.get();
     d.opaque = r.opaque;
     if (readable_) {
         if (!r.blocks) r.blocks = std::make_shared<TexelBlocks>();
@@ -319,15 +366,27 @@ void TextureCache::TakeFinished(size_t maxBytes) {
         ++rasterisations_;
         Raster r;
         r.size = d.size;
-        r.opaque = AllOpaque(*d.surface);
         r.bucket = d.bucket;
-        r.texture = Upload(d.surface);
+        const bool kept = Keep(d.surface, r);
         SDL_FreeSurface(d.surface);
-        if (!r.texture) continue;
+        if (!kept) continue;
         r.lastUsed = r.lastShown = frame_;
-        it->second.rasters.push_back(r);
+        it->second.rasters.push_back(std::move(r));
     }
     finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(taken));
+}
+
+size_t TextureCache::WaitingBytes() const {
+    size_t bytes = 0;
+    for (const RasterWorker::Done& d : finished_)
+        bytes += static_cast<size_t>(d.size.x) * static_cast<size_t>(d.size.y) * 4;
+    return bytes;
+}
+
+size_t TextureCache::SourceBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : files_) bytes += entry.bytes.capacity();
+    return bytes;
 }
 
 bool TextureCache::Waiting(std::string_view path, SDL_Point size) const {
@@ -406,6 +465,7 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
         Drawable d;
         d.texture = t;
         d.size = {w, h};
+        d.trim = {0, 0, w, h};
         return d;
     };
     PixelEntry& e = pixels_[&sprite];
@@ -480,7 +540,7 @@ void TextureCache::EvictToBudget() {
     for (auto& [path, entry] : files_)
         for (Raster& r : entry.rasters)
             if (frame_ - r.lastShown >= kMinIdleToEvict)
-                victims_.push_back({r.lastShown, static_cast<size_t>(r.size.x) * r.size.y * 4});
+                victims_.push_back({r.lastShown, static_cast<size_t>(r.trim.w) * r.trim.h * 4});
     for (auto& [sprite, entry] : pixels_)
         if (frame_ - entry.lastUsed >= kMinIdleToEvict)
             victims_.push_back({entry.lastUsed, static_cast<size_t>(entry.w) * entry.h * 4});

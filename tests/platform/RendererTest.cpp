@@ -260,6 +260,51 @@ TEST_F(RendererTest, LongTextWrapsToItsBox) {
     EXPECT_EQ(outside, 0) << "wrapped text spills out of its box";
 }
 
+// Every kind of art reaches its texture with its colours in place: the rasteriser's ABGR
+// surfaces are converted straight into the texture, a PNG with a palette through a surface.
+TEST_F(RendererTest, ArtKeepsItsColoursWhateverPixelFormatItLoadsIn) {
+    // Too big to be probed as one flat colour, and two colours anyway.
+    WriteArt("halves.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
+             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
+             "<!-- padding past the size at which art is checked for being one colour: " +
+                 std::string(2100, '.') + " --></svg>");
+    auto writePng = [&](const char* name, SDL_Surface* s) {
+        ASSERT_TRUE(s) << SDL_GetError();
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0xff, 0x20, 0x10));
+        const SDL_Rect right{50, 0, 50, 100};
+        SDL_FillRect(s, &right, SDL_MapRGB(s->format, 0x10, 0x30, 0xff));
+        ASSERT_EQ(IMG_SavePNG(s, (root_ / "art" / name).string().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    };
+    writePng("halves.png", SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_TRUE(indexed);
+    const SDL_Color palette[2] = {{0xff, 0x20, 0x10, 0xff}, {0x10, 0x30, 0xff, 0xff}};
+    SDL_SetPaletteColors(indexed->format->palette, palette, 0, 2);
+    writePng("halves_palette.png", indexed);
+    {
+        SDL_Surface* back = IMG_Load((root_ / "art" / "halves_palette.png").string().c_str());
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(SDL_ISPIXELFORMAT_INDEXED(back->format->format)) << "still a palette PNG";
+        SDL_FreeSurface(back);
+    }
+
+    for (const char* name : {"halves.svg", "halves.png", "halves_palette.png"}) {
+        SCOPED_TRACE(name);
+        const Sprite art = FileSprite(name);
+        list_.Clear();
+        list_.clearColor = Color::Black();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &art;
+        SetRect(q, 0, 0, 100, 100);
+        renderer_->Render(list_);
+        EXPECT_THAT(Pixel(20, 50), NearRgb(0xff, 0x20, 0x10, 3));
+        EXPECT_THAT(Pixel(80, 50), NearRgb(0x10, 0x30, 0xff, 3));
+    }
+}
+
 TEST_F(RendererTest, MissingImageDrawsNothing) {
     LogCapture log;
     const Sprite missing = FileSprite("nope.svg");
