@@ -293,6 +293,10 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     d.trim = r.trim;
     d.runs = r.runs.get();
     d.opaque = r.opaque;
+    if (readable_) {
+        if (!r.blocks) r.blocks = std::make_shared<TexelBlocks>();
+        d.blocks = r.blocks.get();
+    }
     return d;
 }
 
@@ -468,8 +472,11 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
     bool full = false;
     if (!e.texture || e.w != w || e.h != h || e.pixels != sprite.pixels) {
         Destroy(e.texture);
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+        // Updated in place either way; a GPU renderer keeps a CPU copy of a streaming
+        // texture's pixels besides its own, and the sprite has them already.
+        e.texture = SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_ARGB8888,
+            readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!e.texture) {
             Log::Error(std::string("texture: cannot create pixel texture: ") + SDL_GetError());
             pixels_.erase(&sprite);
