@@ -1,14 +1,17 @@
 #pragma once
 // Rasterises SVG sources on background threads, so a window never waits on a big raster: the
 // texture cache queues a (file, size) it lacks, draws what it has meanwhile, and uploads each
-// finished surface on the main thread at the end of a frame. Two threads share the queue, so
-// the rasters a new scene needs are made side by side while its loading screen shows.
-// Surfaces only: textures belong to the renderer's thread.
+// finished surface on the main thread at the end of a frame. Up to four threads share the
+// queue, largest raster first, and a big raster (a backdrop) is cut into bands of rows made
+// side by side, so a new scene's loading hold lasts about as long as its share of the cores
+// rather than as long as its biggest raster. Surfaces only: textures belong to the renderer's
+// thread.
 #include <SDL.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,7 +29,7 @@ class RasterWorker {
         bool bucket = false;
     };
 
-    /// `threads` 0: one per spare core, at most two.
+    /// `threads` 0: one per spare core, at most four.
     explicit RasterWorker(int threads = 0);
     /// Finishes the jobs in hand, drops the rest and frees what was not taken.
     ~RasterWorker();
@@ -34,7 +37,7 @@ class RasterWorker {
     RasterWorker& operator=(const RasterWorker&) = delete;
 
     /// Queues `bytes` (which must stay alive and unchanged) at `size` for `path`, unless that
-    /// size of that file is queued or in hand already.
+    /// size of that file is queued or in hand already. Bigger rasters go ahead of smaller ones.
     void Queue(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
                bool bucket);
     /// True while `path` at `size` is queued or being rasterised.
@@ -46,21 +49,43 @@ class RasterWorker {
     /// True when nothing is queued or in hand.
     bool Idle() const;
 
+    /// Rasters of at least this many pixels are made in bands when there are threads to share.
+    static constexpr int kBandPixels = 512 * 1024;
+
   private:
+    // A raster being made in bands: the whole surface, and the bands still to come.
+    struct Banded {
+        SDL_Surface* surface = nullptr;
+        int bandsLeft = 0;
+        bool failed = false;
+    };
     struct Job {
         std::string path;
         const std::vector<uint8_t>* bytes = nullptr;
         SDL_Point size{};
         bool bucket = false;
+        Banded* banded = nullptr;  // null: the whole raster
+        int row0 = 0, row1 = 0;    // the band's rows of banded->surface
+        long long Pixels() const;
     };
     void Run(size_t slot);
     bool Has(std::string_view path, SDL_Point size) const;  // under mutex_
+    void Enqueue(Job job);                                  // under mutex_
+    /// Queues `size` of an SVG in bands; false when it is not cut (too small, one thread, or a
+    /// document whose frame cannot be read).
+    bool QueueBands(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
+                    bool bucket);  // under mutex_
+    /// Rasterises a band into its rows; false when it failed.
+    static bool MakeBand(const Job& job);
+    /// A finished job (a whole raster, or a band) is in: hands the raster out when it is whole.
+    void Finish(const Job& job, SDL_Surface* whole, bool bandOk);  // under mutex_
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> queue_;
     std::vector<Done> done_;
     std::vector<Job> inHand_;  // one slot a thread; an empty path is a free thread
+    std::vector<std::unique_ptr<Banded>> banded_;
     int busy_ = 0;
     bool stop_ = false;
     std::vector<std::thread> threads_;

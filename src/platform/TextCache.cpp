@@ -35,7 +35,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string contentRoot)
 
 TextCache::~TextCache() {
     for (auto& [key, run] : runs_) Release(run);
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font.font);
 }
 
 namespace {
@@ -58,9 +58,19 @@ void TextCache::Release(Run& run) {
 
 TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
     const int f = face == FontFace::Title ? 0 : 1;
-    const uint64_t key = (static_cast<uint64_t>(f) << 48) | (static_cast<uint64_t>(size) << 24) |
-                         static_cast<uint64_t>(outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const uint64_t key = (static_cast<uint64_t>(f) << 32) | static_cast<uint64_t>(outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        OpenFont& font = it->second;
+        if (font.size != size) {
+            if (TTF_SetFontSize(font.font, size) != 0) {
+                Log::Error(std::string("text: cannot size ") + FontFile(face) + " at " +
+                           std::to_string(size) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            font.size = size;
+        }
+        return font.font;
+    }
     if (fontFailed_[f]) return nullptr;
     if (fontBytes_[f].empty()) {
         const std::string path = contentRoot_ + "/" + FontFile(face);
@@ -83,7 +93,7 @@ TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_[key] = font;
+    fonts_[key] = {font, size};
     return font;
 }
 

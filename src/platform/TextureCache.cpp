@@ -137,11 +137,45 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
     }
     Raster r;
     r.size = {surface->w, surface->h};
-    r.texture = Upload(surface);
+    const bool kept = Keep(surface, r);
     SDL_FreeSurface(surface);
-    if (!r.texture) return false;
-    entry.rasters.push_back(r);
+    if (!kept) return false;
+    entry.rasters.push_back(std::move(r));
     return true;
+}
+
+// Art is mostly clear around its shape (a car layer, a badge on a big canvas): the texture
+// keeps the rectangle that is not clear, plus one clear pixel each side so that a bilinear
+// sample at its edge reads what it read before, and the drawing maps the full raster onto it.
+// The rasteriser's 32-bit surfaces are measured where they are (only the alpha byte is read)
+// and their part goes straight into the texture; other formats are converted first.
+bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
+    const bool direct = surface->format->BytesPerPixel == 4 &&
+                        surface->format->Amask == 0xFF000000u && !SDL_MUSTLOCK(surface);
+    SDL_Surface* source =
+        direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!source) {
+        Log::Error(std::string("texture: cannot convert a raster: ") + SDL_GetError());
+        return false;
+    }
+    const PixelImage whole{static_cast<uint32_t*>(source->pixels), source->w, source->h,
+                           source->pitch / 4};
+    const ArtShape shape = MeasureShape(whole, 1);
+    r.full = {source->w, source->h};
+    r.opaque = shape.opaque;
+    // All clear: one clear pixel stands for it.
+    r.trim = keepWhole_    ? SDL_Rect{0, 0, source->w, source->h}
+             : shape.w > 0 ? SDL_Rect{shape.x, shape.y, shape.w, shape.h}
+                           : SDL_Rect{0, 0, 1, 1};
+    const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
+                          r.trim.w, r.trim.h, whole.pitch};
+    if (readable_) r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any order
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
+                                                           source->pitch, source->format->format);
+    r.texture = view ? Upload(view) : nullptr;
+    if (view) SDL_FreeSurface(view);
+    if (source != surface) SDL_FreeSurface(source);
+    return r.texture != nullptr;
 }
 
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
@@ -239,15 +273,14 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     }
     Raster r;
     r.size = size;  // keyed by the requested size; the rasteriser may round by a pixel
-    r.opaque = AllOpaque(*surface);
-    r.texture = Upload(surface);
+    const bool kept = Keep(surface, r);
     SDL_FreeSurface(surface);
     const double ms = FrameNotes::NowMs() - begin;
     notes.rasterMs += ms;
     syncMs_ += ms;
-    if (!r.texture) return nullptr;
+    if (!kept) return nullptr;
     r.lastUsed = r.lastShown = frame_;
-    entry.rasters.push_back(r);
+    entry.rasters.push_back(std::move(r));
     return &entry.rasters.back();
 }
 
@@ -256,7 +289,9 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     if (shown_) r.lastShown = frame_;
     Drawable d;
     d.texture = r.texture;
-    SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
+    d.size = r.full;
+    d.trim = r.trim;
+    d.runs = r.runs.get();
     d.opaque = r.opaque;
     return d;
 }
@@ -327,13 +362,12 @@ void TextureCache::TakeFinished(size_t maxBytes) {
         ++rasterisations_;
         Raster r;
         r.size = d.size;
-        r.opaque = AllOpaque(*d.surface);
         r.bucket = d.bucket;
-        r.texture = Upload(d.surface);
+        const bool kept = Keep(d.surface, r);
         SDL_FreeSurface(d.surface);
-        if (!r.texture) continue;
+        if (!kept) continue;
         r.lastUsed = r.lastShown = frame_;
-        it->second.rasters.push_back(r);
+        it->second.rasters.push_back(std::move(r));
     }
     finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
@@ -427,14 +461,18 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
         Drawable d;
         d.texture = t;
         d.size = {w, h};
+        d.trim = {0, 0, w, h};
         return d;
     };
     PixelEntry& e = pixels_[&sprite];
     bool full = false;
     if (!e.texture || e.w != w || e.h != h || e.pixels != sprite.pixels) {
         Destroy(e.texture);
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+        // Updated in place either way; a GPU renderer keeps a CPU copy of a streaming
+        // texture's pixels besides its own, and the sprite has them already.
+        e.texture = SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_ARGB8888,
+            readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!e.texture) {
             Log::Error(std::string("texture: cannot create pixel texture: ") + SDL_GetError());
             pixels_.erase(&sprite);
@@ -501,7 +539,7 @@ void TextureCache::EvictToBudget() {
     for (auto& [path, entry] : files_)
         for (Raster& r : entry.rasters)
             if (frame_ - r.lastShown >= kMinIdleToEvict)
-                victims_.push_back({r.lastShown, static_cast<size_t>(r.size.x) * r.size.y * 4});
+                victims_.push_back({r.lastShown, static_cast<size_t>(r.trim.w) * r.trim.h * 4});
     for (auto& [sprite, entry] : pixels_)
         if (frame_ - entry.lastUsed >= kMinIdleToEvict)
             victims_.push_back({entry.lastUsed, static_cast<size_t>(entry.w) * entry.h * 4});

@@ -5,7 +5,10 @@
 // so a pulsing button does not re-rasterise every frame, and the buckets go soon after the
 // animation ends. Art that is one flat colour (a dimming layer, a plain panel) has no texture
 // at all: it is drawn as a filled rectangle. Rasters with no transparent pixel are marked
-// opaque, so they can be copied without blending. PNG files load once at their own size.
+// opaque, so they can be copied without blending. A texture keeps only the rectangle of its
+// raster that is not clear (most art is mostly clear), and on the software renderer the runs
+// of opaque and partly transparent pixels in each of its rows, measured once (see SpanBlit).
+// PNG files load once at their own size.
 // Runtime pixel sprites (screenshots, paint masks) live in streaming textures that re-upload
 // only the changed rectangle.
 //
@@ -22,6 +25,7 @@
 
 #include "core/Math.hpp"
 #include "platform/RasterWorker.hpp"
+#include "platform/SpanBlit.hpp"
 #include "render/Sprite.hpp"
 
 namespace carspa {
@@ -33,11 +37,15 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// What a sprite draws with: a texture of `size` pixels (`opaque` when every pixel is), or
+    /// What a sprite draws with: a raster of `size` pixels (`opaque` when every pixel is), or
     /// for flat-colour art no texture and its colour. False when there is nothing to draw.
+    /// The texture holds only the part `trim` of the raster (every pixel outside it is clear),
+    /// measured by `runs` on the software renderer (null elsewhere, and for pixel sprites).
     struct Drawable {
         SDL_Texture* texture = nullptr;
         SDL_Point size{};
+        SDL_Rect trim{};
+        const SpanRuns* runs = nullptr;
         bool opaque = false;
         bool flat = false;
         SDL_Color flatColor{};
@@ -70,6 +78,8 @@ class TextureCache {
     void SetAsync(bool async);
     /// Finishes the background rasters and takes them in (tests).
     void WaitForRasters();
+    /// Rasters made from now on keep every pixel, clear or not (tests compare the two).
+    void KeepWholeRasters(bool whole) { keepWhole_ = whole; }
     /// The system is short of memory: drops every texture the last drawn frame did not use.
     void Trim();
 
@@ -98,7 +108,10 @@ class TextureCache {
 
   private:
     struct Raster {
-        SDL_Point size{};
+        SDL_Point size{};  // as asked for (the key)
+        SDL_Point full{};  // as made: the rasteriser may round by a pixel
+        SDL_Rect trim{};   // the part of it the texture keeps
+        std::shared_ptr<const SpanRuns> runs;
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;   // looked up
         uint64_t lastShown = 0;  // drawn visibly
@@ -150,6 +163,8 @@ class TextureCache {
     void TakeFinished(size_t maxBytes = SIZE_MAX);
     /// `path` at `size` is being rasterised or waits to be uploaded.
     bool Waiting(std::string_view path, SDL_Point size) const;
+    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured.
+    bool Keep(SDL_Surface* surface, Raster& r);
     SDL_Texture* Upload(SDL_Surface* surface);
     SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
@@ -158,6 +173,7 @@ class TextureCache {
     bool readable_ = false;
     bool async_ = false;
     bool settleAll_ = false;
+    bool keepWhole_ = false;
     bool shown_ = true;  // the lookup in progress is for a visible draw
     double syncMs_ = 0;  // rasterising in place this frame
     std::string contentRoot_;

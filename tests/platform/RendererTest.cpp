@@ -236,6 +236,35 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
     EXPECT_EQ(renderer_->Texts().Renders(), renders);
 }
 
+// A label whose size animates is rendered at every size it passes through, alternating and
+// coming back, each at its own size (one font per face is resized for each).
+TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
+    auto litRows = [&](float size, int outline) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t.text = "H";
+        t.pixelSize = size;
+        t.outline = static_cast<float>(outline);
+        t.outlineColor = Color::FromBytes(0, 0, 255);
+        t.box = {0, 0, kW, kH};
+        renderer_->Render(list_);
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            bool lit = false;
+            for (int x = 0; x < kW && !lit; x += 2) lit = Pixel(x, y).g > 128;
+            rows += lit;
+        }
+        return rows;
+    };
+    const int small = litRows(20, 0), big = litRows(60, 0);
+    EXPECT_NEAR(big, 3 * small, 4) << small << " rows at 20 px, " << big << " at 60 px";
+    for (float size : {20.0f, 60.0f, 21.0f, 59.0f}) {
+        // Outlined runs use a second font of the face; the fill keeps its own size.
+        litRows(size, 3);
+        EXPECT_NEAR(litRows(size, 0), size < 40 ? small : big, 2) << size;
+    }
+}
+
 TEST_F(RendererTest, LongTextWrapsToItsBox) {
     DrawText& t = list_.AddText();
     t.text = "Scrub the car until it shines";
