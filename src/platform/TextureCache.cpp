@@ -293,6 +293,10 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     d.trim = r.trim;
     d.runs = r.runs.get();
     d.opaque = r.opaque;
+    if (readable_) {
+        if (!r.blocks) r.blocks = std::make_shared<TexelBlocks>();
+        d.blocks = r.blocks.get();
+    }
     return d;
 }
 
