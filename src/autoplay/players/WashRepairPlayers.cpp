@@ -122,7 +122,11 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
                 waited = true;
                 co_yield Idle();
             }
-            if (waited) Gestures::SawSettle(world, tool.transform());
+            if (waited) {
+                // It came back into view, or came to rest: the hand goes for it from then.
+                Gestures::SawSettle(world, tool.transform());
+                Gestures::Saw(world, tool.gameObject().ActiveSince());
+            }
             if (!tool.is_dragable) break;
             Vec2 at;
             if (!PlayerGeometry::PressPoint(world, *tool.colliderSelf, at)) break;
