@@ -113,6 +113,8 @@ bool SdlRenderer::DrawTurned(const DrawQuad& quad, const TextureCache::Drawable&
     int pitch = 0;
     if (SDL_LockTexture(art.texture, nullptr, &pixels, &pitch) != 0) return false;
     const PixelImage source{static_cast<uint32_t*>(pixels), art.trim.w, art.trim.h, pitch / 4};
+    // Art rasters never change once made: measured once, where they are clear or solid.
+    if (art.blocks && !art.blocks->Fits(source)) *art.blocks = TexelBlocks(source);
     const PixelImage frame{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                            target->pitch / 4};
     // Where the texture's top-left corner lands and which way its edges run, flips included;
@@ -134,7 +136,8 @@ bool SdlRenderer::DrawTurned(const DrawQuad& quad, const TextureCache::Drawable&
     draw.srcY1 = std::clamp(part[3] * h - ty, 0.0f, th);
     draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
     draw.blend = blend != SDL_BLENDMODE_NONE;
-    if (draw.srcX0 < draw.srcX1 && draw.srcY0 < draw.srcY1) BlitTurned(source, frame, draw);
+    if (draw.srcX0 < draw.srcX1 && draw.srcY0 < draw.srcY1)
+        BlitTurned(source, frame, draw, art.blocks);
     SDL_UnlockTexture(art.texture);
     return true;
 }

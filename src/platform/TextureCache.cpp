@@ -169,7 +169,9 @@ bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
                            : SDL_Rect{0, 0, 1, 1};
     const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
                           r.trim.w, r.trim.h, whole.pitch};
-    if (readable_) r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any order
+    // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
+    if (readable_ && part.width <= UINT16_MAX)
+        r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any channel order
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
                                                            source->pitch, source->format->format);
     r.texture = view ? Upload(view) : nullptr;
@@ -293,6 +295,10 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     d.trim = r.trim;
     d.runs = r.runs.get();
     d.opaque = r.opaque;
+    if (readable_) {
+        if (!r.blocks) r.blocks = std::make_shared<TexelBlocks>();
+        d.blocks = r.blocks.get();
+    }
     return d;
 }
 

@@ -26,6 +26,7 @@
 #include "core/Math.hpp"
 #include "platform/RasterWorker.hpp"
 #include "platform/SpanBlit.hpp"
+#include "platform/TurnedBlit.hpp"
 #include "render/Sprite.hpp"
 
 namespace carspa {
@@ -49,6 +50,9 @@ class TextureCache {
         bool opaque = false;
         bool flat = false;
         SDL_Color flatColor{};
+        /// Readable rasters of art files: where the raster is clear or solid, measured by its
+        /// first turned draw (null for runtime pixel sprites, whose pixels change).
+        TexelBlocks* blocks = nullptr;
         explicit operator bool() const { return texture || flat; }
     };
 
@@ -117,6 +121,7 @@ class TextureCache {
         uint64_t lastShown = 0;  // drawn visibly
         bool opaque = false;
         bool bucket = false;  // made while the size animated: dropped soon after it goes idle
+        std::shared_ptr<TexelBlocks> blocks;  // readable rasters, from their first draw
     };
     // A size the file was drawn at lately: since which frame, in a row, and when last.
     struct SeenSize {
