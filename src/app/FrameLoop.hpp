@@ -61,6 +61,7 @@ class FrameLoop {
     void Update(float dt);
     void Draw();
     double HoldForRasters();
+    void PrepareAhead();
     void Present();
     /// The captures due this frame (drawn, not yet presented).
     void Capture(bool periodic, bool last);
@@ -73,6 +74,7 @@ class FrameLoop {
     Parts parts_;
     // Kept between frames, so a steady frame allocates nothing.
     DrawList list_;
+    DrawList dormant_;  // what is built but not shown, for PrepareAhead
     SceneRenderer sceneRenderer_;
     std::unique_ptr<FrameStats> stats_;
     FrameStats::Frame timing_;
@@ -80,6 +82,7 @@ class FrameLoop {
     bool lastFrameCaptured_ = false;
     bool freshScene_ = true;  // a scene was loaded since the last drawn frame
     double heldMs_ = 0;       // this frame's hold for a new scene's art
+    int framesToAhead_ = 0;   // drawn frames until art not shown yet is made ready again
     bool ok_ = true;
 };
 

@@ -30,6 +30,9 @@ class FrameStats {
     void Add(const Frame& frame);
     /// Also counts the texture bytes held after a drawn frame.
     void NoteTextureBytes(size_t bytes);
+    /// The texture cache's totals so far: the most bytes one frame showed, rasters made, and
+    /// of those made again at a file and size made before.
+    void NoteRasters(size_t peakShownBytes, int made, int remade);
 
     void Print(std::ostream& out) const;
     size_t Count() const { return totals_.size(); }
@@ -43,7 +46,8 @@ class FrameStats {
     double heldMs_ = 0, longestHoldMs_ = 0;
     std::array<Frame, 5> slowest_{};
     int slowestCount_ = 0;
-    size_t peakTextureBytes_ = 0;
+    size_t peakTextureBytes_ = 0, peakShownBytes_ = 0;
+    int rastersMade_ = 0, rastersRemade_ = 0;
 };
 
 }  // namespace carspa

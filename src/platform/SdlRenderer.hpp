@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/QuadMesh.hpp"
 #include "platform/TextCache.hpp"
@@ -26,6 +27,8 @@ class SdlRenderer final : public IRenderer {
     /// Queues the rasters `list` needs on the background rasterisers without drawing; true
     /// when every one is ready.
     bool Prepare(const DrawList& list);
+    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead).
+    void PrepareAhead(const DrawList& list);
 
     TextureCache& Textures() { return textures_; }
     TextCache& Texts() { return texts_; }
@@ -49,6 +52,12 @@ class SdlRenderer final : public IRenderer {
     TextCache texts_;
     QuadMesh mesh_;
     std::array<SDL_Vertex, 8> vertices_{};
+    struct Ahead {
+        float pixels;
+        const Sprite* sprite;
+        Vec2 size;
+    };
+    std::vector<Ahead> ahead_;  // PrepareAhead's order, kept between calls
 };
 
 }  // namespace carspa
