@@ -1,7 +1,7 @@
 // What a drawn frame of the real game costs on the software renderer at 1080x1920, off
-// screen: the gameplay scene is played by the autoplayer (fixed 1/60 s frames, so the same
-// moment every run) up to the busiest step of each car and to the complete panel, and then
-// that frame is drawn over and over (draw list built, drawn, presented). The first draw of
+// screen: a scene is played by the autoplayer (fixed 1/60 s frames, so the same moment every
+// run) up to the busiest step of a car or a reward panel at its heaviest, and then that frame
+// is drawn over and over (draw list built, drawn, presented). The first draw of
 // each moment is left out, so rasterising art does not count; --frame-stats shows that part.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,10 +19,15 @@
 #include "core/SceneCatalog.hpp"
 #include "core/World.hpp"
 #include "game/GameTypes.hpp"
+#include "level/GameManager.hpp"
+#include "menu/MenuManager.hpp"
+#include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "platform/Display.hpp"
+#include "platform/SdlArtRasterizer.hpp"
 #include "platform/SdlContext.hpp"
 #include "platform/SdlRenderer.hpp"
+#include "render/ArtPixels.hpp"
 #include "render/AssetLibrary.hpp"
 #include "render/DrawList.hpp"
 #include "render/SceneRenderer.hpp"
@@ -40,7 +45,23 @@ std::string BuiltContent() {
     return base + "../content";  // build/bench/ sits beside build/content/
 }
 
-// One run of the gameplay scene with car `car`, played to `seconds` of game time.
+// Where a moment stands: the scene it plays (with car `car` selected), and either a fixed time
+// from the start or a cue (something the player sees, such as a panel opening) followed by
+// `after` seconds.
+struct Cue {
+    int scene = 2;
+    int car = 0;
+    bool (*ready)() = nullptr;  ///< null: `after` counts from the start of the scene
+    double after = 0;
+};
+
+constexpr double kGiveUpAfter = 240;  // seconds of game time without the cue
+
+bool Shown(const GameObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+// One run of a scene played by the autoplayer up to a moment, which is then drawn on demand.
 struct Moment {
     SdlContext sdl{true};
     std::unique_ptr<Display> display = Display::CreateHeadless(1080, 1920);
@@ -48,38 +69,59 @@ struct Moment {
     std::filesystem::path data = std::filesystem::temp_directory_path() /
                                  ("carspa_draw_bench_" + std::to_string(::getpid()));
     SdlRenderer renderer{display->Renderer(), content, display->Offscreen()};
+    SdlArtRasterizer rasterizer{content};
     AssetLibrary assets{content};
     MemoryPrefs prefs;
     World world;
     SceneCatalog catalog{world, content, &assets};
     DrawList list;
     SceneRenderer scene;
+    std::string error;  ///< set when the moment could not be reached
 
-    Moment(int car, double seconds) {
+    Moment(const std::string& name, const Cue& cue) {
         std::filesystem::create_directories(data);
         Log::SetMinLevel(LogLevel::Error);
         RegisterGameTypes();
+        ArtPixels::SetRasterizer(&rasterizer);  // scratch surfaces (paint) start from their art
         SaveSystem::SetDataDirectory(data.string());
-        prefs.SetInt("SelectedCar", car);
+        prefs.SetInt("SelectedCar", cue.car);
         world.SetPrefs(&prefs);
         world.screenSize = {1080, 1920};
         std::vector<SceneFileError> errors;
         catalog.Read(errors);
+        if (!errors.empty()) {
+            // Content that does not load would time an empty frame.
+            error = content + ": " + errors.front().ToString();
+            return;
+        }
         world.SetSceneBuilder(catalog.Builder());
         world.DontDestroyOnLoad(
             world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
-        world.LoadScene(2);
+        world.LoadScene(cue.scene);
         world.EndFrame();
         Autoplayer player(world);
         player.quitAfterLeaving = -1;
-        const long long frames = std::llround(seconds * 60);
-        for (long long i = 0; i < frames; ++i) {
+        auto step = [&] {
             world.Update(1.0f / 60.0f, player.Next());
             world.EndFrame();
+        };
+        if (cue.ready) {
+            const long long giveUp = std::llround(kGiveUpAfter * 60);
+            long long i = 0;
+            while (!cue.ready() && i++ < giveUp) step();
+            if (i > giveUp) error = name + ": the cue never came";
         }
-        Draw();  // rasterises what this moment shows
+        for (long long i = 0, n = std::llround(cue.after * 60); i < n; ++i) step();
+        // The first draw rasterises what this moment shows. CARSPA_BENCH_SHOTS=DIR keeps a
+        // picture of each moment there, to check that it shows what its name says.
+        scene.Build(world, list);
+        renderer.Render(list);
+        if (const char* dir = std::getenv("CARSPA_BENCH_SHOTS"))
+            display->CaptureTo(std::string(dir) + "/" + name + ".png");
+        display->Present();
     }
     ~Moment() {
+        ArtPixels::SetRasterizer(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }
@@ -90,21 +132,54 @@ struct Moment {
     }
 };
 
-void BM_Draw(benchmark::State& state, int car, double seconds) {
-    Moment moment(car, seconds);
+void BM_Draw(benchmark::State& state, const char* name, Cue cue) {
+    Moment moment(name, cue);
+    if (!moment.error.empty()) {
+        state.SkipWithError(moment.error.c_str());
+        return;
+    }
     for (auto _ : state) moment.Draw();
     state.counters["quads"] = static_cast<double>(moment.list.Items().size());
     state.counters["texture_MB"] =
         static_cast<double>(moment.renderer.Textures().TextureBytes()) / (1024.0 * 1024.0);
 }
 
-// The busiest stretch of each level under the autoplayer (by drawn-frame time), and the
-// complete panel of the heaviest level.
-BENCHMARK_CAPTURE(BM_Draw, car1_polish, 0, 47.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Draw, car2_shine, 1, 29.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Draw, car3_branches, 2, 35.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Draw, car4_wash, 3, 14.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Draw, car3_complete_panel, 2, 48.0)->Unit(benchmark::kMillisecond);
+// The reward panels after a level, the same for every car.
+bool CompletePanelOpen() {
+    return GameManager::Instance && Shown(GameManager::Instance->Complete_Panel);
+}
+bool NewToolPanelOpen() {
+    return GameManager::Instance && Shown(GameManager::Instance->ClaimTool_Panel);
+}
+bool WheelTurning() {
+    if (!GameManager::Instance || !Shown(GameManager::Instance->SpinWheel_Panel)) return false;
+    const auto* wheel = GameManager::Instance->SpinWheel_Panel->GetComponent<SpinWheelManager>();
+    return wheel && wheel->isRotating;
+}
+bool DailyRewardOpen() {
+    return MenuManager::Instance && Shown(MenuManager::Instance->DailyReward_Panel);
+}
+
+#define DRAW_MOMENT(name, ...) \
+    BENCHMARK_CAPTURE(BM_Draw, name, #name, Cue{__VA_ARGS__})->Unit(benchmark::kMillisecond)
+
+// Fixed times in the gameplay scene, kept as they were first measured so that figures stay
+// comparable across versions; the levels have grown since, so their names tell what they
+// showed then (car3_complete_panel now shows car 3's paint step).
+DRAW_MOMENT(car1_polish, 2, 0, nullptr, 47.0);
+DRAW_MOMENT(car2_shine, 2, 1, nullptr, 29.0);
+DRAW_MOMENT(car3_branches, 2, 2, nullptr, 35.0);
+DRAW_MOMENT(car4_wash, 2, 3, nullptr, 14.0);
+DRAW_MOMENT(car3_complete_panel, 2, 2, nullptr, 48.0);
+
+// The reward panels at their heaviest (found by drawing every tenth of a second after each
+// cue): the complete panel as its coins fly, the new-tool panel's cloud swaying under its
+// turning sun rays, the prize wheel spinning in front of its own, and the menu's daily reward
+// showing its prize in a burst of rays.
+DRAW_MOMENT(complete_panel_opening, 2, 2, CompletePanelOpen, 0.6);
+DRAW_MOMENT(new_tool_panel, 2, 2, NewToolPanelOpen, 1.2);
+DRAW_MOMENT(spin_wheel_turning, 2, 2, WheelTurning, 1.0);
+DRAW_MOMENT(daily_reward_prize, 1, 0, DailyRewardOpen, 1.0);
 
 }  // namespace
 

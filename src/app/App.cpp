@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -20,6 +21,7 @@
 #include "persistence/SqlitePrefs.hpp"
 #include "platform/Display.hpp"
 #include "platform/EventPump.hpp"
+#include "platform/GlProbe.hpp"
 #include "platform/PointerInput.hpp"
 #include "platform/SdlArtRasterizer.hpp"
 #include "platform/SdlAudioBackend.hpp"
@@ -117,10 +119,23 @@ bool App::SceneAvailable(int index) const {
 }
 
 std::optional<int> App::OpenPlatform() {
+    // Which renderer suits a window is asked of a child process before SDL's video starts,
+    // and answered while it starts.
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    GlProbe probe;
+    if (!headless_ && cl_.renderer == "auto" && !(hint && *hint)) probe = GlProbe::Start();
     sdl_ = std::make_unique<SdlContext>(headless_);
     if (!sdl_->Ok()) {
         Fail(sdl_->Error());
         return 1;
+    }
+    if (!headless_) {
+        const std::optional<std::string> device = probe.Answer();
+        windowRenderer_ = Display::WindowRenderer(cl_.renderer, hint, device);
+        if (device)
+            Log::Info(
+                "display: OpenGL here draws with " + *device +
+                (windowRenderer_ == "software" ? ", on the CPU: using the software renderer" : ""));
     }
     // Pixel surfaces (paint masks, free-draw canvases) take their art's pixels through this.
     artRasterizer_ = std::make_unique<SdlArtRasterizer>(content_);
@@ -163,8 +178,18 @@ std::optional<int> App::OpenDataDirectory() {
 std::optional<int> App::OpenDisplayAndDevices() {
     const std::pair<int, int> size =
         cl_.size ? *cl_.size : (headless_ ? std::pair{1080, 1920} : std::pair{540, 960});
-    display_ = headless_ ? Display::CreateHeadless(size.first, size.second)
-                         : Display::CreateWindow("Car Spa", size.first, size.second);
+    if (!headless_ && cl_.renderer != "auto") {
+        const std::vector<std::string> names = Display::RendererNames();
+        if (std::find(names.begin(), names.end(), cl_.renderer) == names.end()) {
+            std::string known = "auto";
+            for (const std::string& n : names) known += ", " + n;
+            Fail("--renderer: no renderer \"" + cl_.renderer + "\" here (there are " + known + ")");
+            return 2;
+        }
+    }
+    display_ = headless_
+                   ? Display::CreateHeadless(size.first, size.second)
+                   : Display::CreateWindow("Car Spa", size.first, size.second, windowRenderer_);
     if (!display_) {
         Fail(std::string("cannot open the display: ") + SDL_GetError());
         return 1;

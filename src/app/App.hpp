@@ -83,6 +83,7 @@ class App {
 
     const CommandLine& cl_;
     bool headless_ = false;
+    std::string windowRenderer_;  // for Display::CreateWindow: "" is SDL's pick
 
     // Content and scenes.
     std::string content_;

@@ -76,6 +76,8 @@ const char* CommandLine::Usage() {
            "                         fail (first N loads fail), region (eea or other)\n"
            "  --frame-stats          on exit print frame times and the slowest frames\n"
            "  --fps N                headless frames per second (default 60)\n"
+           "  --renderer NAME        the window's renderer: auto (default), software, opengl,\n"
+           "                         ... (an SDL render driver)\n"
            "  --now YYYY-MM-DDTHH:MM:SSZ  the wall clock starts at this UTC time, then runs\n"
            "                         with game time\n";
 }
@@ -119,6 +121,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             int n = 0;
             if (!ParseInt(v, n) || n < 1 || n > 1000) return bad(a, v, "a whole number 1..1000");
             cl.fps = n;
+        } else if (a == "--renderer") {
+            if (!value(a, v, "a renderer name")) return std::nullopt;
+            if (v.empty()) return bad(a, v, "a renderer name");
+            cl.renderer = v;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--seconds") {

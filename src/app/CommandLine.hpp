@@ -38,6 +38,8 @@ struct CommandLine {
     bool frameStats = false;
     /// Headless frames per second (the fixed frame step is 1/fps), 1..1000.
     int fps = 60;
+    /// --renderer: the window's SDL render driver by name, or "auto" (see Display).
+    std::string renderer = "auto";
 
     /// Parses argv[1..]. On a bad flag or value returns nullopt with `error` set to one line
     /// naming the flag and what was expected.

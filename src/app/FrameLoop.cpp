@@ -20,6 +20,7 @@
 #include "platform/SdlAudioBackend.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/SdlSystem.hpp"
+#include "platform/TextCache.hpp"
 #include "platform/TextureCache.hpp"
 #include "render/synth/ClipLibrary.hpp"
 
@@ -265,8 +266,28 @@ void FrameLoop::EndFrame(bool drawn) {
     timing_.endMs = FrameNotes::NowMs() - timing_.endMs;
     timing_.number = parts_.world.time().frameCount;
     timing_.gameTime = parts_.world.time().time;
+    timing_.scene = parts_.world.ActiveSceneIndex();
     timing_.notes = FrameNotes::Current();
     stats_->Add(timing_);
+    WatchMemory();
+}
+
+void FrameLoop::WatchMemory() {
+    // One cheap call a frame; the rest only when the peak has grown.
+    const size_t peak = ProcessMemory::PeakResident();
+    if (peak <= memoryPeak_) return;
+    memoryPeak_ = peak;
+    FrameStats::MemoryPeak m;
+    m.frame = timing_.number;
+    m.gameTime = timing_.gameTime;
+    m.process = ProcessMemory::Read();
+    const TextureCache& textures = parts_.renderer.Textures();
+    m.textures = textures.TextureBytes();
+    m.rastersWaiting = textures.WaitingBytes();
+    m.svgSources = textures.SourceBytes();
+    m.textRuns = parts_.renderer.Texts().Bytes();
+    if (parts_.clips) m.sound = parts_.clips->SampleBytes();
+    stats_->NoteMemoryPeak(m);
 }
 
 bool FrameLoop::WorldWantsToStop() const {

@@ -69,6 +69,8 @@ class FrameLoop {
     bool WorldWantsToStop() const;
 
     void CaptureTo(const std::string& path);
+    /// --frame-stats: notes where the memory is whenever the process reaches a new peak.
+    void WatchMemory();
 
     const CommandLine& cl_;
     Parts parts_;
@@ -83,6 +85,7 @@ class FrameLoop {
     bool freshScene_ = true;  // a scene was loaded since the last drawn frame
     double heldMs_ = 0;       // this frame's hold for a new scene's art
     int framesToAhead_ = 0;   // drawn frames until art not shown yet is made ready again
+    size_t memoryPeak_ = 0;   // the highest resident size seen so far
     bool ok_ = true;
 };
 

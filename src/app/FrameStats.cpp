@@ -27,6 +27,7 @@ void FrameStats::Add(const Frame& frame) {
         heldMs_ += frame.heldMs;
         longestHoldMs_ = std::max(longestHoldMs_, frame.heldMs);
     }
+    NoteSceneChange(frame);
     // Keep the five slowest, slowest first.
     int at = slowestCount_;
     while (at > 0 && slowest_[static_cast<size_t>(at - 1)].TotalMs() < frame.TotalMs()) --at;
@@ -37,6 +38,34 @@ void FrameStats::Add(const Frame& frame) {
     slowestCount_ = std::min(slowestCount_ + 1, static_cast<int>(slowest_.size()));
 }
 
+void FrameStats::NoteSceneChange(const Frame& frame) {
+    SceneChange* last = changes_.empty() ? nullptr : &changes_.back();
+    if (frame.heldMs > 0) {
+        // A hold belongs to the scene change before it; one with none before is the first
+        // scene's, built before the loop started.
+        if (!last || last->holdMs > 0 || last->after > 0) {
+            changes_.push_back({});
+            last = &changes_.back();
+            last->scene = frame.scene;
+        }
+        last->holdMs = frame.heldMs;
+    }
+    if (last && last->frame != frame.number && last->after < kFramesAfterLoad) {
+        ++last->after;
+        last->afterMaxMs = std::max(last->afterMaxMs, frame.TotalMs());
+        if (frame.TotalMs() > kFrameBudgetMs) ++last->afterLate;
+    }
+    if (frame.notes.sceneLoads > 0) {
+        SceneChange c;
+        c.scene = frame.scene;
+        c.frame = frame.number;
+        c.gameTime = frame.gameTime;
+        c.loadMs = frame.notes.sceneLoadMs;
+        c.frameMs = frame.TotalMs();
+        changes_.push_back(c);
+    }
+}
+
 void FrameStats::NoteTextureBytes(size_t bytes) {
     peakTextureBytes_ = std::max(peakTextureBytes_, bytes);
 }
@@ -45,6 +74,10 @@ void FrameStats::NoteRasters(size_t peakShownBytes, int made, int remade) {
     peakShownBytes_ = peakShownBytes;
     rastersMade_ = made;
     rastersRemade_ = remade;
+}
+
+void FrameStats::NoteMemoryPeak(const MemoryPeak& peak) {
+    if (peak.process.peakResident > memory_.process.peakResident) memory_ = peak;
 }
 
 double FrameStats::Quantile(const std::vector<float>& values, double q) const {
@@ -83,6 +116,23 @@ void FrameStats::Print(std::ostream& out) const {
                   "rasterised behind the loading screen)\n",
                   holds_, heldMs_, longestHoldMs_);
     out << line;
+    if (!changes_.empty())
+        out << "  scene changes (the frame that built the scene, its loading hold, the "
+               "frames after it):\n";
+    for (const SceneChange& c : changes_) {
+        if (c.frame == 0)
+            std::snprintf(line, sizeof(line), "    scene %d before the first frame", c.scene);
+        else
+            std::snprintf(line, sizeof(line),
+                          "    scene %d at %.2f s (#%llu): load %.1f ms in a %.1f ms frame",
+                          c.scene, c.gameTime, static_cast<unsigned long long>(c.frame), c.loadMs,
+                          c.frameMs);
+        out << line;
+        std::snprintf(line, sizeof(line),
+                      ", hold %.1f ms, next %d frames max %.2f ms, %d over %.1f ms\n", c.holdMs,
+                      c.after, c.afterMaxMs, c.afterLate, kFrameBudgetMs);
+        out << line;
+    }
     out << "  slowest frames:\n";
     for (int i = 0; i < slowestCount_; ++i) {
         const Frame& f = slowest_[static_cast<size_t>(i)];
@@ -108,6 +158,25 @@ void FrameStats::Print(std::ostream& out) const {
         note("text run", n.textRuns, n.textMs);
         out << "\n";
     }
+    const MemoryPeak& m = memory_;
+    if (m.process.peakResident == 0) return;
+    auto mb = [](size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
+    std::snprintf(line, sizeof(line),
+                  "  peak resident %.1f MB, reached in frame #%llu at %.2f s; at that frame's "
+                  "end:\n",
+                  mb(m.process.peakResident), static_cast<unsigned long long>(m.frame), m.gameTime);
+    out << line;
+    std::snprintf(line, sizeof(line),
+                  "    resident %.1f MB: textures %.1f MB (+%.1f MB rasters waiting to upload), "
+                  "text runs %.1f MB, SVG sources %.1f MB, sound %.1f MB\n",
+                  mb(m.process.resident), mb(m.textures), mb(m.rastersWaiting), mb(m.textRuns),
+                  mb(m.svgSources), mb(m.sound));
+    out << line;
+    std::snprintf(line, sizeof(line),
+                  "    malloc: %.1f MB in use (%.1f MB of it in blocks mapped on their own), "
+                  "%.1f MB free in its heaps\n",
+                  mb(m.process.mallocInUse), mb(m.process.mallocOwnMaps), mb(m.process.mallocFree));
+    out << line;
 }
 
 }  // namespace carspa

@@ -71,7 +71,7 @@ PointerState PressWhenFree(World& world, Vec2 at) {
 double MoveTime(const World& world) {
     const Time& t = world.time();
     const double frame = t.deltaTime > 0 ? t.deltaTime : 1.0 / 60.0;
-    return t.time + frame / 2;
+    return t.time + frame;
 }
 
 void HandAt(const World& world, double at) {

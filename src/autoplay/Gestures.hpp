@@ -38,9 +38,9 @@ Button* FindButton(const GameObject& root, std::string_view method);
 double HandTime(const World& world);
 /// A press at `at` as soon as the hand is free; the hand's timetable goes on from it.
 PointerState PressWhenFree(World& world, Vec2 at);
-/// The moment a moving finger is placed at for the coming frame: its middle (the frame's
-/// length taken from the frame before). A dragged tool follows the finger through the whole
-/// frame, so the middle of the finger's path over the frame is what it chases.
+/// The moment a moving finger is placed at for the coming frame: its end (the frame's length
+/// taken from the frame before). The game takes the finger to have moved in a straight line
+/// from where the last frame left it to there, as a touch screen samples it.
 double MoveTime(const World& world);
 /// The hand's last gesture was due to end, or what it waited for happened, at `at`.
 void HandAt(const World& world, double at);

@@ -30,6 +30,7 @@ void GameObject::RefreshActive(bool parentActive) {
     if (isRoot_) now = activeInHierarchy_;  // containers keep their own state
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        if (now) activeSince_ = world_.time().eventTime;
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
             if (!c.destroyPending_) c.HandleActivation(now);

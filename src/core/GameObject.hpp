@@ -38,6 +38,9 @@ class GameObject {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
+    /// The game time (`Time::eventTime`) at which it last became active in the hierarchy: what
+    /// a player who waited for it to show reacts from.
+    double ActiveSince() const { return activeSince_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -111,6 +114,7 @@ class GameObject {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    double activeSince_ = 0;
     bool destroyPending_ = false;
     bool isRoot_ = false;       // one of World's hidden containers
     int contactListeners_ = 0;  // components that hear trigger contacts

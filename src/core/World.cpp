@@ -96,7 +96,7 @@ void World::Update(float dt, const PointerState& pointer) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     clock_.Tick(time_.deltaTime);
-    pointerState_ = pointer;
+    pointerBefore_ = std::exchange(pointerState_, pointer);
     backPressed_ = std::exchange(backQueued_, false);
 
     mainThread_.Drain(time_.time);
@@ -104,12 +104,14 @@ void World::Update(float dt, const PointerState& pointer) {
     // steps within the frame see it where it was at each step's own time.
     GameObject* const held = pointerRouter_->PressedObject();
     const Vec3 heldFrom = held ? held->transform().Position() : Vec3{};
+    heldFollow_.node = nullptr;
     {
         // A touch is at most one (clamped) frame old when it arrives.
         const double frameStart = time_.eventTime;
         const double earliest = frameStart - time_.maximumDeltaTime;
         AtEventTime at(time_,
                        pointer.at >= 0 ? std::clamp(pointer.at, earliest, frameStart) : frameStart);
+        if (pointer.at >= 0) pointerState_.at = time_.eventTime;  // the moment it was taken at
         pointerRouter_->Route(pointer);
     }
 
@@ -125,12 +127,23 @@ void World::Update(float dt, const PointerState& pointer) {
         time_.fixedTime += time_.fixedDeltaTime;
         Vec3 placed{};
         if (moving) {
-            const float f =
-                time_.deltaTime > 0
-                    ? Clamp01(static_cast<float>((time_.fixedTime - frameStart) / time_.deltaTime))
-                    : 1.0f;
-            placed = heldFrom + (heldTo - heldFrom) * f;
-            moving->SetPosition(placed);
+            const double dt = time_.deltaTime;
+            const double into = std::clamp(time_.fixedTime - frameStart, 0.0, dt);
+            const float f = dt > 0 ? static_cast<float>(into / dt) : 1.0f;
+            if (heldFollow_.node == moving) {
+                // On its follow of the finger, up to this step's time.
+                const HeldFollow& h = heldFollow_;
+                const double span = time_.time - h.since;
+                const double followed = time_.fixedTime - h.since;
+                const float part = span > 0 ? static_cast<float>(followed / span) : 1.0f;
+                moving->SetPosition(
+                    h.rate.Followed(h.start, h.from, h.from + (h.to - h.from) * part, followed));
+            } else {
+                moving->SetPosition(heldFrom + (heldTo - heldFrom) * f);
+            }
+            // Read back rather than kept: under a scaled or turned parent the world position
+            // comes back through the local one and may differ in its last bits.
+            placed = moving->Position();
         }
         AtEventTime at(time_, time_.fixedTime);
         contacts_->Step(time_.fixedDeltaTime, time_.fixedTime);

@@ -20,6 +20,7 @@
 
 #include "core/Clock.hpp"
 #include "core/Device.hpp"
+#include "core/Follow.hpp"
 #include "core/GameObject.hpp"
 #include "core/MainThreadQueue.hpp"
 #include "core/Math.hpp"
@@ -95,6 +96,17 @@ class World {
     const Time& time() const { return time_; }
     Time& MutableTime() { return time_; }
     const PointerState& pointer() const { return pointerState_; }
+    /// The pointer as the frame before this one left it. A held finger moves in a straight line
+    /// from there to `pointer()` over the frame (`pointer()` is where it is at the frame's end).
+    const PointerState& pointerBefore() const { return pointerBefore_; }
+    /// Told by a held tool that eases after the finger (a drag update this frame): it stood at
+    /// `start` and follows at `rate` a target going from `from` at game time `since` to `to` at
+    /// the frame's end. The contact steps within the frame see it on that curve rather than on
+    /// the straight line from where it was to where it ends up.
+    void HeldFollows(const Transform& node, Vec3 start, const FollowRate& rate, Vec3 from, Vec3 to,
+                     double since) {
+        heldFollow_ = {&node, start, rate, from, to, since};
+    }
     /// The Back key (Android's back button, Escape on a desktop): a press is seen by every
     /// behaviour during the next frame's update, like a pointer going down.
     void PressBack() { backQueued_ = true; }
@@ -162,6 +174,14 @@ class World {
 
     Time time_;
     PointerState pointerState_;
+    PointerState pointerBefore_;
+    struct HeldFollow {
+        const Transform* node = nullptr;
+        Vec3 start{};
+        FollowRate rate{};
+        Vec3 from{}, to{};
+        double since = 0;
+    } heldFollow_;
     bool backQueued_ = false, backPressed_ = false;
     Random random_;
     Clock clock_;

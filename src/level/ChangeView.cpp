@@ -53,7 +53,12 @@ void ChangeView::Swap() {
 }
 
 void ChangeView::Cleared() {
-    if (LevelManager* level = LevelManager::instance) Arrive(*level);
+    if (LevelManager* level = LevelManager::instance) StartCoroutine(RaiseArrived(Arrive(*level)));
+}
+
+Routine ChangeView::RaiseArrived(float seconds) {
+    if (seconds > 0) co_await WaitForSeconds{seconds};
+    OnArrived.Invoke();
 }
 
 void ChangeView::reflect(TypeBuilder<ChangeView>& t) {
@@ -65,7 +70,8 @@ void ChangeView::reflect(TypeBuilder<ChangeView>& t) {
         .Field("ViewToDisable", &ChangeView::ViewToDisable)
         .Required()
         .Field("ViewToEnable", &ChangeView::ViewToEnable)
-        .Required();
+        .Required()
+        .Field("OnArrived", &ChangeView::OnArrived);
 }
 
 }  // namespace carspa

@@ -14,7 +14,7 @@ class ChangeViewLevel1 : public ChangeView {
   protected:
     bool TurnWheelsOut() const override { return true; }
     void PlaceCar(LevelManager& level) override;
-    void Arrive(LevelManager&) override {}
+    float Arrive(LevelManager&) override { return 0; }
 };
 
 }  // namespace carspa

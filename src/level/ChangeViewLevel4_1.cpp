@@ -5,9 +5,10 @@
 
 namespace carspa {
 
-void ChangeViewLevel4_1::Arrive(LevelManager& level) {
+float ChangeViewLevel4_1::Arrive(LevelManager& level) {
     if (Car) Car->transform().SetLocalPosition(level.CarLeftPOS);
     level.MoveCar(level.CarRampPOS, rotateTyresIn);
+    return LevelManager::kDriveSeconds;
 }
 
 void ChangeViewLevel4_1::reflect(TypeBuilder<ChangeViewLevel4_1>& t) {

@@ -16,7 +16,7 @@ class ChangeViewLevel4_1 : public ChangeView {
   protected:
     bool TurnWheelsOut() const override { return rotateTyresOut; }
     void PlaceCar(LevelManager&) override {}
-    void Arrive(LevelManager& level) override;
+    float Arrive(LevelManager& level) override;
 };
 
 }  // namespace carspa

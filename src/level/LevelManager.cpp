@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "ads/Statics.hpp"
 #include "core/GameObject.hpp"
@@ -67,9 +68,9 @@ void LevelManager::MoveCar(Vec3 target, bool rotate) {
 Routine LevelManager::CarDrive(Vec3 target, bool rotate) {
     if (GameManager::Instance && !audioClips.empty())
         GameManager::Instance->PlayClip(audioClips[0], false, 2.3f);
-    co_await WaitForSeconds{1.0f};
+    co_await WaitForSeconds{kDriveDelay};
     TweenManager& tw = world().Tweens();
-    if (CAR) tw.LocalMove(CAR->transform(), target, 1.5f).SetEase(Ease::Linear);
+    if (CAR) tw.LocalMove(CAR->transform(), target, kDriveTime).SetEase(Ease::Linear);
     for (GameObject* tire : {Tire1, Tire2}) {
         if (!tire) continue;
         tw.Kill(tire->transform());
@@ -145,19 +146,46 @@ bool LevelManager::HolderOnScreen(int index) const {
            holder->transform().LocalPosition().y > kHolderOutY * 0.5f;
 }
 
-// Step `from` gives way to step `to`. A tray that was never picked from (a choice step left
-// with Next) is still up: it drops out quickly first, then the new tray rises.
-void LevelManager::HandOverHolder(int from, int to) {
-    if (!HolderOnScreen(from)) {
-        MoveOutToolButtonHolder(from, 0);
-        IntroduceToolButtonHolder(to);
-        return;
+// Step `index`'s tray leaves; returns how long the next tray waits before it rises. A tray
+// that was never picked from (a choice step left with Next) is still up: it drops out quickly.
+float LevelManager::LeaveHolder(int index) {
+    if (!HolderOnScreen(index)) {
+        MoveOutToolButtonHolder(index, 0);
+        return 0;
     }
     TweenManager& tw = world().Tweens();
-    Transform& old = AllTools[from].ToolButtonHolder->transform();
+    Transform& old = AllTools[index].ToolButtonHolder->transform();
     tw.Kill(old);
     tw.LocalMoveY(old, kHolderOutY, kHandOverDrop).SetEase(Ease::InQuad);
-    SlideInHolder(to, kHandOverDrop);
+    return kHandOverDrop;
+}
+
+// Step `from` gives way to step `to`: the old tray leaves, then the new one rises (and an
+// engine step's view fades in when `showEngine`), unless the level holds its next offer.
+void LevelManager::HandOverHolder(int from, int to, bool showEngine) {
+    const float delay = LeaveHolder(from);
+    if (to >= StepCount()) return;
+    if (holdNextOffer_) {
+        holdNextOffer_ = false;
+        held_ = {from, to, showEngine};
+        return;
+    }
+    held_ = {};
+    SlideInHolder(to, delay);
+    if (showEngine && AllTools[to].isEngineStep) FadeThrough(true, false);
+}
+
+void LevelManager::HoldNextStep() {
+    holdNextOffer_ = true;
+}
+
+void LevelManager::OfferHeldStep() {
+    holdNextOffer_ = false;
+    const HeldOffer offer = std::exchange(held_, HeldOffer{});
+    // Only the step still waiting is offered: the level may have moved past it meanwhile.
+    if (offer.to < 0 || offer.to != toolsDone) return;
+    SlideInHolder(offer.to, 0);
+    if (offer.showEngine && AllTools[offer.to].isEngineStep) FadeThrough(true, false);
 }
 
 void LevelManager::ShowCaption(int index) {
@@ -239,12 +267,11 @@ void LevelManager::ToolDone() {
 void LevelManager::StepAdvance() {
     if (currentTool >= 0 && currentTool < StepCount()) SetActive(AllTools[currentTool].Tool, false);
     if (toolsDone >= StepCount()) {
-        HandOverHolder(StepCount() - 1, StepCount());
+        HandOverHolder(StepCount() - 1, StepCount(), false);
         StartCoroutine(CompletionSequence());
         return;
     }
-    HandOverHolder(toolsDone - 1, toolsDone);
-    if (AllTools[toolsDone].isEngineStep) FadeThrough(true, false);
+    HandOverHolder(toolsDone - 1, toolsDone, true);
 }
 
 // What every finished step gets at once: its tool sound cut, the progress bar gone, a burst
@@ -305,7 +332,7 @@ void LevelManager::GoForward() {
     HideCaption(toolsDone - 1);
     // Next (and Skip) go before the next step is offered, so a Skip that step shows stays.
     HideNextBtn();
-    HandOverHolder(toolsDone - 1, toolsDone);
+    HandOverHolder(toolsDone - 1, toolsDone, false);
     if (toolsDone >= StepCount()) StartCoroutine(CompletionSequence());
     CelebrateStep();
 }
@@ -486,6 +513,8 @@ void LevelManager::reflect(TypeBuilder<LevelManager>& t) {
         .Method("HideNextBtn", &LevelManager::HideNextBtn)
         .Method("ShowSkipBtn", &LevelManager::ShowSkipBtn)
         .Method("HideSkipBtn", &LevelManager::HideSkipBtn)
+        .Method("HoldNextStep", &LevelManager::HoldNextStep)
+        .Method("OfferHeldStep", &LevelManager::OfferHeldStep)
         .Method("LevelComplete", &LevelManager::LevelComplete)
         .Method("SelectSticker", &LevelManager::SelectSticker)
         .Method("SelectColor", &LevelManager::SelectColor)

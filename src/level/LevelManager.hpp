@@ -19,6 +19,9 @@ struct AudioClip;
 class LevelManager : public Behaviour {
   public:
     static LevelManager* instance;
+    /// A drive (MoveCar) starts its sound at once and moves the car over the last 1.5 s.
+    static constexpr float kDriveDelay = 1.0f, kDriveTime = 1.5f;
+    static constexpr float kDriveSeconds = kDriveDelay + kDriveTime;
 
     GameObject* CAR = nullptr;
     bool rotateTyres = true;
@@ -80,6 +83,15 @@ class LevelManager : public Behaviour {
     void HideNextBtn();
     void ShowSkipBtn();
     void HideSkipBtn();
+    /// Keeps back the next step the level reaches: its tray, caption and OnOffered wait for
+    /// OfferHeldStep (a step worked in a view the car has yet to reach, say). The tray of the
+    /// step before still leaves on time.
+    void HoldNextStep();
+    /// Offers the step kept back by HoldNextStep now; called before that step is reached, it
+    /// lets the step be offered on time.
+    void OfferHeldStep();
+    /// True while a step is kept back, waiting for OfferHeldStep.
+    bool StepHeld() const { return held_.to >= 0; }
     void LevelComplete();
     // Decoration choices.
     void SelectSticker(int index);
@@ -109,7 +121,8 @@ class LevelManager : public Behaviour {
     void StepAdvance();
     void SlideInHolder(int index, float delay);
     bool HolderOnScreen(int index) const;
-    void HandOverHolder(int from, int to);
+    float LeaveHolder(int index);
+    void HandOverHolder(int from, int to, bool showEngine);
     void ShowCaption(int index);
     void HideCaption(int index);
     void MarkChoice(std::string_view method, int index);
@@ -120,6 +133,14 @@ class LevelManager : public Behaviour {
     void PopOut(Button& button);
     bool ShowChoice(SpriteRenderer* placeholder, const std::vector<const Sprite*>& sprites,
                     int index);
+
+    // The hold on the next offer (HoldNextStep) and the offer it keeps back.
+    struct HeldOffer {
+        int from = -1, to = -1;
+        bool showEngine = false;
+    };
+    bool holdNextOffer_ = false;
+    HeldOffer held_;
 };
 
 }  // namespace carspa

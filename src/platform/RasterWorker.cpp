@@ -3,26 +3,122 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <utility>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace carspa {
 
 namespace {
-// Each thread holds a raster and the rasteriser's scratch while it works: two side by side
-// halve a new scene's wait without doubling the memory a loading screen peaks at.
-constexpr int kMaxThreads = 2;
+// Each thread holds a raster (or a band of one) and the rasteriser's scratch while it works.
+constexpr int kMaxThreads = 4;
+// Bands shorter than this cost more in parsing the document again than they save.
+constexpr int kMinBandRows = 128;
+
+// Where an SVG document's root element puts its picture: the size it declares and the part of
+// its own coordinates (the view box) that fills it.
+struct SvgFrame {
+    float width = 0, height = 0;
+    float box[4]{};
+    size_t rootBegin = 0, rootEnd = 0;  // the root element's start tag, '<' to past '>'
+};
+
+bool ReadNumbers(const std::string& text, float* out, int count) {
+    const char* p = text.c_str();
+    for (int i = 0; i < count; ++i) {
+        while (*p == ' ' || *p == ',') ++p;
+        char* end = nullptr;
+        out[i] = std::strtof(p, &end);
+        if (end == p || !std::isfinite(out[i])) return false;
+        p = end;
+    }
+    if (std::strncmp(p, "px", 2) == 0) p += 2;
+    while (*p == ' ') ++p;
+    return *p == '\0';
+}
+
+// The frame of a root element that says nothing but its namespaces, size and view box (what our
+// art tools write); anything else on it could change the picture when the root is rewritten,
+// so such a document is rasterised whole.
+bool ReadSvgFrame(const std::vector<uint8_t>& bytes, SvgFrame& frame) {
+    const std::string_view doc(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const size_t begin = doc.find("<svg");
+    if (begin == std::string_view::npos) return false;
+    const size_t end = doc.find('>', begin);
+    if (end == std::string_view::npos || doc[end - 1] == '/') return false;
+    bool haveWidth = false, haveHeight = false, haveBox = false;
+    size_t at = begin + 4;
+    while (true) {
+        while (at < end && std::isspace(static_cast<unsigned char>(doc[at]))) ++at;
+        if (at >= end) break;
+        const size_t eq = doc.find('=', at);
+        if (eq == std::string_view::npos || eq > end || eq + 1 >= end || doc[eq + 1] != '"')
+            return false;
+        const size_t close = doc.find('"', eq + 2);
+        if (close == std::string_view::npos || close > end) return false;
+        const std::string_view name = doc.substr(at, eq - at);
+        const std::string value(doc.substr(eq + 2, close - eq - 2));
+        if (name == "width")
+            haveWidth = ReadNumbers(value, &frame.width, 1);
+        else if (name == "height")
+            haveHeight = ReadNumbers(value, &frame.height, 1);
+        else if (name == "viewBox")
+            haveBox = ReadNumbers(value, frame.box, 4);
+        else if (name != "xmlns" && name != "xmlns:xlink" && name != "version")
+            return false;
+        at = close + 1;
+    }
+    frame.rootBegin = begin;
+    frame.rootEnd = end + 1;
+    return haveWidth && haveHeight && haveBox && frame.width > 0 && frame.height > 0 &&
+           frame.box[2] > 0 && frame.box[3] > 0;
+}
+
+// The scale and surface size the rasteriser gives a document asked for at `size`: the largest
+// that fits, rounded up to whole pixels.
+float FitScale(const SvgFrame& f, SDL_Point size) {
+    return std::min(static_cast<float>(size.x) / f.width, static_cast<float>(size.y) / f.height);
+}
+SDL_Point FitSize(const SvgFrame& f, SDL_Point size) {
+    const float scale = FitScale(f, size);
+    return {static_cast<int>(std::ceil(f.width * scale)),
+            static_cast<int>(std::ceil(f.height * scale))};
+}
+
+// The document cut to the rows [row0, row1) of its raster at `scale`: the same picture, with a
+// root whose size and view box cover only those rows.
+std::string BandDocument(const std::vector<uint8_t>& bytes, const SvgFrame& f, float scale,
+                         int row0, int row1) {
+    const double unitsPerPixel = static_cast<double>(f.box[3]) / f.height / scale;
+    const double height = (row1 - row0) / static_cast<double>(scale);
+    char root[256];
+    std::snprintf(root, sizeof(root),
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.9g\" height=\"%.9g\" "
+                  "viewBox=\"%.9g %.9g %.9g %.9g\">",
+                  static_cast<double>(f.width), height, static_cast<double>(f.box[0]),
+                  f.box[1] + row0 * unitsPerPixel, static_cast<double>(f.box[2]),
+                  (row1 - row0) * unitsPerPixel);
+    const char* data = reinterpret_cast<const char*>(bytes.data());
+    std::string out(data, f.rootBegin);
+    out += root;
+    out.append(data + f.rootEnd, bytes.size() - f.rootEnd);
+    return out;
+}
+
+SDL_Surface* Rasterise(const void* data, size_t size, SDL_Point at) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, at.x, at.y) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surface;
+}
+
 }  // namespace
 
-bool SurfaceIsOpaque(const SDL_Surface& s) {
-    if (s.format->BytesPerPixel != 4 || s.format->Amask == 0) return !s.format->Amask;
-    const Uint32 amask = s.format->Amask;
-    for (int y = 0; y < s.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
-                                                          static_cast<ptrdiff_t>(y) * s.pitch);
-        for (int x = 0; x < s.w; ++x)
-            if ((row[x] & amask) != amask) return false;
-    }
-    return true;
+long long RasterWorker::Job::Pixels() const {
+    return banded ? static_cast<long long>(banded->surface->w) * (row1 - row0)
+                  : static_cast<long long>(size.x) * size.y;
 }
 
 RasterWorker::RasterWorker(int threads) {
@@ -42,56 +138,106 @@ RasterWorker::~RasterWorker() {
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
     for (Done& d : done_) SDL_FreeSurface(d.surface);
+    for (auto& b : banded_) SDL_FreeSurface(b->surface);  // bands dropped with the queue
 }
 
-const RasterWorker::Job* RasterWorker::Find(std::string_view path, SDL_Point size) const {
+bool RasterWorker::Has(std::string_view path, SDL_Point size) const {
     auto same = [&](const Job& j) {
         return j.path == path && j.size.x == size.x && j.size.y == size.y;
     };
-    for (const auto* jobs : {&queue_, &later_})
-        if (auto it = std::find_if(jobs->begin(), jobs->end(), same); it != jobs->end())
-            return &*it;
-    auto it = std::find_if(inHand_.begin(), inHand_.end(), same);
-    return it != inHand_.end() ? &*it : nullptr;
+    return std::any_of(inHand_.begin(), inHand_.end(), same) ||
+           std::any_of(queue_.begin(), queue_.end(), same) ||
+           std::any_of(later_.begin(), later_.end(), same);
 }
 
-RasterWorker::Job* RasterWorker::Find(std::string_view path, SDL_Point size) {
-    return const_cast<Job*>(std::as_const(*this).Find(path, size));
+bool RasterWorker::Owes(uint64_t ticket) const {
+    auto owed = [&](const Job& j) { return !j.path.empty() && j.ticket <= ticket; };
+    return std::any_of(queue_.begin(), queue_.end(), owed) ||
+           std::any_of(later_.begin(), later_.end(), owed) ||
+           std::any_of(inHand_.begin(), inHand_.end(), owed);
+}
+
+void RasterWorker::Enqueue(Job job) {
+    // Largest first: the long jobs start at once and the short ones fill in around them.
+    std::deque<Job>& jobs = job.later ? later_ : queue_;
+    const long long pixels = job.Pixels();
+    auto at =
+        std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.Pixels() < pixels; });
+    jobs.insert(at, std::move(job));
+}
+
+bool RasterWorker::QueueBands(const std::string& path, const std::vector<uint8_t>& bytes,
+                              SDL_Point size, bool bucket, uint64_t ticket) {
+    if (threads_.size() < 2 || static_cast<long long>(size.x) * size.y < kBandPixels) return false;
+    SvgFrame frame;
+    if (!ReadSvgFrame(bytes, frame)) return false;
+    const SDL_Point whole = FitSize(frame, size);
+    const int bands = std::min(static_cast<int>(threads_.size()), whole.y / kMinBandRows);
+    if (bands < 2 || whole.x <= 0) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, whole.x, whole.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    auto b = std::make_unique<Banded>();
+    b->surface = surface;
+    b->bandsLeft = bands;
+    for (int i = 0; i < bands; ++i) {
+        Job job{path, &bytes, size, bucket, ticket, false, b.get()};
+        job.row0 = whole.y * i / bands;
+        job.row1 = whole.y * (i + 1) / bands;
+        Enqueue(std::move(job));
+    }
+    banded_.push_back(std::move(b));
+    return true;
 }
 
 bool RasterWorker::Queue(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
                          bool bucket, bool later, uint64_t ticket) {
     {
         std::lock_guard lock(mutex_);
+        auto same = [&](const auto& j) {
+            return j.path == path && j.size.x == size.x && j.size.y == size.y;
+        };
         for (Done& d : done_)
-            if (d.path == path && d.size.x == size.x && d.size.y == size.y) {
+            if (same(d)) {
                 d.ticket = std::min(d.ticket, ticket);
                 d.later = d.later && later;
                 return false;
             }
-        if (Job* job = Find(path, size)) {
-            job->ticket = std::min(job->ticket, ticket);
-            if (later) return false;
-            job->later = false;
-            // Art made ready ahead is wanted now: it goes to the front of the line.
-            for (auto it = later_.begin(); it != later_.end(); ++it)
-                if (&*it == job) {
-                    queue_.push_front(std::move(*it));
-                    later_.erase(it);
-                    break;
+        if (Has(path, size)) {
+            // Every band of it: they are done as one.
+            for (auto* jobs : {&queue_, &later_})
+                for (Job& j : *jobs)
+                    if (same(j)) j.ticket = std::min(j.ticket, ticket);
+            for (Job& j : inHand_)
+                if (same(j)) {
+                    j.ticket = std::min(j.ticket, ticket);
+                    j.later = j.later && later;
                 }
+            if (later) return false;
+            // Art made ready ahead is wanted now: it goes to the front of the line.
+            for (auto it = later_.begin(); it != later_.end();) {
+                if (!same(*it)) {
+                    ++it;
+                    continue;
+                }
+                Job job = std::move(*it);
+                it = later_.erase(it);
+                job.later = false;
+                queue_.push_front(std::move(job));
+            }
             return false;
         }
-        (later ? later_ : queue_).push_back({path, &bytes, size, bucket, ticket, later});
+        // Art made ready ahead is made whole, on the one thread it may take.
+        if (later || !QueueBands(path, bytes, size, bucket, ticket))
+            Enqueue({path, &bytes, size, bucket, ticket, later});
     }
-    wake_.notify_one();
+    wake_.notify_all();
     return true;
 }
 
 bool RasterWorker::Pending(std::string_view path, SDL_Point size) const {
     std::lock_guard lock(mutex_);
-    return Find(path, size) != nullptr ||
-           std::any_of(done_.begin(), done_.end(), [&](const Done& d) {
+    return Has(path, size) || std::any_of(done_.begin(), done_.end(), [&](const Done& d) {
                return d.path == path && d.size.x == size.x && d.size.y == size.y;
            });
 }
@@ -107,13 +253,6 @@ void RasterWorker::WaitIdle() {
     progress_.wait(lock, [&] { return queue_.empty() && later_.empty() && busy_ == 0; });
 }
 
-bool RasterWorker::Owes(uint64_t ticket) const {
-    auto owed = [&](const Job& j) { return !j.path.empty() && j.ticket <= ticket; };
-    return std::any_of(queue_.begin(), queue_.end(), owed) ||
-           std::any_of(later_.begin(), later_.end(), owed) ||
-           std::any_of(inHand_.begin(), inHand_.end(), owed);
-}
-
 void RasterWorker::WaitFor(uint64_t ticket) {
     std::unique_lock lock(mutex_);
     progress_.wait(lock, [&] { return !Owes(ticket); });
@@ -124,39 +263,78 @@ bool RasterWorker::Idle() const {
     return queue_.empty() && later_.empty() && busy_ == 0;
 }
 
+bool RasterWorker::MakeBand(const Job& job) {
+    SvgFrame frame;
+    if (!ReadSvgFrame(*job.bytes, frame)) return false;
+    SDL_Surface* whole = job.banded->surface;
+    const std::string doc =
+        BandDocument(*job.bytes, frame, FitScale(frame, job.size), job.row0, job.row1);
+    SDL_Surface* band = Rasterise(doc.data(), doc.size(), {whole->w, job.row1 - job.row0});
+    if (band && band->format->format != whole->format->format) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(band, whole->format->format, 0);
+        SDL_FreeSurface(band);
+        band = converted;
+    }
+    if (!band) return false;
+    // Each band owns its rows of the whole surface, so the threads never write the same bytes.
+    const int rows = std::min(band->h, job.row1 - job.row0);
+    const size_t rowBytes = static_cast<size_t>(std::min(band->w, whole->w)) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(
+            static_cast<Uint8*>(whole->pixels) +
+                static_cast<ptrdiff_t>(job.row0 + y) * whole->pitch,
+            static_cast<const Uint8*>(band->pixels) + static_cast<ptrdiff_t>(y) * band->pitch,
+            rowBytes);
+    SDL_FreeSurface(band);
+    return true;
+}
+
+void RasterWorker::Finish(const Job& job, SDL_Surface* whole, bool bandOk) {
+    if (!job.banded) {
+        done_.push_back({job.path, job.size, whole, job.bucket, job.ticket, job.later});
+        return;
+    }
+    Banded* b = job.banded;
+    b->failed = b->failed || !bandOk;
+    if (--b->bandsLeft > 0) return;
+    SDL_Surface* surface = b->surface;
+    if (b->failed) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    done_.push_back({job.path, job.size, surface, job.bucket, job.ticket, false});
+    std::erase_if(banded_, [&](const auto& p) { return p.get() == b; });
+}
+
 void RasterWorker::Run(size_t slot) {
     std::unique_lock lock(mutex_);
+    auto laterFree = [&] { return inHand_.size() < 2 || laterInHand_ == 0; };
     for (;;) {
-        auto laterFree = [&] { return inHand_.size() < 2 || laterInHand_ == 0; };
         wake_.wait(lock,
                    [&] { return stop_ || !queue_.empty() || (!later_.empty() && laterFree()); });
         if (stop_) return;
-        std::deque<Job>& from = queue_.empty() ? later_ : queue_;
+        const bool later = queue_.empty();
+        std::deque<Job>& from = later ? later_ : queue_;
         inHand_[slot] = std::move(from.front());
         from.pop_front();
-        const bool later = &from == &later_;
-        laterInHand_ += later;
         ++busy_;
+        laterInHand_ += later;
         const Job job = inHand_[slot];
         lock.unlock();
-        SDL_RWops* rw = SDL_RWFromConstMem(job.bytes->data(), static_cast<int>(job.bytes->size()));
-        SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, job.size.x, job.size.y) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(surface);
-            surface = argb;
-        }
-        const bool opaque = surface && SurfaceIsOpaque(*surface);
+        SDL_Surface* whole = nullptr;
+        bool bandOk = false;
+        if (job.banded)
+            bandOk = MakeBand(job);
+        else
+            whole = Rasterise(job.bytes->data(), job.bytes->size(), job.size);
         lock.lock();
-        laterInHand_ -= later;
-        // The ticket as it is now: a request may have moved it up meanwhile.
-        done_.push_back({job.path, job.size, surface, job.bucket, inHand_[slot].ticket,
-                         inHand_[slot].later, opaque});
+        // As the job stands now: a request may have moved its ticket up meanwhile.
+        Finish(inHand_[slot], whole, bandOk);
         inHand_[slot] = {};
         --busy_;
+        laterInHand_ -= later;
         progress_.notify_all();
-        if (later) wake_.notify_one();  // another thread may take art made ahead now
+        if (later) wake_.notify_all();  // another thread may take art made ahead now
     }
 }
 

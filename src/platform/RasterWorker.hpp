@@ -1,19 +1,20 @@
 #pragma once
 // Rasterises SVG sources on background threads, so a window never waits on a big raster: the
 // texture cache queues a (file, size) it lacks, draws what it has meanwhile, and uploads each
-// finished surface on the main thread at the end of a frame. Two threads share the queue, so
-// the rasters a new scene needs are made side by side while its loading screen shows.
-// Art made ready ahead of being shown waits behind everything else, and takes one thread at
-// most, so what a frame asks for never waits long behind it. Surfaces come out ARGB8888 (what
-// the textures are), converted on the thread that made them. Each job carries a ticket
-// (the texture cache's frame it is due by), so a headless run can wait for exactly the jobs
-// due and take them in at the same frame every run.
+// finished surface on the main thread at the end of a frame. Up to four threads share the
+// queue, largest raster first, and a big raster (a backdrop) is cut into bands of rows made
+// side by side, so a new scene's loading hold lasts about as long as its share of the cores
+// rather than as long as its biggest raster. Art made ready ahead of being shown waits behind
+// everything else, whole and on one thread at most, so what a frame asks for never waits long
+// behind it. Each job carries a ticket (the texture cache's frame it is due by), so a headless
+// run can wait for exactly the jobs due and take them in at the same frame every run.
 // Surfaces only: textures belong to the renderer's thread.
 #include <SDL.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace carspa {
-
-/// Every pixel of a 32-bit surface with 8-bit alpha is opaque.
-bool SurfaceIsOpaque(const SDL_Surface& s);
 
 class RasterWorker {
   public:
@@ -33,21 +31,20 @@ class RasterWorker {
         SDL_Surface* surface = nullptr;  ///< owned by the taker; null when rasterising failed
         bool bucket = false;
         uint64_t ticket = 0;
-        bool later = false;   ///< made ready ahead, and not asked for since
-        bool opaque = false;  ///< no transparent pixel
+        bool later = false;  ///< made ready ahead, and not asked for since
     };
 
-    /// `threads` 0: one per spare core, at most two.
+    /// `threads` 0: one per spare core, at most four.
     explicit RasterWorker(int threads = 0);
     /// Finishes the jobs in hand, drops the rest and frees what was not taken.
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
 
-    /// Queues `bytes` (which must stay alive and unchanged) at `size` for `path`; false when
-    /// that size of that file is queued, in hand or done already (its ticket is then lowered
-    /// to `ticket`, and a job waiting `later` is moved up unless this one is `later` too).
-    /// `later`: only once nothing else waits.
+    /// Queues `bytes` (which must stay alive and unchanged) at `size` for `path`; bigger rasters
+    /// go ahead of smaller ones. False when that size of that file is queued, in hand or done
+    /// already: its ticket is then lowered to `ticket`, and a job waiting `later` is moved up
+    /// unless this one is `later` too. `later`: only once nothing else waits.
     bool Queue(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
                bool bucket, bool later = false, uint64_t ticket = 0);
     /// True while `path` at `size` is queued, being rasterised, or done and not taken.
@@ -61,7 +58,16 @@ class RasterWorker {
     /// True when nothing is queued or in hand.
     bool Idle() const;
 
+    /// Rasters of at least this many pixels are made in bands when there are threads to share.
+    static constexpr int kBandPixels = 512 * 1024;
+
   private:
+    // A raster being made in bands: the whole surface, and the bands still to come.
+    struct Banded {
+        SDL_Surface* surface = nullptr;
+        int bandsLeft = 0;
+        bool failed = false;
+    };
     struct Job {
         std::string path;
         const std::vector<uint8_t>* bytes = nullptr;
@@ -69,20 +75,31 @@ class RasterWorker {
         bool bucket = false;
         uint64_t ticket = 0;
         bool later = false;
+        Banded* banded = nullptr;  // null: the whole raster
+        int row0 = 0, row1 = 0;    // the band's rows of banded->surface
+        long long Pixels() const;
     };
     void Run(size_t slot);
-    // Under mutex_: the job for `path` at `size`, queued or in hand, or null.
-    Job* Find(std::string_view path, SDL_Point size);
-    const Job* Find(std::string_view path, SDL_Point size) const;
-    bool Owes(uint64_t ticket) const;
+    bool Has(std::string_view path, SDL_Point size) const;  // under mutex_
+    bool Owes(uint64_t ticket) const;                       // under mutex_
+    void Enqueue(Job job);                                  // under mutex_
+    /// Queues `size` of an SVG in bands; false when it is not cut (too small, one thread, or a
+    /// document whose frame cannot be read).
+    bool QueueBands(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
+                    bool bucket, uint64_t ticket);  // under mutex_
+    /// Rasterises a band into its rows; false when it failed.
+    static bool MakeBand(const Job& job);
+    /// A finished job (a whole raster, or a band) is in: hands the raster out when it is whole.
+    void Finish(const Job& job, SDL_Surface* whole, bool bandOk);  // under mutex_
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, progress_;  // progress_: a job finished
     std::deque<Job> queue_, later_;
     std::vector<Done> done_;
     std::vector<Job> inHand_;  // one slot a thread; an empty path is a free thread
+    std::vector<std::unique_ptr<Banded>> banded_;
     int busy_ = 0;
-    int laterInHand_ = 0;  // threads on art made ready ahead: one at most, while two or more
+    int laterInHand_ = 0;  // threads on art made ready ahead: one at most while there are two
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };

@@ -22,6 +22,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentRoot, SDL_Su
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
                 std::strcmp(info.name, "software") == 0;
+    // A radial fill cut to a trimmed raster: six triangles of up to seven corners.
+    vertices_.reserve(48);
+    indices_.reserve(96);
 }
 
 Vec2 SdlRenderer::ScreenSize() const {
@@ -109,42 +112,194 @@ bool SdlRenderer::OffScreen(const DrawQuad& q) const {
            y0 >= static_cast<float>(output_.y);
 }
 
-// SDL's software renderer turns a copy by scaling the texture into a scratch surface and
-// rotating that into another on every call (tens of ms for a big prize wheel), and its
-// textured triangles go wrong on big textures (an 840 px wheel came out as a striped square).
-// There we draw turned art ourselves, straight into the frame. False: not possible here.
-bool SdlRenderer::DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Point size,
-                             std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend) {
-    if (!software_ || !textures_.Readable()) return false;
+SDL_Surface* SdlRenderer::FrameSurface() const {
+    if (!software_ || !textures_.Readable()) return nullptr;
     SDL_Surface* target = offscreen_;
     if (!target)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
             target = SDL_GetWindowSurface(window);
     if (!target || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xFF0000u ||
         target->format->Gmask != 0xFF00u || target->format->Bmask != 0xFFu || SDL_MUSTLOCK(target))
-        return false;
+        return nullptr;
+    return target;
+}
+
+// SDL's software renderer turns a copy by scaling the texture into a scratch surface and
+// rotating that into another on every call (tens of ms for a big prize wheel), and its
+// textured triangles go wrong on big textures (an 840 px wheel came out as a striped square).
+// There we draw turned art ourselves, straight into the frame. False: not possible here.
+bool SdlRenderer::DrawTurned(const DrawQuad& quad, const TextureCache::Drawable& art,
+                             std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend) {
+    SDL_Surface* target = FrameSurface();
+    if (!target) return false;
     // What SDL has queued so far must land first.
     SDL_RenderFlush(renderer_);
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    const PixelImage source{static_cast<uint32_t*>(pixels), size.x, size.y, pitch / 4};
+    if (SDL_LockTexture(art.texture, nullptr, &pixels, &pitch) != 0) return false;
+    const PixelImage source{static_cast<uint32_t*>(pixels), art.trim.w, art.trim.h, pitch / 4};
+    // Art rasters never change once made: measured once, where they are clear or solid.
+    if (art.blocks && !art.blocks->Fits(source)) *art.blocks = TexelBlocks(source);
     const PixelImage frame{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                            target->pitch / 4};
-    // Where the texture's top-left corner lands and which way its edges run, flips included.
+    // Where the texture's top-left corner lands and which way its edges run, flips included;
+    // the texture is the part `trim` of the full raster the quad shows.
     const Vec2 e1 = quad.corners[1] - quad.corners[0], e2 = quad.corners[3] - quad.corners[0];
+    const float w = static_cast<float>(art.size.x), h = static_cast<float>(art.size.y);
+    const Vec2 xEdge = quad.flipX ? e1 * -1.0f : e1, yEdge = quad.flipY ? e2 * -1.0f : e2;
+    const Vec2 origin = quad.corners[0] + (quad.flipX ? e1 : Vec2{}) + (quad.flipY ? e2 : Vec2{});
     TurnedDraw draw;
-    draw.origin = quad.corners[0] + (quad.flipX ? e1 : Vec2{}) + (quad.flipY ? e2 : Vec2{});
-    draw.xEdge = quad.flipX ? e1 * -1.0f : e1;
-    draw.yEdge = quad.flipY ? e2 * -1.0f : e2;
-    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-    draw.srcX0 = part[0] * w, draw.srcY0 = part[1] * h;
-    draw.srcX1 = part[2] * w, draw.srcY1 = part[3] * h;
+    draw.origin = origin + xEdge * (static_cast<float>(art.trim.x) / w) +
+                  yEdge * (static_cast<float>(art.trim.y) / h);
+    draw.xEdge = xEdge * (static_cast<float>(art.trim.w) / w);
+    draw.yEdge = yEdge * (static_cast<float>(art.trim.h) / h);
+    const float tx = static_cast<float>(art.trim.x), ty = static_cast<float>(art.trim.y);
+    const float tw = static_cast<float>(art.trim.w), th = static_cast<float>(art.trim.h);
+    draw.srcX0 = std::clamp(part[0] * w - tx, 0.0f, tw);
+    draw.srcY0 = std::clamp(part[1] * h - ty, 0.0f, th);
+    draw.srcX1 = std::clamp(part[2] * w - tx, 0.0f, tw);
+    draw.srcY1 = std::clamp(part[3] * h - ty, 0.0f, th);
     draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
     draw.blend = blend != SDL_BLENDMODE_NONE;
-    BlitTurned(source, frame, draw);
-    SDL_UnlockTexture(texture);
+    if (draw.srcX0 < draw.srcX1 && draw.srcY0 < draw.srcY1)
+        BlitTurned(source, frame, draw, art.blocks);
+    SDL_UnlockTexture(art.texture);
     return true;
+}
+
+// SDL's software renderer blends every pixel of a copy's rectangle, clear ones included, and
+// stretches through scratch surfaces it allocates on every call; SpanBlit draws the same
+// pixels at the cost of those the art shows.
+bool SdlRenderer::DrawUpright(const TextureCache::Drawable& art, SDL_Rect src, SDL_FRect dst,
+                              bool flipX, bool flipY, SDL_Color color, SDL_BlendMode blend,
+                              const RowMask* mask) {
+    SDL_Surface* target = sdlCopies_ ? nullptr : FrameSurface();
+    if (!target) return false;
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(art.texture, nullptr, &pixels, &pitch) != 0) return false;
+    const TrimmedImage source{{static_cast<uint32_t*>(pixels), art.trim.w, art.trim.h, pitch / 4},
+                              art.trim.x,
+                              art.trim.y,
+                              art.runs};
+    const PixelImage frame{static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                           target->pitch / 4};
+    UprightDraw draw;
+    draw.srcX = src.x, draw.srcY = src.y, draw.srcW = src.w, draw.srcH = src.h;
+    // Whole pixels as SDL's software renderer takes them (truncated).
+    draw.dstX = static_cast<int>(dst.x), draw.dstY = static_cast<int>(dst.y);
+    draw.dstW = static_cast<int>(dst.w), draw.dstH = static_cast<int>(dst.h);
+    draw.flipX = flipX, draw.flipY = flipY;
+    draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
+    draw.blend = blend != SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(art.texture, &scale);
+    draw.nearest = scale == SDL_ScaleModeNearest;
+    draw.mask = mask;
+    blitter_.Copy(source, frame, draw);
+    SDL_UnlockTexture(art.texture);
+    return true;
+}
+
+void SdlRenderer::CopyTrimmed(const TextureCache::Drawable& art, SDL_Rect src, SDL_FRect dst,
+                              double angle, int flip) {
+    const SDL_Rect& t = art.trim;
+    const int x0 = std::max(src.x, t.x), x1 = std::min(src.x + src.w, t.x + t.w);
+    const int y0 = std::max(src.y, t.y), y1 = std::min(src.y + src.h, t.y + t.h);
+    if (x0 >= x1 || y0 >= y1) return;  // the drawn part is all clear
+    const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
+    const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    // Mirrored, the kept columns land from the other side of the rectangle.
+    const SDL_FRect part{dst.x + static_cast<float>(flipX ? src.x + src.w - x1 : x0 - src.x) * sx,
+                         dst.y + static_cast<float>(flipY ? src.y + src.h - y1 : y0 - src.y) * sy,
+                         static_cast<float>(x1 - x0) * sx, static_cast<float>(y1 - y0) * sy};
+    const SDL_Rect kept{x0 - t.x, y0 - t.y, x1 - x0, y1 - y0};
+    if (angle == 0 && flip == 0) {
+        SDL_RenderCopyF(renderer_, art.texture, &kept, &part);
+        return;
+    }
+    // Turned about the whole rectangle's centre, not the kept part's.
+    const SDL_FPoint centre{dst.x + dst.w / 2 - part.x, dst.y + dst.h / 2 - part.y};
+    SDL_RenderCopyExF(renderer_, art.texture, &kept, &part, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+namespace {
+// Cuts the polygon `in` to the side of an axis-aligned line where `inside` holds, keeping
+// positions and texture coordinates in step (they are affine across a triangle).
+template <typename Inside, typename Cross>
+int ClipPolygon(const MeshVertex* in, int count, MeshVertex* out, Inside inside, Cross cross) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const MeshVertex& a = in[i];
+        const MeshVertex& b = in[(i + 1) % count];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out[n++] = a;
+        if (ia != ib) {
+            const float f = cross(a, b);
+            out[n++] = {a.position + (b.position - a.position) * f, a.uv + (b.uv - a.uv) * f};
+        }
+    }
+    return n;
+}
+}  // namespace
+
+void SdlRenderer::DrawTrimmedGeometry(const TextureCache::Drawable& art, SDL_Color color) {
+    const float w = static_cast<float>(art.size.x), h = static_cast<float>(art.size.y);
+    const float u0 = static_cast<float>(art.trim.x) / w,
+                u1 = static_cast<float>(art.trim.x + art.trim.w) / w;
+    const float v0 = static_cast<float>(art.trim.y) / h,
+                v1 = static_cast<float>(art.trim.y + art.trim.h) / h;
+    vertices_.clear();
+    indices_.clear();
+    if (art.trim.x == 0 && art.trim.y == 0 && art.trim.w == art.size.x &&
+        art.trim.h == art.size.y) {
+        for (int i = 0; i < mesh_.vertexCount; ++i) {
+            const MeshVertex& m = mesh_.vertices[static_cast<size_t>(i)];
+            vertices_.push_back({{m.position.x, m.position.y}, color, {m.uv.x, m.uv.y}});
+        }
+        SDL_RenderGeometry(renderer_, art.texture, vertices_.data(), mesh_.vertexCount,
+                           mesh_.indices.data(), mesh_.indexCount);
+        return;
+    }
+    for (int t = 0; t + 2 < mesh_.indexCount; t += 3) {
+        // A triangle cut by the four sides of the kept part: at most seven corners.
+        std::array<MeshVertex, 8> a{}, b{};
+        for (int k = 0; k < 3; ++k)
+            a[static_cast<size_t>(k)] =
+                mesh_.vertices[static_cast<size_t>(mesh_.indices[static_cast<size_t>(t + k)])];
+        auto along = [](float p, float q, float at) { return (at - p) / (q - p); };
+        int n = ClipPolygon(
+            a.data(), 3, b.data(), [&](const MeshVertex& m) { return m.uv.x >= u0; },
+            [&](const MeshVertex& p, const MeshVertex& q) { return along(p.uv.x, q.uv.x, u0); });
+        n = ClipPolygon(
+            b.data(), n, a.data(), [&](const MeshVertex& m) { return m.uv.x <= u1; },
+            [&](const MeshVertex& p, const MeshVertex& q) { return along(p.uv.x, q.uv.x, u1); });
+        n = ClipPolygon(
+            a.data(), n, b.data(), [&](const MeshVertex& m) { return m.uv.y >= v0; },
+            [&](const MeshVertex& p, const MeshVertex& q) { return along(p.uv.y, q.uv.y, v0); });
+        n = ClipPolygon(
+            b.data(), n, a.data(), [&](const MeshVertex& m) { return m.uv.y <= v1; },
+            [&](const MeshVertex& p, const MeshVertex& q) { return along(p.uv.y, q.uv.y, v1); });
+        if (n < 3) continue;
+        const int first = static_cast<int>(vertices_.size());
+        for (int k = 0; k < n; ++k) {
+            const MeshVertex& m = a[static_cast<size_t>(k)];
+            const float u = std::clamp(
+                (m.uv.x * w - static_cast<float>(art.trim.x)) / static_cast<float>(art.trim.w),
+                0.0f, 1.0f);
+            const float v = std::clamp(
+                (m.uv.y * h - static_cast<float>(art.trim.y)) / static_cast<float>(art.trim.h),
+                0.0f, 1.0f);
+            vertices_.push_back({{m.position.x, m.position.y}, color, {u, v}});
+        }
+        for (int k = 1; k + 1 < n; ++k)
+            indices_.insert(indices_.end(), {first, first + k, first + k + 1});
+    }
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, art.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
 }
 
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
@@ -175,11 +330,15 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
         color.a == 255 && (!texture || art.opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     RectDraw rect;
     const bool radial = quad.filled && amount < 1 && quad.fillMethod == FillMethod::Radial360;
-    const bool copy = !radial && AsRectangle(quad, rect);
+    // On the software renderer an upright radial fill is the whole copy drawn only where the
+    // sweep covers: SDL's textured triangles shift the art by a texel or two at their seams.
+    const bool copy =
+        AsRectangle(quad, rect) &&
+        (!radial || (texture && std::fabs(rect.angle) < 1e-3f && !sdlCopies_ && FrameSurface()));
     if (copy) {
         // The filled part in quad-local coordinates (u right, v down).
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-        if (amount < 1) {
+        if (amount < 1 && !radial) {
             if (quad.fillMethod == FillMethod::Horizontal)
                 (quad.fillOrigin == 1 ? u0 : u1) = quad.fillOrigin == 1 ? 1 - amount : amount;
             else
@@ -195,6 +354,20 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                 const bool sideways = std::fabs(std::remainder(rect.angle, 180.0f)) > 1;
                 const SDL_FRect box =
                     sideways ? SDL_FRect{centre.x - dh / 2, centre.y - dw / 2, dh, dw} : dst;
+                SDL_Surface* frame =
+                    blend == SDL_BLENDMODE_BLEND && !sdlCopies_ ? FrameSurface() : nullptr;
+                if (frame) {
+                    // A dimming layer: SDL's blended fill costs a division per channel and
+                    // pixel; ours gives the same pixels. Whole pixels as SDL takes them.
+                    SDL_RenderFlush(renderer_);
+                    const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+                    SpanBlitter::Fill({static_cast<uint32_t*>(frame->pixels), frame->w, frame->h,
+                                       frame->pitch / 4},
+                                      x, y, x + std::max(static_cast<int>(box.w), 1),
+                                      y + std::max(static_cast<int>(box.h), 1), color.r, color.g,
+                                      color.b, color.a);
+                    return;
+                }
                 SDL_SetRenderDrawBlendMode(renderer_, blend);
                 SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
                 SDL_RenderFillRectF(renderer_, &box);
@@ -216,40 +389,51 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
             SDL_SetTextureBlendMode(texture, blend);
             const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
             const bool upright = std::fabs(rect.angle) < 1e-3f;
-            if (upright && flip == 0 && std::fabs(rect.width - static_cast<float>(tw)) <= 1 &&
-                std::fabs(rect.height - static_cast<float>(th)) <= 1) {
-                // Rasterised at the drawn size: place it on whole pixels and copy it 1:1, which
-                // the software renderer does as a plain blit instead of a stretch.
-                const SDL_FRect exact{std::round(centre.x - static_cast<float>(src.w) / 2),
-                                      std::round(centre.y - static_cast<float>(src.h) / 2),
-                                      static_cast<float>(src.w), static_cast<float>(src.h)};
-                SDL_RenderCopyF(renderer_, texture, &src, &exact);
-            } else if (upright)
-                flip == 0 ? SDL_RenderCopyF(renderer_, texture, &src, &dst)
-                          : SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                                              static_cast<SDL_RendererFlip>(flip));
-            else if (!DrawTurned(quad, texture, art.size, {su0, sv0, su1, sv1}, color, blend))
-                SDL_RenderCopyExF(renderer_, texture, &src, &dst, rect.angle, nullptr,
-                                  static_cast<SDL_RendererFlip>(flip));
+            if (upright) {
+                SDL_FRect to = dst;
+                if (flip == 0 && std::fabs(rect.width - static_cast<float>(tw)) <= 1 &&
+                    std::fabs(rect.height - static_cast<float>(th)) <= 1)
+                    // Rasterised at the drawn size: place it on whole pixels and copy it 1:1
+                    // instead of stretching it.
+                    to = {std::round(centre.x - static_cast<float>(src.w) / 2),
+                          std::round(centre.y - static_cast<float>(src.h) / 2),
+                          static_cast<float>(src.w), static_cast<float>(src.h)};
+                const RowMask* mask = nullptr;
+                if (radial) {
+                    mesh_.Build(quad);
+                    std::array<Vec2, 8> points{};
+                    for (int i = 0; i < mesh_.vertexCount; ++i)
+                        points[static_cast<size_t>(i)] =
+                            mesh_.vertices[static_cast<size_t>(i)].position;
+                    sweep_.Cover(points.data(), mesh_.indices.data(), mesh_.indexCount, output_.y);
+                    mask = &sweep_;
+                }
+                if (!DrawUpright(art, src, to, flipX, flipY, color, blend, mask))
+                    CopyTrimmed(art, src, to, 0, flip);
+            } else if (!DrawTurned(quad, art, {su0, sv0, su1, sv1}, color, blend)) {
+                CopyTrimmed(art, src, dst, rect.angle, flip);
+            }
             return;
         }
     }
     mesh_.Build(quad);
     if (mesh_.indexCount == 0) return;
-    for (int i = 0; i < mesh_.vertexCount; ++i) {
-        const MeshVertex& m = mesh_.vertices[static_cast<size_t>(i)];
-        vertices_[static_cast<size_t>(i)] = {{m.position.x, m.position.y}, color, {m.uv.x, m.uv.y}};
-    }
     if (texture) {
         // Copies above may have left a colour mod on the shared texture; geometry carries its
         // own colour per vertex.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, blend);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        DrawTrimmedGeometry(art, color);
+        return;
     }
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), mesh_.vertexCount,
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    vertices_.clear();
+    for (int i = 0; i < mesh_.vertexCount; ++i) {
+        const MeshVertex& m = mesh_.vertices[static_cast<size_t>(i)];
+        vertices_.push_back({{m.position.x, m.position.y}, color, {m.uv.x, m.uv.y}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), mesh_.vertexCount,
                        mesh_.indices.data(), mesh_.indexCount);
 }
 

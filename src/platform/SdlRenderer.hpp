@@ -1,7 +1,8 @@
 #pragma once
-// Draws a DrawList with an SDL renderer: upright quads as copies and fills, turned ones as
-// turned copies (on the software renderer through TurnedBlit, straight into the frame),
-// radial fills as geometry (tint and alpha in the vertex colours), text through TextCache.
+// Draws a DrawList with an SDL renderer: upright quads as copies and fills (on the software
+// renderer through SpanBlit, straight into the frame), turned ones as turned copies (there
+// through TurnedBlit), radial fills as geometry (tint and alpha in the vertex colours), text
+// through TextCache.
 // Render() leaves the frame unpresented so it can be captured first.
 #include <SDL.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/QuadMesh.hpp"
+#include "platform/SpanBlit.hpp"
 #include "platform/TextCache.hpp"
 #include "platform/TextureCache.hpp"
 #include "render/DrawList.hpp"
@@ -30,6 +32,10 @@ class SdlRenderer final : public IRenderer {
     /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead).
     void PrepareAhead(const DrawList& list);
 
+    /// Upright copies and flat fills through SDL's own drawing even on its software renderer
+    /// (tests and benchmarks compare the two).
+    void UseSdlCopies(bool sdl) { sdlCopies_ = sdl; }
+
     TextureCache& Textures() { return textures_; }
     TextCache& Texts() { return texts_; }
 
@@ -41,17 +47,36 @@ class SdlRenderer final : public IRenderer {
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
     bool OffScreen(const DrawQuad& quad) const;
-    bool DrawTurned(const DrawQuad& quad, SDL_Texture* texture, SDL_Point size,
+    /// The frame's pixels when SDL's software renderer draws into a 32-bit XRGB surface we
+    /// can write straight into; null otherwise.
+    SDL_Surface* FrameSurface() const;
+    bool DrawTurned(const DrawQuad& quad, const TextureCache::Drawable& art,
                     std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend);
+    /// An upright copy of the full-raster part `src` onto `dst` through SpanBlit. False: not
+    /// possible here.
+    bool DrawUpright(const TextureCache::Drawable& art, SDL_Rect src, SDL_FRect dst, bool flipX,
+                     bool flipY, SDL_Color color, SDL_BlendMode blend,
+                     const RowMask* mask = nullptr);
+    /// SDL's copy of the full-raster part `src` onto `dst` (turned by `angle` about its centre),
+    /// narrowed to the part of the raster its texture keeps.
+    void CopyTrimmed(const TextureCache::Drawable& art, SDL_Rect src, SDL_FRect dst, double angle,
+                     int flip);
+    /// Textured geometry whose texture coordinates are the full raster's: the triangles are
+    /// cut to the part its texture keeps and their coordinates mapped onto it.
+    void DrawTrimmedGeometry(const TextureCache::Drawable& art, SDL_Color color);
 
     SDL_Renderer* renderer_;
     SDL_Surface* offscreen_ = nullptr;
     SDL_Point output_{};     // the frame's size in pixels
-    bool software_ = false;  // SDL's software renderer: turned sprites go through geometry
+    bool software_ = false;  // SDL's software renderer: we draw most quads ourselves
+    bool sdlCopies_ = false;
     TextureCache textures_;
     TextCache texts_;
     QuadMesh mesh_;
-    std::array<SDL_Vertex, 8> vertices_{};
+    SpanBlitter blitter_;
+    RowMask sweep_;  // a radial fill's pixels
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     struct Ahead {
         float pixels;
         const Sprite* sprite;

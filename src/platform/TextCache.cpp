@@ -35,20 +35,42 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string contentRoot)
 
 TextCache::~TextCache() {
     for (auto& [key, run] : runs_) Release(run);
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font.font);
 }
 
+namespace {
+size_t PixelBytes(SDL_Point size) {
+    return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+}
+}  // namespace
+
 void TextCache::Release(Run& run) {
-    if (run.fill) SDL_DestroyTexture(run.fill);
-    if (run.stroke) SDL_DestroyTexture(run.stroke);
+    if (run.fill) {
+        SDL_DestroyTexture(run.fill);
+        bytes_ -= std::min(bytes_, PixelBytes(run.fillSize));
+    }
+    if (run.stroke) {
+        SDL_DestroyTexture(run.stroke);
+        bytes_ -= std::min(bytes_, PixelBytes(run.strokeSize));
+    }
     run.fill = run.stroke = nullptr;
 }
 
 TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
     const int f = face == FontFace::Title ? 0 : 1;
-    const uint64_t key = (static_cast<uint64_t>(f) << 48) | (static_cast<uint64_t>(size) << 24) |
-                         static_cast<uint64_t>(outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const uint64_t key = (static_cast<uint64_t>(f) << 32) | static_cast<uint64_t>(outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        OpenFont& font = it->second;
+        if (font.size != size) {
+            if (TTF_SetFontSize(font.font, size) != 0) {
+                Log::Error(std::string("text: cannot size ") + FontFile(face) + " at " +
+                           std::to_string(size) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            font.size = size;
+        }
+        return font.font;
+    }
     if (fontFailed_[f]) return nullptr;
     if (fontBytes_[f].empty()) {
         const std::string path = contentRoot_ + "/" + FontFile(face);
@@ -71,7 +93,7 @@ TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_[key] = font;
+    fonts_[key] = {font, size};
     return font;
 }
 
@@ -155,6 +177,7 @@ bool TextCache::Render(Run& run) {
         size = {s->w, s->h};
         SDL_FreeSurface(s);
         if (!out) return false;
+        bytes_ += PixelBytes(size);
         SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
         return true;
     };

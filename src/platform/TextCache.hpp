@@ -30,6 +30,8 @@ class TextCache {
 
     static const char* FontFile(FontFace face);
     size_t CachedRuns() const { return runs_.size(); }
+    /// Texture bytes of the cached runs (4 a pixel, fill and outline).
+    size_t Bytes() const { return bytes_; }
     /// Runs rendered so far (cache misses).
     int Renders() const { return renders_; }
 
@@ -50,17 +52,24 @@ class TextCache {
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
     Run* Find(const DrawText& text, int size, int outline, int wrap);
     bool Render(Run& run);
-    static void Release(Run& run);
+    void Release(Run& run);
 
     SDL_Renderer* renderer_;
     std::string contentRoot_;
     std::vector<uint8_t> fontBytes_[2];
     bool fontFailed_[2] = {false, false};
-    // (face, size, outline) -> font; SDL_ttf fonts cache their own glyphs.
-    std::map<uint64_t, TTF_Font*> fonts_;
+    // (face, outline width) -> one font resized to each run's size as it is rendered: a font
+    // per size would be a FreeType face, a shaper and a glyph cache for every size a label
+    // passes through as it animates (a hundred of them, about 5 MB, by the end of a level).
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    std::map<uint64_t, OpenFont> fonts_;
     std::unordered_map<uint64_t, Run> runs_;
     uint64_t frame_ = 1;
     int renders_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace carspa

@@ -41,6 +41,12 @@ size_t Bytes(SDL_Point size) {
     return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
 }
 
+// What a raster's texture holds: the part of it that is not clear.
+template <class Raster>
+size_t KeptBytes(const Raster& r) {
+    return static_cast<size_t>(r.trim.w) * static_cast<size_t>(r.trim.h) * 4;
+}
+
 bool EndsWith(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i) {
@@ -100,9 +106,22 @@ TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bo
 
 namespace {
 
+// Every pixel of a 32-bit surface with 8-bit alpha is opaque.
+bool AllOpaque(const SDL_Surface& s) {
+    if (s.format->BytesPerPixel != 4 || s.format->Amask == 0) return !s.format->Amask;
+    const Uint32 amask = s.format->Amask;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
 // The one colour of an opaque surface whose pixels are all the same.
 bool OneColour(const SDL_Surface& s, SDL_Color& out) {
-    if (s.format->BytesPerPixel != 4 || s.w <= 0 || s.h <= 0 || !SurfaceIsOpaque(s)) return false;
+    if (s.format->BytesPerPixel != 4 || s.w <= 0 || s.h <= 0 || !AllOpaque(s)) return false;
     const Uint32 first = *static_cast<const Uint32*>(s.pixels);
     for (int y = 0; y < s.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
@@ -136,11 +155,45 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
     }
     Raster r;
     r.size = {surface->w, surface->h};
-    r.texture = Upload(surface);
+    const bool kept = Keep(surface, r);
     SDL_FreeSurface(surface);
-    if (!r.texture) return false;
-    entry.rasters.push_back(r);
+    if (!kept) return false;
+    entry.rasters.push_back(std::move(r));
     return true;
+}
+
+// Art is mostly clear around its shape (a car layer, a badge on a big canvas): the texture
+// keeps the rectangle that is not clear, plus one clear pixel each side so that a bilinear
+// sample at its edge reads what it read before, and the drawing maps the full raster onto it.
+// The rasteriser's 32-bit surfaces are measured where they are (only the alpha byte is read)
+// and their part goes straight into the texture; other formats are converted first.
+bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
+    const bool direct = surface->format->BytesPerPixel == 4 &&
+                        surface->format->Amask == 0xFF000000u && !SDL_MUSTLOCK(surface);
+    SDL_Surface* source =
+        direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!source) {
+        Log::Error(std::string("texture: cannot convert a raster: ") + SDL_GetError());
+        return false;
+    }
+    const PixelImage whole{static_cast<uint32_t*>(source->pixels), source->w, source->h,
+                           source->pitch / 4};
+    const ArtShape shape = MeasureShape(whole, 1);
+    r.full = {source->w, source->h};
+    r.opaque = shape.opaque;
+    // All clear: one clear pixel stands for it.
+    r.trim = keepWhole_    ? SDL_Rect{0, 0, source->w, source->h}
+             : shape.w > 0 ? SDL_Rect{shape.x, shape.y, shape.w, shape.h}
+                           : SDL_Rect{0, 0, 1, 1};
+    const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
+                          r.trim.w, r.trim.h, whole.pitch};
+    if (readable_) r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any order
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
+                                                           source->pitch, source->format->format);
+    r.texture = view ? Upload(view) : nullptr;
+    if (view) SDL_FreeSurface(view);
+    if (source != surface) SDL_FreeSurface(source);
+    return r.texture != nullptr;
 }
 
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
@@ -157,19 +210,31 @@ SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
 }
 
 // On the software renderer a texture is a surface in memory anyway; made streaming, locking it
-// gives its own pixels (no copy), which the turned-sprite drawing reads.
+// gives its own pixels (no copy), which the turned-sprite drawing reads. The rasteriser's
+// surfaces are ABGR: they are converted straight into the locked texture, so an upload holds
+// two copies of the art rather than three (a full-screen backdrop is 10 MB a copy).
 SDL_Texture* TextureCache::UploadReadable(SDL_Surface* surface) {
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
-    if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                               surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_UnlockTexture(texture);
     }
-    if (argb != surface) SDL_FreeSurface(argb);
+    if (!ok) {
+        // Formats the pixel converter does not take (a PNG with a palette) go through a surface.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        ok = argb && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) == 0;
+        SDL_FreeSurface(argb);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
     return texture;
 }
 
@@ -226,15 +291,14 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     Count(sprite.path, size);
     Raster r;
     r.size = size;  // keyed by the requested size; the rasteriser may round by a pixel
-    r.opaque = SurfaceIsOpaque(*surface);
-    r.texture = Upload(surface);
+    const bool kept = Keep(surface, r);
     SDL_FreeSurface(surface);
     const double ms = FrameNotes::NowMs() - begin;
     notes.rasterMs += ms;
     syncMs_ += ms;
-    if (!r.texture) return nullptr;
+    if (!kept) return nullptr;
     r.lastUsed = r.lastShown = frame_;
-    entry.rasters.push_back(r);
+    entry.rasters.push_back(std::move(r));
     return &entry.rasters.back();
 }
 
@@ -242,12 +306,18 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     r.lastUsed = frame_;
     if (shown_ && r.lastShown != frame_) {
         r.lastShown = frame_;
-        shownBytes_ += Bytes(r.size);
+        shownBytes_ += KeptBytes(r);
     }
     Drawable d;
     d.texture = r.texture;
-    SDL_QueryTexture(r.texture, nullptr, nullptr, &d.size.x, &d.size.y);
+    d.size = r.full;
+    d.trim = r.trim;
+    d.runs = r.runs.get();
     d.opaque = r.opaque;
+    if (readable_) {
+        if (!r.blocks) r.blocks = std::make_shared<TexelBlocks>();
+        d.blocks = r.blocks.get();
+    }
     return d;
 }
 
@@ -370,14 +440,13 @@ void TextureCache::TakeFinished(size_t maxBytes, uint64_t upTo) {
         Count(d.path, d.size);
         Raster r;
         r.size = d.size;
-        r.opaque = d.opaque;
         r.bucket = d.bucket;
-        r.texture = Upload(d.surface);
+        const bool kept = Keep(d.surface, r);
         SDL_FreeSurface(d.surface);
-        if (!r.texture) continue;
+        if (!kept) continue;
         r.lastUsed = frame_;
         if (!d.later) r.lastShown = frame_;
-        it->second.rasters.push_back(r);
+        it->second.rasters.push_back(std::move(r));
     }
     finished_.resize(kept);
 }
@@ -393,6 +462,19 @@ void TextureCache::Count(const std::string& path, SDL_Point size) {
     key += 'x';
     key += std::to_string(size.y);
     if (!made_.insert(key).second) ++remakes_;
+}
+
+size_t TextureCache::WaitingBytes() const {
+    size_t bytes = 0;
+    for (const RasterWorker::Done& d : finished_)
+        bytes += static_cast<size_t>(d.size.x) * static_cast<size_t>(d.size.y) * 4;
+    return bytes;
+}
+
+size_t TextureCache::SourceBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : files_) bytes += entry.bytes.capacity();
+    return bytes;
 }
 
 bool TextureCache::Waiting(std::string_view path, SDL_Point size) const {
@@ -504,14 +586,18 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
         Drawable d;
         d.texture = t;
         d.size = {w, h};
+        d.trim = {0, 0, w, h};
         return d;
     };
     PixelEntry& e = pixels_[&sprite];
     bool full = false;
     if (!e.texture || e.w != w || e.h != h || e.pixels != sprite.pixels) {
         Destroy(e.texture);
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w, h);
+        // Updated in place either way; a GPU renderer keeps a CPU copy of a streaming
+        // texture's pixels besides its own, and the sprite has them already.
+        e.texture = SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_ARGB8888,
+            readable_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!e.texture) {
             Log::Error(std::string("texture: cannot create pixel texture: ") + SDL_GetError());
             pixels_.erase(&sprite);
@@ -595,7 +681,7 @@ size_t TextureCache::StaleBytes() {
     staleBytes_ = 0;
     for (auto& [path, entry] : files_)
         for (const Raster& r : entry.rasters)
-            if (Tier(r) == 0) staleBytes_ += Bytes(r.size);
+            if (Tier(r) == 0) staleBytes_ += KeptBytes(r);
     return staleBytes_;
 }
 
@@ -608,7 +694,7 @@ void TextureCache::EvictToBudget() {
         for (Raster& r : entry.rasters)
             if (frame_ - r.lastShown >= kMinIdleToEvict)
                 victims_.push_back(
-                    {Tier(r), r.lastShown, r.lastUsed, Bytes(r.size), &path, r.size, r.texture});
+                    {Tier(r), r.lastShown, r.lastUsed, KeptBytes(r), &path, r.size, r.texture});
     for (auto& [sprite, entry] : pixels_)
         if (frame_ - entry.lastUsed >= kMinIdleToEvict)
             victims_.push_back({frame_ - entry.lastUsed < kAheadRankFrames ? 2 : 0,

@@ -7,8 +7,11 @@
 // while the sprite draws from what it has; only the first raster of a file drawn visibly is
 // waited for. Art not shown yet (closed panels) can be made ready ahead, at low priority and
 // within the byte budget. Art that is one flat colour (a dimming layer, a plain panel) has no
-// texture at all: it is drawn as a filled rectangle. Rasters with no transparent pixel are marked
-// opaque, so they can be copied without blending. PNG files load once at their own size.
+// texture at all: it is drawn as a filled rectangle. Rasters with no transparent pixel are
+// marked opaque, so they can be copied without blending. A texture keeps only the rectangle of
+// its raster that is not clear (most art is mostly clear), and on the software renderer the
+// runs of opaque and partly transparent pixels in each of its rows, measured once (see
+// SpanBlit). PNG files load once at their own size.
 // Runtime pixel sprites (screenshots, paint masks) live in streaming textures that re-upload
 // only the changed rectangle.
 //
@@ -26,6 +29,8 @@
 
 #include "core/Math.hpp"
 #include "platform/RasterWorker.hpp"
+#include "platform/SpanBlit.hpp"
+#include "platform/TurnedBlit.hpp"
 #include "render/Sprite.hpp"
 
 namespace carspa {
@@ -37,14 +42,21 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// What a sprite draws with: a texture of `size` pixels (`opaque` when every pixel is), or
+    /// What a sprite draws with: a raster of `size` pixels (`opaque` when every pixel is), or
     /// for flat-colour art no texture and its colour. False when there is nothing to draw.
+    /// The texture holds only the part `trim` of the raster (every pixel outside it is clear),
+    /// measured by `runs` on the software renderer (null elsewhere, and for pixel sprites).
     struct Drawable {
         SDL_Texture* texture = nullptr;
         SDL_Point size{};
+        SDL_Rect trim{};
+        const SpanRuns* runs = nullptr;
         bool opaque = false;
         bool flat = false;
         SDL_Color flatColor{};
+        /// Readable rasters of art files: where the raster is clear or solid, measured by its
+        /// first turned draw (null for runtime pixel sprites, whose pixels change).
+        TexelBlocks* blocks = nullptr;
         explicit operator bool() const { return texture || flat; }
     };
 
@@ -79,6 +91,8 @@ class TextureCache {
     void SetAsync(bool async);
     /// Finishes the background rasters and takes them in (tests).
     void WaitForRasters();
+    /// Rasters made from now on keep every pixel, clear or not (tests compare the two).
+    void KeepWholeRasters(bool whole) { keepWhole_ = whole; }
     /// The system is short of memory: drops every texture the last drawn frame did not use.
     void Trim();
 
@@ -100,6 +114,10 @@ class TextureCache {
     size_t PeakShownBytes() const { return peakShownBytes_; }
     /// Rasters made at a file and size made before in this run (dropped, then wanted again).
     int Remakes() const { return remakes_; }
+    /// Finished background rasters not yet uploaded (surfaces, 4 bytes a pixel).
+    size_t WaitingBytes() const;
+    /// SVG sources kept to rasterise further sizes.
+    size_t SourceBytes() const;
     /// Textures are streaming ARGB8888 whose pixels SDL_LockTexture hands out in place (the
     /// software renderer); see SdlRenderer's turned sprites.
     bool Readable() const { return readable_; }
@@ -112,12 +130,16 @@ class TextureCache {
 
   private:
     struct Raster {
-        SDL_Point size{};
+        SDL_Point size{};  // as asked for (the key)
+        SDL_Point full{};  // as made: the rasteriser may round by a pixel
+        SDL_Rect trim{};   // the part of it the texture keeps
+        std::shared_ptr<const SpanRuns> runs;
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;   // looked up
         uint64_t lastShown = 0;  // drawn visibly
         bool opaque = false;
         bool bucket = false;  // made while the size animated: dropped soon after it goes idle
+        std::shared_ptr<TexelBlocks> blocks;  // readable rasters, from their first draw
     };
     // A size the file was drawn at lately: since which frame, in a row, and when last.
     struct SeenSize {
@@ -181,6 +203,8 @@ class TextureCache {
     void TakeFinished(size_t maxBytes = SIZE_MAX, uint64_t upTo = UINT64_MAX);
     /// `path` at `size` is being rasterised or waits to be uploaded.
     bool Waiting(std::string_view path, SDL_Point size) const;
+    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured.
+    bool Keep(SDL_Surface* surface, Raster& r);
     SDL_Texture* Upload(SDL_Surface* surface);
     SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
@@ -189,6 +213,7 @@ class TextureCache {
     bool readable_ = false;
     bool async_ = false;
     bool settleAll_ = false;
+    bool keepWhole_ = false;
     bool shown_ = true;  // the lookup in progress is for a visible draw
     double syncMs_ = 0;  // rasterising in place this frame
     std::string contentRoot_;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace carspa {
 
 namespace {
 
 constexpr uint32_t kLanes = 0x00FF00FFu;
+constexpr uint32_t kOpaque = 0xFF000000u;
 
 // a + (b - a) * w / 256 on all four bytes at once, `w` 0..256.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
@@ -22,7 +24,7 @@ inline uint32_t Tint(uint32_t c, uint32_t mr, uint32_t mg, uint32_t mb) {
     const uint32_t r = (((c >> 16) & 0xFF) * mr + 127) / 255;
     const uint32_t g = (((c >> 8) & 0xFF) * mg + 127) / 255;
     const uint32_t b = ((c & 0xFF) * mb + 127) / 255;
-    return (c & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    return (c & kOpaque) | (r << 16) | (g << 8) | b;
 }
 
 // `s` over `d` with coverage `a` (0..255); the result is opaque.
@@ -30,12 +32,240 @@ inline uint32_t Over(uint32_t s, uint32_t d, uint32_t a) {
     const uint32_t na = 255 - a;
     const uint32_t rb = (((s & kLanes) * a + (d & kLanes) * na + 0x00800080u) >> 8) & kLanes;
     const uint32_t g = (((s & 0xFF00u) * a + (d & 0xFF00u) * na + 0x8000u) >> 8) & 0xFF00u;
-    return 0xFF000000u | rb | g;
+    return kOpaque | rb | g;
+}
+
+// floor(n / d) and ceil(n / d) for d > 0.
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+inline int64_t CeilDiv(int64_t n, int64_t d) {
+    return -FloorDiv(-n, d);
+}
+
+// The steps k in [0, n) at which lo <= a + k * d <= hi, as [first, stop).
+struct Steps {
+    int first = 0, stop = 0;
+};
+Steps StepsWithin(int64_t a, int64_t d, int64_t lo, int64_t hi, int n) {
+    if (d == 0) return a >= lo && a <= hi ? Steps{0, n} : Steps{};
+    int64_t k0 = 0, k1 = 0;  // k0 <= k <= k1
+    if (d > 0)
+        k0 = CeilDiv(lo - a, d), k1 = FloorDiv(hi - a, d);
+    else
+        k0 = CeilDiv(a - hi, -d), k1 = FloorDiv(a - lo, -d);
+    k0 = std::max<int64_t>(k0, 0);
+    k1 = std::min<int64_t>(k1, n - 1);
+    if (k0 > k1) return {};
+    return {static_cast<int>(k0), static_cast<int>(k1) + 1};
+}
+
+// How a sample is put down: copied (the source is opaque), blended as it is (no tint, full
+// alpha: solid samples are stored), blended faded, or tinted (copied or blended).
+enum class Mode { kCopy, kPlain, kFaded, kTinted };
+
+struct Row {
+    const PixelImage& source;
+    const TexelBlocks* blocks;  // null: every sample is looked at
+    uint32_t* out;              // the target row, indexed by target x
+    uint32_t r, g, b, alphaScale;
+    bool copy;  // the source is opaque: no blending (kCopy, or kTinted)
+};
+
+// Target pixels [x0, x1) of one row, the source position starting at (sx, sy) (16.16, at
+// x0) and stepping by (dsx, dsy). `kClamp`: a sample may reach past the source's edges.
+template <bool kClamp, Mode kMode>
+void Span(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, int32_t dsy) {
+    const PixelImage& src = row.source;
+    const int lastX = src.width - 1, lastY = src.height - 1;
+    const bool copy = kMode == Mode::kCopy || (kMode == Mode::kTinted && row.copy);
+    for (int x = x0; x < x1; ++x, sx += dsx, sy += dsy) {
+        int ax = sx >> 16, ay = sy >> 16;
+        int bx = ax + 1, by = ay + 1;
+        if constexpr (kClamp) {
+            ax = std::clamp(ax, 0, lastX), bx = std::clamp(bx, 0, lastX);
+            ay = std::clamp(ay, 0, lastY), by = std::clamp(by, 0, lastY);
+        }
+        TexelBlocks::Kind kind = TexelBlocks::kMixed;
+        if (!copy && row.blocks) {
+            kind = row.blocks->At(ax, ay);
+            if (kind == TexelBlocks::kClear) continue;
+        }
+        const uint32_t* top = src.pixels + static_cast<std::ptrdiff_t>(ay) * src.pitch;
+        const uint32_t* bottom = src.pixels + static_cast<std::ptrdiff_t>(by) * src.pitch;
+        const uint32_t p00 = top[ax], p01 = top[bx], p10 = bottom[ax], p11 = bottom[bx];
+        if (!copy && kind != TexelBlocks::kSolid && ((p00 | p01 | p10 | p11) >> 24) == 0)
+            continue;  // all clear
+        const uint32_t wx = (static_cast<uint32_t>(sx) >> 8) & 0xFF;
+        const uint32_t wy = (static_cast<uint32_t>(sy) >> 8) & 0xFF;
+        uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+        if (kMode == Mode::kTinted) s = Tint(s, row.r, row.g, row.b);
+        if (copy || (kMode == Mode::kPlain && kind == TexelBlocks::kSolid)) {
+            row.out[x] = s | kOpaque;
+            continue;
+        }
+        const uint32_t a = ((s >> 24) * row.alphaScale) >> 8;
+        if (a == 0) continue;
+        row.out[x] = a == 255 ? (s | kOpaque) : Over(s, row.out[x], a);
+    }
+}
+
+// Four samples at a time, with the same arithmetic as Lerp and Over above: red and blue, and
+// alpha and green, each in the two 16-bit halves of a lane (GCC and Clang vector extensions:
+// SSE2 here, WebAssembly SIMD or plain code elsewhere).
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+
+inline U16x8 Halves(U32x4 v) {
+    return reinterpret_cast<U16x8>(v);
+}
+// Each lane's value (0..256) in both of its halves.
+inline U16x8 Both(U32x4 w) {
+    return Halves(w | (w << 16));
+}
+
+inline U32x4 Lerp4(U32x4 a, U32x4 b, U16x8 w) {
+    const U16x8 nw = 256 - w;
+    const U16x8 rb = (Halves(a & kLanes) * nw + Halves(b & kLanes) * w) >> 8;
+    const U16x8 ag = (Halves((a >> 8) & kLanes) * nw + Halves((b >> 8) & kLanes) * w) >> 8;
+    return reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(ag) << 8);
+}
+
+// `s` over `d` with coverage `a` (0..255, in both halves); the result is opaque.
+inline U32x4 Over4(U32x4 s, U32x4 d, U16x8 a) {
+    const U16x8 na = 255 - a;
+    const U16x8 rb = (Halves(s & kLanes) * a + Halves(d & kLanes) * na + 128) >> 8;
+    const U16x8 g = (Halves((s >> 8) & 0xFFu) * a + Halves((d >> 8) & 0xFFu) * na + 128) >> 8;
+    return reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8) | kOpaque;
+}
+
+// The unclamped stretch of a row, four pixels at a time; the rest one at a time.
+constexpr int kAhead = 32;  // pixels
+
+template <Mode kMode>
+void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, int32_t dsy) {
+    const PixelImage& src = row.source;
+    const std::ptrdiff_t pitch = src.pitch;
+    const I32x4 stepX{0, dsx, 2 * dsx, 3 * dsx}, stepY{0, dsy, 2 * dsy, 3 * dsy};
+    int x = x0;
+    for (; x + 4 <= x1; x += 4, sx += 4 * dsx, sy += 4 * dsy) {
+        const I32x4 px = sx + stepX, py = sy + stepY;
+        const I32x4 ax = px >> 16, ay = py >> 16;
+        // The walk crosses the source's rows, where the hardware does not see it coming: ask
+        // for the texels a few groups ahead.
+        const int fx = std::clamp((sx + kAhead * dsx) >> 16, 0, src.width - 2);
+        const int fy = std::clamp((sy + kAhead * dsy) >> 16, 0, src.height - 2);
+        __builtin_prefetch(src.pixels + fy * pitch + fx);
+        __builtin_prefetch(src.pixels + (fy + 1) * pitch + fx);
+        bool solid = kMode == Mode::kCopy;
+        if (kMode != Mode::kCopy && row.blocks) {
+            int clear = 0, solids = 0;
+            for (int i = 0; i < 4; ++i) {
+                const TexelBlocks::Kind k = row.blocks->At(ax[i], ay[i]);
+                clear += k == TexelBlocks::kClear;
+                solids += k == TexelBlocks::kSolid;
+            }
+            if (clear == 4) continue;
+            if (clear > 0) {  // at the edge of the art: one at a time
+                Span<false, kMode>(row, x, x + 4, sx, sy, dsx, dsy);
+                continue;
+            }
+            solid = kMode == Mode::kPlain && solids == 4;
+        }
+        U32x4 p00, p01, p10, p11;
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t* t = src.pixels + ay[i] * pitch + ax[i];
+            p00[i] = t[0], p01[i] = t[1], p10[i] = t[pitch], p11[i] = t[pitch + 1];
+        }
+        const U16x8 wx = Both(reinterpret_cast<U32x4>(px >> 8) & 0xFFu);
+        const U16x8 wy = Both(reinterpret_cast<U32x4>(py >> 8) & 0xFFu);
+        const U32x4 s = Lerp4(Lerp4(p00, p01, wx), Lerp4(p10, p11, wx), wy);
+        uint32_t* out = row.out + x;
+        U32x4 result;
+        if (solid) {
+            result = s | kOpaque;
+        } else {
+            // Alpha times the fade, then over what is there; clear keeps it, full coverage
+            // stores the sample.
+            U32x4 a = s >> 24;
+            if constexpr (kMode == Mode::kFaded)
+                a = reinterpret_cast<U32x4>(Halves(a) * static_cast<uint16_t>(row.alphaScale) >>
+                                            8) &
+                    0xFFu;
+            U32x4 d;
+            std::memcpy(&d, out, 16);
+            const U32x4 full = reinterpret_cast<U32x4>(a == 255u);
+            const U32x4 none = reinterpret_cast<U32x4>(a == 0u);
+            result = (full & (s | kOpaque)) | (none & d) | (~(full | none) & Over4(s, d, Both(a)));
+        }
+        std::memcpy(out, &result, 16);
+    }
+    Span<false, kMode>(row, x, x1, sx, sy, dsx, dsy);
+}
+
+// One row's covered pixels [xa, xb]: the stretches near the source's edges are clamped, the
+// rest reads its four texels directly.
+template <Mode kMode>
+void DrawRow(const Row& row, int xa, int xb, int32_t sx, int32_t sy, int32_t dsx, int32_t dsy) {
+    const int n = xb - xa + 1;
+    // Samples whose four texels all lie inside: 0 <= s >> 16 <= last - 1 on both axes.
+    const int64_t maxX = (static_cast<int64_t>(row.source.width - 1) << 16) - 1;
+    const int64_t maxY = (static_cast<int64_t>(row.source.height - 1) << 16) - 1;
+    const Steps inX = StepsWithin(sx, dsx, 0, maxX, n);
+    const Steps inY = StepsWithin(sy, dsy, 0, maxY, n);
+    const int k0 = std::max(inX.first, inY.first), k1 = std::min(inX.stop, inY.stop);
+    if (k0 >= k1) {
+        Span<true, kMode>(row, xa, xb + 1, sx, sy, dsx, dsy);
+        return;
+    }
+    Span<true, kMode>(row, xa, xa + k0, sx, sy, dsx, dsy);
+    if constexpr (kMode == Mode::kTinted)
+        Span<false, kMode>(row, xa + k0, xa + k1, sx + k0 * dsx, sy + k0 * dsy, dsx, dsy);
+    else
+        Span4<kMode>(row, xa + k0, xa + k1, sx + k0 * dsx, sy + k0 * dsy, dsx, dsy);
+    Span<true, kMode>(row, xa + k1, xb + 1, sx + k1 * dsx, sy + k1 * dsy, dsx, dsy);
 }
 
 }  // namespace
 
-void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw) {
+TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_(image.height) {
+    if (!image.pixels || width_ <= 0 || height_ <= 0) return;
+    constexpr int side = 1 << kShift;
+    columns_ = (width_ + side - 1) >> kShift;
+    const int rows = (height_ + side - 1) >> kShift;
+    // Per block: the OR and the AND of its texels' alphas (with the texels after it).
+    std::vector<uint8_t> any(static_cast<size_t>(columns_ * rows), 0);
+    std::vector<uint8_t> all(static_cast<size_t>(columns_ * rows), 0xFF);
+    std::vector<uint8_t> rowAny(static_cast<size_t>(columns_)), rowAll(rowAny.size());
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* p = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
+        for (int c = 0; c < columns_; ++c) {
+            const int x1 = std::min(width_ - 1, (c + 1) << kShift);
+            uint32_t o = 0, a = 0xFF;
+            for (int x = c << kShift; x <= x1; ++x) {
+                const uint32_t alpha = p[x] >> 24;
+                o |= alpha, a &= alpha;
+            }
+            rowAny[static_cast<size_t>(c)] = static_cast<uint8_t>(o);
+            rowAll[static_cast<size_t>(c)] = static_cast<uint8_t>(a);
+        }
+        // Row y belongs to its own block row and, as the row after it, to the one above.
+        const int own = y >> kShift;
+        for (int br = (y & (side - 1)) == 0 && own > 0 ? own - 1 : own; br <= own; ++br)
+            for (int c = 0; c < columns_; ++c) {
+                const size_t i = static_cast<size_t>(br * columns_ + c);
+                any[i] |= rowAny[static_cast<size_t>(c)];
+                all[i] &= rowAll[static_cast<size_t>(c)];
+            }
+    }
+    kinds_.resize(any.size());
+    for (size_t i = 0; i < any.size(); ++i)
+        kinds_[i] = any[i] == 0 ? kClear : all[i] == 0xFF ? kSolid : kMixed;
+}
+
+void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw,
+                const TexelBlocks* blocks) {
     if (!source.pixels || !target.pixels || source.width <= 0 || source.height <= 0) return;
     const double det = static_cast<double>(draw.xEdge.x) * draw.yEdge.y -
                        static_cast<double>(draw.xEdge.y) * draw.yEdge.x;
@@ -56,11 +286,19 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
 
     const double lo[2] = {draw.srcX0, draw.srcY0}, hi[2] = {draw.srcX1, draw.srcY1};
     const double step[2] = {sxdx, sydx};
-    const int lastX = source.width - 1, lastY = source.height - 1;
-    const bool tinted = draw.r != 255 || draw.g != 255 || draw.b != 255;
-    const uint32_t alphaScale = draw.a + 1u;  // (x * (a + 1)) >> 8 is x * a / 255, near enough
     const bool copy = !draw.blend && draw.a == 255;
+    const bool tinted = draw.r != 255 || draw.g != 255 || draw.b != 255;
+    const Mode mode = tinted          ? Mode::kTinted
+                      : copy          ? Mode::kCopy
+                      : draw.a == 255 ? Mode::kPlain
+                                      : Mode::kFaded;
+    Row row{source,      blocks && blocks->Fits(source) ? blocks : nullptr, nullptr, draw.r, draw.g,
+            draw.b,
+            draw.a + 1u,  // (x * (a + 1)) >> 8 is x * a / 255, near enough
+            copy};
     constexpr double kOne = 65536.0;
+    const int32_t dsx = static_cast<int32_t>(std::lround(sxdx * kOne));
+    const int32_t dsy = static_cast<int32_t>(std::lround(sydx * kOne));
 
     for (int y = y0; y < y1; ++y) {
         const double dy = y + 0.5 - oy;
@@ -82,30 +320,22 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
         const int xb = static_cast<int>(std::floor(xhi + 1e-9));
         if (xa > xb) continue;
         // Texel centres sit at half pixels: sample at s - 0.5, in 16.16 fixed point.
-        int32_t sx = static_cast<int32_t>(std::lround((start[0] + xa * sxdx - 0.5) * kOne));
-        int32_t sy = static_cast<int32_t>(std::lround((start[1] + xa * sydx - 0.5) * kOne));
-        const int32_t dsx = static_cast<int32_t>(std::lround(sxdx * kOne));
-        const int32_t dsy = static_cast<int32_t>(std::lround(sydx * kOne));
-        uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-        for (int x = xa; x <= xb; ++x, sx += dsx, sy += dsy) {
-            const int fx = sx >> 16, fy = sy >> 16;
-            const int ax = std::clamp(fx, 0, lastX), bx = std::clamp(fx + 1, 0, lastX);
-            const int ay = std::clamp(fy, 0, lastY), by = std::clamp(fy + 1, 0, lastY);
-            const uint32_t* top = source.pixels + static_cast<std::ptrdiff_t>(ay) * source.pitch;
-            const uint32_t* bottom = source.pixels + static_cast<std::ptrdiff_t>(by) * source.pitch;
-            const uint32_t p00 = top[ax], p01 = top[bx], p10 = bottom[ax], p11 = bottom[bx];
-            if (!copy && ((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // all clear
-            const uint32_t wx = (static_cast<uint32_t>(sx) >> 8) & 0xFF;
-            const uint32_t wy = (static_cast<uint32_t>(sy) >> 8) & 0xFF;
-            uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
-            if (tinted) s = Tint(s, draw.r, draw.g, draw.b);
-            if (copy) {
-                out[x] = s | 0xFF000000u;
-                continue;
-            }
-            const uint32_t a = ((s >> 24) * alphaScale) >> 8;
-            if (a == 0) continue;
-            out[x] = a == 255 ? (s | 0xFF000000u) : Over(s, out[x], a);
+        const int32_t sx = static_cast<int32_t>(std::lround((start[0] + xa * sxdx - 0.5) * kOne));
+        const int32_t sy = static_cast<int32_t>(std::lround((start[1] + xa * sydx - 0.5) * kOne));
+        row.out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        switch (mode) {
+            case Mode::kCopy:
+                DrawRow<Mode::kCopy>(row, xa, xb, sx, sy, dsx, dsy);
+                break;
+            case Mode::kPlain:
+                DrawRow<Mode::kPlain>(row, xa, xb, sx, sy, dsx, dsy);
+                break;
+            case Mode::kFaded:
+                DrawRow<Mode::kFaded>(row, xa, xb, sx, sy, dsx, dsy);
+                break;
+            case Mode::kTinted:
+                DrawRow<Mode::kTinted>(row, xa, xb, sx, sy, dsx, dsy);
+                break;
         }
     }
 }

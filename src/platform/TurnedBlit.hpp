@@ -3,11 +3,17 @@
 // over the covered pixels with bilinear sampling. SDL's software renderer turns a copy by
 // scaling it into a scratch surface, rotating that into another and blending the result, on
 // every call; its textured triangles cost about 13 ns a pixel and go wrong on big textures.
-// This costs a few ns a covered pixel and skips transparent ones early.
+//
+// Each target row is walked only over the pixels whose centres the image covers (the edges
+// solved per row), with the source position stepped in 16.16 fixed point. With the image's
+// `TexelBlocks` (measured once per raster), samples in clear parts of the image cost a table
+// look-up and samples in solid parts skip the blending: the big turned art of the reward
+// panels (sun rays, the prize wheel) is mostly one or the other.
 //
 // Pixels are 0xAARRGGBB with straight alpha; the target's alpha byte is written as 255 (an
 // RGB888 target ignores it). Pure pixel work, so tests can check it without a renderer.
 #include <cstdint>
+#include <vector>
 
 #include "core/Math.hpp"
 
@@ -17,6 +23,32 @@ struct PixelImage {
     uint32_t* pixels = nullptr;
     int width = 0, height = 0;
     int pitch = 0;  ///< in pixels
+};
+
+/// Which 8x8 blocks of an image are clear (every alpha 0), solid (every alpha 255) or mixed,
+/// each block counted with the row and column of texels after it, so that every bilinear
+/// sample whose top-left texel lies in a block reads only texels of that block.
+class TexelBlocks {
+  public:
+    enum Kind : uint8_t { kMixed = 0, kClear = 1, kSolid = 2 };
+    static constexpr int kShift = 3;  ///< blocks are 1 << kShift texels a side
+
+    TexelBlocks() = default;
+    explicit TexelBlocks(const PixelImage& image);
+    /// Measured from an image of this size (an empty TexelBlocks fits none).
+    bool Fits(const PixelImage& image) const {
+        return !kinds_.empty() && image.width == width_ && image.height == height_;
+    }
+    /// The block holding texel (x, y), which must lie in the image.
+    Kind At(int x, int y) const {
+        return static_cast<Kind>(
+            kinds_[static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift))]);
+    }
+    size_t Bytes() const { return kinds_.size(); }
+
+  private:
+    int width_ = 0, height_ = 0, columns_ = 0;
+    std::vector<uint8_t> kinds_;
 };
 
 struct TurnedDraw {
@@ -30,7 +62,9 @@ struct TurnedDraw {
     bool blend = true;                           ///< false: the source is opaque, copy it
 };
 
-/// Draws `source` into `target` as `draw` says, clipped to the target.
-void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw);
+/// Draws `source` into `target` as `draw` says, clipped to the target. `blocks`, when given,
+/// must have been measured from `source`'s current pixels (one that does not fit is ignored).
+void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw,
+                const TexelBlocks* blocks = nullptr);
 
 }  // namespace carspa

@@ -2,6 +2,7 @@
 
 #include "core/GameObject.hpp"
 #include "core/Log.hpp"
+#include "core/World.hpp"
 #include "render/AudioOutput.hpp"
 
 namespace carspa {
@@ -42,7 +43,13 @@ bool AudioSource::EnsureChannel() {
 }
 
 void AudioSource::PushVolume() {
-    const float v = mute ? 0.0f : Clamp01(volume);
+    float gain = 1;
+    if (fadeStart_ >= 0) {
+        gain = static_cast<float>((world().time().time - fadeStart_) / kLateStartFade);
+        if (gain >= 1) fadeStart_ = -1;
+        gain = Clamp01(gain);
+    }
+    const float v = mute ? 0.0f : Clamp01(volume) * gain;
     if (v == sentVolume_) return;
     sentVolume_ = v;
     AudioOutput::Backend().SetVolume(channel_, v);
@@ -57,9 +64,12 @@ void AudioSource::SetClip(const AudioClip* c) {
 void AudioSource::Play() {
     if (!clip_ || !isActiveAndEnabled()) return;
     if (!EnsureChannel()) return;
+    const bool ready = !clip_->streamed || !clip_->samples.empty();
+    // A clip that was waited for starts late, into whatever the scene already plays: it fades in.
+    fadeStart_ = ready && waiting_ ? world().time().time : -1;
     PushVolume();
     paused_ = false;
-    if (clip_->streamed && clip_->samples.empty()) {
+    if (!ready) {
         // Stop what played before; the clip starts in LateUpdate once it has been rendered.
         AudioOutput::Backend().Stop(channel_);
         clip_->wanted = true;

@@ -6,7 +6,9 @@
 // A source only plays while its object is active and it is enabled; with `playOnAwake` it
 // starts by itself each time it becomes active, and it stops when it is deactivated.
 // `loop` is taken at Play; `volume` (0..1) and `mute` apply at once. A streamed clip (music)
-// played before its samples are ready starts as soon as they arrive.
+// played before its samples are ready starts as soon as they arrive, fading in over
+// kLateStartFade seconds of game time, so a track that comes in late never cuts in at full
+// loudness (nor clicks, from a first sample far from silence).
 #include <array>
 
 #include "core/Behaviour.hpp"
@@ -45,6 +47,9 @@ class AudioSource : public Behaviour {
     /// The device channel, or -1 before the first Play.
     int Channel() const { return channel_; }
 
+    /// How long a streamed clip that starts late fades in.
+    static constexpr float kLateStartFade = 0.3f;
+
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -62,7 +67,8 @@ class AudioSource : public Behaviour {
     float sentVolume_ = -1;
     bool paused_ = false;
     bool warnedNoChannel_ = false;
-    bool waiting_ = false;  // Play asked for a streamed clip whose samples are not ready yet
+    bool waiting_ = false;   // Play asked for a streamed clip whose samples are not ready yet
+    double fadeStart_ = -1;  // game time a late clip started, while it fades in
 };
 
 }  // namespace carspa

@@ -28,6 +28,10 @@ struct EnumTraits<CanvasScaleMode> {
 
 class Canvas : public Behaviour {
   public:
+    /// Canvases from this sortingOrder up are overlays (fades, loading, panels): they draw over
+    /// the world renderers lifted above the play UI (WorldRenderer::aboveUi); lower ones under.
+    static constexpr int kOverlayOrder = 5;
+
     Vec2 referenceResolution{720, 1280};
     CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
     int sortingOrder = 0;

@@ -33,7 +33,7 @@ void SceneRenderer::Collect(GameObject& object) {
                 if (r->enabled())
                     items_.push_back({SortKey(r->SortingLayerIndex(), r->sortingOrder,
                                               r->transform().Position().z),
-                                      static_cast<uint32_t>(items_.size()), r});
+                                      static_cast<uint32_t>(items_.size()), r, r->aboveUi});
             } else if (auto* canvas = dynamic_cast<Canvas*>(&comp)) {
                 if (canvas->enabled() && !UiLayout::RootCanvasOf(object))
                     canvases_.push_back(canvas);
@@ -55,7 +55,11 @@ void SceneRenderer::Build(World& world, DrawList& list) {
         return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
     });
     const WorldView view = WorldView::Of(world);
-    for (const Item& item : items_) item.renderer->Emit(list, view);
+    auto emitWorld = [&](bool aboveUi) {
+        for (const Item& item : items_)
+            if (item.aboveUi == aboveUi) item.renderer->Emit(list, view);
+    };
+    emitWorld(false);
 
     UiLayout::SortCanvases(canvases_);
     auto visit = [&list](GameObject& o, const UiFrame& frame) {
@@ -65,8 +69,15 @@ void SceneRenderer::Build(World& world, DrawList& list) {
         }
         return true;
     };
-    for (Canvas* c : canvases_)
+    bool lifted = false;
+    for (Canvas* c : canvases_) {
+        if (!lifted && c->sortingOrder >= Canvas::kOverlayOrder) {
+            emitWorld(true);
+            lifted = true;
+        }
         UiLayout::Walk(c->gameObject(), UiLayout::CanvasFrame(*c, world.screenSize), visit);
+    }
+    if (!lifted) emitWorld(true);
 }
 
 // Every object below `object`, active or not. `ui`: the frame of `object` when it is under a

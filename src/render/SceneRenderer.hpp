@@ -2,9 +2,10 @@
 // Turns the world into a DrawList each drawn frame: first the world renderers (sprites,
 // particles) through the main camera, sorted by sorting layer, then order, then depth (the
 // larger world z, farther from the camera, first: the pointer presses the nearest), then tree
-// order; then each
-// enabled canvas in draw order, its objects parents before children. Only active objects and
-// enabled renderers draw.
+// order; then each enabled canvas in draw order, its objects parents before children. World
+// renderers lifted above the UI (`aboveUi`, a tool in the player's hand) draw in their own
+// order after the play canvases, before the overlays (Canvas::kOverlayOrder and up). Only
+// active objects and enabled renderers draw.
 //
 // The list's storage and the renderer's own scratch space are reused frame to frame, so a
 // steady scene draws without allocating.
@@ -37,6 +38,7 @@ class SceneRenderer {
         uint64_t key;       ///< layer, order and depth packed so one compare sorts them
         uint32_t sequence;  ///< tree order
         const WorldRenderer* renderer;
+        bool aboveUi;
     };
     static uint64_t SortKey(int layer, int order, float depth);
     void Collect(GameObject& object);

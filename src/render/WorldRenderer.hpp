@@ -20,6 +20,10 @@ class WorldRenderer : public Behaviour {
   public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    /// Drawn over the play UI (the HUD, the trays and captions), still under the overlays:
+    /// set while the player holds the tool this renders (DragTool), so the tool in the hand
+    /// never passes under a button. Kept in the world draw order among the lifted renderers.
+    bool aboveUi = false;
 
     /// Adds this renderer's quads to `list`.
     virtual void Emit(DrawList& list, const WorldView& view) const = 0;

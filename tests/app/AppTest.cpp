@@ -93,6 +93,24 @@ TEST(App, BadPlacesAreReportedWithExitCodeTwo) {
     fs::remove_all(dir);
 }
 
+TEST(App, AWindowTakesTheRendererNamedAndRefusesAnUnknownName) {
+    // SDL's dummy video driver opens windows that the software renderer draws into.
+    const fs::path dir = ScratchDir("app");
+    CommandLine cl = Headless(dir);
+    cl.headless = false;
+    cl.seconds = 0;
+    cl.renderer = "software";
+    EXPECT_EQ(App::Run(cl), 0);
+    cl.renderer = "no-such-renderer";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::Run(cl), 2);
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("--renderer: no renderer \"no-such-renderer\""), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("software"), std::string::npos) << "names the ones there are: " << error;
+    fs::remove_all(dir);
+}
+
 TEST(ContentChecks, ReportsEachBrokenFileByName) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     ASSERT_EQ(TTF_Init(), 0);

@@ -22,7 +22,7 @@ TEST(CommandLine, AcceptsEveryFlag) {
             "--headless --seconds 2.5 --scene 2 --data-dir /tmp/d --size 720x1280 "
             "--screenshot out.png --capture-every 0.5 caps --seed 42 --autoplay --autoplay-cars 4 "
             "--validate --content /c --pref SelectedCar=2 --pref Music=-1 --frame-stats --fps 144 "
-            "--now 2026-12-24T10:00:00Z"),
+            "--now 2026-12-24T10:00:00Z --renderer software"),
         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -43,6 +43,7 @@ TEST(CommandLine, AcceptsEveryFlag) {
     EXPECT_EQ(cl->prefs[1], std::make_pair(std::string("Music"), -1));
     EXPECT_TRUE(cl->frameStats);
     EXPECT_EQ(cl->fps, 144);
+    EXPECT_EQ(cl->renderer, "software");
     ASSERT_TRUE(cl->now);
     EXPECT_EQ(InvariantDateTime::Format(*cl->now), "12/24/2026 10:00:00");
 }
@@ -74,6 +75,7 @@ TEST(CommandLine, DefaultsWithNoFlags) {
     EXPECT_TRUE(cl->prefs.empty());
     EXPECT_FALSE(cl->frameStats);
     EXPECT_EQ(cl->fps, 60);
+    EXPECT_EQ(cl->renderer, "auto");
 }
 
 TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
@@ -115,6 +117,8 @@ TEST(CommandLine, RejectsBadInputWithOneLineNamingTheFlag) {
         {"--pref SelectedCar=99999999999", "--pref"},
         {"--data-dir --headless", "--data-dir"},  // a forgotten value must not eat a flag
         {"--screenshot", "--screenshot"},
+        {"--renderer", "--renderer"},
+        {"--renderer --headless", "--renderer"},
         {"--content", "--content"},
         {"--memory-mb 0", "--memory-mb"},
         {"--memory-mb 1.5", "--memory-mb"},

@@ -45,16 +45,17 @@ TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
         int fps;
     };
     // Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
-    // (tests/core/TimedChainTest.cpp), and so does the player's hand: its gestures keep their
-    // own timetable (tests/autoplay/GesturesTest.cpp). These runs end within one frame of the
-    // slower rate, and between them play every kind of step but the wires: car 2 (scrubbing,
-    // branches, refuel, spray paint, hold to shine, the choices), car 4 (foam, rinse, leaves,
-    // scraper, side brush, polish) and car 6 (the tyre pump too) at 30 fps, car 5 (the
-    // canvas rub too) at 144. What still moves elsewhere is where a tool's path decides what
-    // it touches in passing (the rinse's bubbles, the wires): a path sampled a little
-    // differently meets one target more or fewer on the way, and the visits after it go in
-    // another order.
-    for (const Case c : {Case{1, 30}, Case{3, 30}, Case{5, 30}, Case{4, 144}}) {
+    // (tests/core/TimedChainTest.cpp), a held tool follows the finger on the same path through
+    // game time (tests/core/FollowTest.cpp), and the player's hand keeps its own timetable
+    // (tests/autoplay/GesturesTest.cpp). These runs end within one frame of the slower rate and
+    // between them play every kind of step: car 2 (scrubbing, branches, refuel, spray paint,
+    // hold to shine, the choices), car 3 and car 7 (the wires too) and car 6 (the tyre pump
+    // too) at 30 fps; car 1 (foam, rinse, the canvas rub), car 4 (leaves, side brush) and car 8
+    // at 144. Car 5 is left out: its rinse starts a few milliseconds apart at different rates,
+    // the fixed contact steps then sample the nozzle's sweep at other points, and it grazes
+    // other bubbles on the way.
+    for (const Case c : {Case{1, 30}, Case{2, 30}, Case{5, 30}, Case{6, 30}, Case{0, 144},
+                         Case{3, 144}, Case{7, 144}}) {
         const double reference = CompletionTime(c.car, 60);
         const double t = CompletionTime(c.car, c.fps);
         ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";

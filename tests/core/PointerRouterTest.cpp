@@ -307,5 +307,29 @@ TEST_F(PointerRouterTest, ContactStepsSeeTheHeldObjectMoveThroughTheFrame) {
     EXPECT_NEAR(world.Contacts().TouchBeganAt(body, &tool), 0.14, 1e-4);
 }
 
+// Under a scaled, turned parent the held object's world position comes back through its
+// local one with different last bits. The contact steps inside the frame must still give it
+// back to where the finger put it by the frame's end, not leave it where the last step saw it.
+TEST_F(PointerRouterTest, TheHeldObjectEndsTheFrameWhereTheFingerPutIt) {
+    GameObject& rig = world.CreateObject("Rig");
+    rig.transform().SetLocalPosition({0.13f, -0.07f, 0});
+    rig.transform().SetLocalScale({0.37f, 0.37f, 1});
+    rig.transform().SetLocalEulerAngles({0, 0, 23});
+    auto& tool = Make("Tool", {0, 0, 0}, &rig);
+    tool.size = {0.5f, 0.5f};
+    tool.isTrigger = true;
+    tool.gameObject().AddComponent<Dragger>();
+    world.Step(0.05f, PointerState{true, true, false, Screen({0.13f, -0.07f})});
+    ASSERT_EQ(world.Pointer().PressedObject(), &tool.gameObject());
+    // 0.05 s frames against 0.02 s contact steps: most frames end between steps.
+    for (int i = 1; i <= 20; ++i) {
+        const Vec2 finger{0.07f * static_cast<float>(i), 0.031f * static_cast<float>(i)};
+        world.Step(0.05f, PointerState{false, true, false, Screen(finger)});
+        const Vec3 at = tool.transform().Position();
+        ASSERT_NEAR(at.x, finger.x, 1e-4) << "frame " << i;
+        ASSERT_NEAR(at.y, finger.y, 1e-4) << "frame " << i;
+    }
+}
+
 }  // namespace
 }  // namespace carspa

@@ -13,6 +13,7 @@
 #include "render/Image.hpp"
 #include "support/GameplayFixture.hpp"
 #include "support/ShippedScene.hpp"
+#include "tools/fade/SpriteFader.hpp"
 
 namespace carspa {
 namespace {
@@ -100,6 +101,8 @@ class ChangeViewTest : public ::testing::Test, public LevelScene {};
 TEST_F(ChangeViewTest, PutsTheCarAtItsSpotInTheNewViewOnItsTimeline) {
     StartLevel();
     auto& change = MakeChange<ChangeViewLevel1>();
+    int arrived = 0;
+    change.OnArrived.AddListener(change, [&arrived] { ++arrived; });
     change.gameObject().SetActive(true);
 
     At(0.5f);
@@ -126,9 +129,12 @@ TEST_F(ChangeViewTest, PutsTheCarAtItsSpotInTheNewViewOnItsTimeline) {
     ExpectNear(Car().LocalPosition(), ChangeViewLevel1::kCarSpot, "", 1e-4f);
     At(5.0f);
     EXPECT_NEAR(fadeImg->color.a, 0.25f, 0.05f);
+    EXPECT_EQ(arrived, 0);
     At(5.5f + kFrame);
     EXPECT_FALSE(fadeImg->gameObject().activeSelf());
+    EXPECT_EQ(arrived, 1) << "the car stands at its spot once the screen is clear";
     At(9);
+    EXPECT_EQ(arrived, 1);
     ExpectNear(Car().LocalPosition(), ChangeViewLevel1::kCarSpot, "", 1e-4f);
     ExpectNear(level->RAMP->transform().LocalPosition(), kRampDown, "the ramp stays lowered");
 }
@@ -146,6 +152,8 @@ TEST(ChangeView, TheDriveInVariantBringsTheCarBackFromTheLeftOntoTheRamp) {
         auto& change = s.MakeChange<ChangeViewLevel4_1>();
         change.rotateTyresOut = c.out;
         change.rotateTyresIn = c.in;
+        int arrived = 0;
+        change.OnArrived.AddListener(change, [&arrived] { ++arrived; });
         change.gameObject().SetActive(true);
 
         s.At(3.25f);
@@ -159,8 +167,11 @@ TEST(ChangeView, TheDriveInVariantBringsTheCarBackFromTheLeftOntoTheRamp) {
         ExpectNear(s.Car().LocalPosition(), kLeft, "the drive in starts 1 s after its sound");
         s.At(7.25f);
         EXPECT_NEAR(s.Car().LocalPosition().x, -4, 0.2f);
+        s.At(8.0f - kBefore);
+        EXPECT_EQ(arrived, 0) << "still driving in";
         s.At(8.0f + kFrame);
         ExpectNear(s.Car().LocalPosition(), kRamp);
+        EXPECT_EQ(arrived, 1) << "at rest on the ramp";
         EXPECT_NEAR(s.Wheel(), c.wheelIn, 0.5f) << "on the way in";
         ExpectNear(s.level->RAMP->transform().LocalPosition(), kRampDown, "the ramp stays lowered");
     }
@@ -236,6 +247,67 @@ TEST(ShippedViewChanges, CarOneReachesThePaintShopAndCarFourDrivesOntoTheTuningB
         // The decoration holders are the new view's: offered there, they show with it.
         sticker.SetActive(true);
         EXPECT_TRUE(sticker.activeInHierarchy());
+    }
+}
+
+}  // namespace
+}  // namespace carspa
+
+// The shipped tuning bay levels: when the polish finishes, the first step worked in the tuning
+// bay waits for the car. Its caption and tray show only once the car stands on the lift.
+namespace carspa {
+namespace {
+
+TEST(ShippedViewChanges, TheFirstTuningBayStepIsOfferedOnceTheCarStandsOnTheLift) {
+    for (int car : {3, 7}) {
+        SCOPED_TRACE("car " + std::to_string(car + 1));
+        testing::ShippedScene scene;
+        PrefKeys::Set(scene.world.prefs(), PrefKeys::SelectedCar, car);
+        scene.Load(testing::kGameplayScene);
+        scene.world.Advance(6);
+        LevelManager* level = LevelManager::instance;
+        ASSERT_NE(level, nullptr);
+        GameObject& levelObject = level->gameObject();
+        GameObject& view = *levelObject.Find("TuningBay");
+        int first = 0;
+        while (first < level->StepCount() &&
+               !level->AllTools[first].ToolButtonHolder->IsDescendantOf(view))
+            ++first;
+        ASSERT_LT(first, level->StepCount());
+        const int polish = first - 1;
+
+        // Played up to the polish, the step before the view change, and the polish finished as
+        // its last luster fade finishes it.
+        while (level->toolsDone < polish) level->GoForward();
+        scene.world.Advance(1);
+        level->SelectTool(polish);
+        scene.world.Advance(2);
+        SpriteFader* finish = nullptr;
+        std::vector<SpriteFader*> faders;
+        levelObject.GetComponentsInChildren(faders, true);
+        for (SpriteFader* f : faders)
+            for (const SceneEventListener& l : f->OnComplete.listeners)
+                if (l.method == "ToolDone") finish = f;
+        ASSERT_NE(finish, nullptr);
+        finish->OnComplete.Invoke();
+        ASSERT_EQ(level->toolsDone, first);
+
+        const ToolData& step = level->AllTools[first];
+        bool offered = false;
+        for (int frame = 0; frame < 10 * 60; ++frame) {
+            scene.world.Advance(1.0f / 60.0f);
+            const bool shown =
+                step.Caption->activeInHierarchy() || step.ToolButtonHolder->activeInHierarchy();
+            if (shown && !offered) {
+                offered = true;
+                EXPECT_GT(frame, 7 * 60) << "offered before the car drove in";
+                ExpectNear(level->CAR->transform().LocalPosition(), level->CarRampPOS,
+                           "the car is on the lift when its step is offered");
+            }
+        }
+        EXPECT_TRUE(offered);
+        EXPECT_TRUE(step.Caption->activeInHierarchy());
+        EXPECT_FALSE(level->StepHeld());
     }
 }
 

@@ -297,6 +297,58 @@ TEST_F(LevelLoopTest, GoForwardOntoAnEngineStepNeverShowsTheEngineView) {
     EXPECT_FALSE(level->FadeImg->gameObject().activeSelf());
 }
 
+// A level may keep its next step back (a step worked in a view the car is still driving to):
+// the finished step's tray and tool leave on time, the next offer waits for OfferHeldStep,
+// and an engine step's view fades in only with that offer.
+TEST_F(LevelLoopTest, AHeldStepIsOfferedOnlyWhenTheLevelCallsForIt) {
+    std::vector<int> offered;
+    for (int i = 0; i < 3; ++i)
+        level->AllTools[i].OnOffered.AddListener(*level, [&offered, i] { offered.push_back(i); });
+    StartLevel();
+    RunTo(5.6);
+    SelectAndLand(0);
+    level->HoldNextStep();
+    level->ToolDone();
+    Run(4.0f);
+    EXPECT_FALSE(level->AllTools[0].Tool->activeSelf()) << "the retired tool still goes";
+    EXPECT_TRUE(level->StepHeld());
+    EXPECT_EQ(offered, std::vector<int>{0});
+    EXPECT_TRUE(CaptionsShown().empty());
+    EXPECT_FALSE(level->AllTools[1].ToolButtonHolder->activeSelf());
+    level->OfferHeldStep();
+    EXPECT_FALSE(level->StepHeld());
+    EXPECT_EQ(offered, (std::vector<int>{0, 1}));
+    EXPECT_EQ(CaptionsShown(), std::vector<int>{1});
+    Run(1.05f);
+    EXPECT_NEAR(HolderY(1), -500.0f, 1e-3) << "risen over the usual second";
+
+    SelectAndLand(1);
+    level->HoldNextStep();
+    level->ToolDone();
+    Run(3.0f);
+    GameObject& fade = level->FadeImg->gameObject();
+    EXPECT_FALSE(fade.activeSelf()) << "no engine view before its step is offered";
+    level->OfferHeldStep();
+    EXPECT_TRUE(fade.activeSelf());
+    Run(1.05f);
+    EXPECT_TRUE(level->EngineObjs[0]->activeSelf());
+    level->OfferHeldStep();
+    EXPECT_EQ(offered, (std::vector<int>{0, 1, 2})) << "a second call offers nothing again";
+}
+
+TEST_F(LevelLoopTest, ACallForTheHeldStepBeforeItIsReachedLetsItComeOnTime) {
+    StartLevel();
+    RunTo(5.6);
+    SelectAndLand(0);
+    level->HoldNextStep();
+    level->OfferHeldStep();
+    level->ToolDone();
+    Run(1.55f);
+    EXPECT_FALSE(level->StepHeld());
+    EXPECT_EQ(CaptionsShown(), std::vector<int>{1});
+    EXPECT_TRUE(level->AllTools[1].ToolButtonHolder->activeSelf());
+}
+
 TEST_F(LevelLoopTest, CompletionOpensThePanelTwoSecondsAfterTheLastStepAndRecordsItOnce) {
     StartLevel();
     RunTo(4.6);

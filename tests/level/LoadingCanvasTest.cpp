@@ -5,6 +5,7 @@
 
 #include "core/GameObject.hpp"
 #include "level/GameManager.hpp"
+#include "level/LoadingManager.hpp"
 #include "render/Button.hpp"
 #include "render/Image.hpp"
 #include "render/UiLayout.hpp"
@@ -54,6 +55,11 @@ TEST(LoadingCanvas, EveryWayOutShowsItFillingWithTheCarAboveItsLabel) {
         scene.Frames(1);
         ASSERT_TRUE(loading.activeInHierarchy());
 
+        // The bar is full, and the car at its end, before the scene changes: the screen that
+        // stays up while the next scene's art is made is a finished one, not one frozen
+        // mid-motion.
+        const float fillTime = scene.Get<LoadingManager>("/Overlay/Loading").SplashTime;
+        EXPECT_LE(fillTime, 4.0f) << "the quickest way out replaces the scene 4.1 s after it shows";
         Image& fill = scene.Get<Image>("/Overlay/Loading/Bar/Fill");
         GameObject& car = scene.Object("/Overlay/Loading/Bar/CarLane/Car");
         GameObject& label = scene.Object("/Overlay/Loading/Bar/Label");
@@ -63,8 +69,12 @@ TEST(LoadingCanvas, EveryWayOutShowsItFillingWithTheCarAboveItsLabel) {
             scene.world.Advance(0.5f);
             if (scene.world.ActiveSceneIndex() != kGameplayScene || !loading.activeInHierarchy())
                 break;
-            EXPECT_NEAR(fill.fillAmount, std::min(1.0f, half * 0.1f), 0.02f) << half * 0.5f << " s";
-            EXPECT_GT(car.transform().LocalPosition().x, lastX) << "the car rolls along";
+            const float t = half * 0.5f;
+            EXPECT_NEAR(fill.fillAmount, std::min(1.0f, t / fillTime), 0.02f) << t << " s";
+            if (t <= fillTime)
+                EXPECT_GT(car.transform().LocalPosition().x, lastX) << "the car rolls along";
+            else
+                EXPECT_FLOAT_EQ(car.transform().LocalPosition().x, lastX) << "and stops at the end";
             lastX = car.transform().LocalPosition().x;
             float carTop, carBottom, labelTop, labelBottom;
             ScreenSpan(car, carTop, carBottom);

@@ -236,6 +236,35 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
     EXPECT_EQ(renderer_->Texts().Renders(), renders);
 }
 
+// A label whose size animates is rendered at every size it passes through, alternating and
+// coming back, each at its own size (one font per face is resized for each).
+TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
+    auto litRows = [&](float size, int outline) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t.text = "H";
+        t.pixelSize = size;
+        t.outline = static_cast<float>(outline);
+        t.outlineColor = Color::FromBytes(0, 0, 255);
+        t.box = {0, 0, kW, kH};
+        renderer_->Render(list_);
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            bool lit = false;
+            for (int x = 0; x < kW && !lit; x += 2) lit = Pixel(x, y).g > 128;
+            rows += lit;
+        }
+        return rows;
+    };
+    const int small = litRows(20, 0), big = litRows(60, 0);
+    EXPECT_NEAR(big, 3 * small, 4) << small << " rows at 20 px, " << big << " at 60 px";
+    for (float size : {20.0f, 60.0f, 21.0f, 59.0f}) {
+        // Outlined runs use a second font of the face; the fill keeps its own size.
+        litRows(size, 3);
+        EXPECT_NEAR(litRows(size, 0), size < 40 ? small : big, 2) << size;
+    }
+}
+
 TEST_F(RendererTest, LongTextWrapsToItsBox) {
     DrawText& t = list_.AddText();
     t.text = "Scrub the car until it shines";
@@ -258,6 +287,51 @@ TEST_F(RendererTest, LongTextWrapsToItsBox) {
     }
     EXPECT_GE(rows, 3) << "expected the text on several lines";
     EXPECT_EQ(outside, 0) << "wrapped text spills out of its box";
+}
+
+// Every kind of art reaches its texture with its colours in place: the rasteriser's ABGR
+// surfaces are converted straight into the texture, a PNG with a palette through a surface.
+TEST_F(RendererTest, ArtKeepsItsColoursWhateverPixelFormatItLoadsIn) {
+    // Too big to be probed as one flat colour, and two colours anyway.
+    WriteArt("halves.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
+             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
+             "<!-- padding past the size at which art is checked for being one colour: " +
+                 std::string(2100, '.') + " --></svg>");
+    auto writePng = [&](const char* name, SDL_Surface* s) {
+        ASSERT_TRUE(s) << SDL_GetError();
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0xff, 0x20, 0x10));
+        const SDL_Rect right{50, 0, 50, 100};
+        SDL_FillRect(s, &right, SDL_MapRGB(s->format, 0x10, 0x30, 0xff));
+        ASSERT_EQ(IMG_SavePNG(s, (root_ / "art" / name).string().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    };
+    writePng("halves.png", SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_TRUE(indexed);
+    const SDL_Color palette[2] = {{0xff, 0x20, 0x10, 0xff}, {0x10, 0x30, 0xff, 0xff}};
+    SDL_SetPaletteColors(indexed->format->palette, palette, 0, 2);
+    writePng("halves_palette.png", indexed);
+    {
+        SDL_Surface* back = IMG_Load((root_ / "art" / "halves_palette.png").string().c_str());
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(SDL_ISPIXELFORMAT_INDEXED(back->format->format)) << "still a palette PNG";
+        SDL_FreeSurface(back);
+    }
+
+    for (const char* name : {"halves.svg", "halves.png", "halves_palette.png"}) {
+        SCOPED_TRACE(name);
+        const Sprite art = FileSprite(name);
+        list_.Clear();
+        list_.clearColor = Color::Black();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &art;
+        SetRect(q, 0, 0, 100, 100);
+        renderer_->Render(list_);
+        EXPECT_THAT(Pixel(20, 50), NearRgb(0xff, 0x20, 0x10, 3));
+        EXPECT_THAT(Pixel(80, 50), NearRgb(0x10, 0x30, 0xff, 3));
+    }
 }
 
 TEST_F(RendererTest, MissingImageDrawsNothing) {

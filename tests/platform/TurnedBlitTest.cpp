@@ -2,6 +2,8 @@
 // nothing outside the target is ever written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/TurnedBlit.hpp"
@@ -10,6 +12,113 @@ namespace carspa::test {
 namespace {
 
 constexpr uint32_t kBlue = 0xFF0000FFu;
+
+// The drawing as it was first written, one pixel at a time with every texel looked at: the
+// look the faster drawing must keep, pixel for pixel.
+namespace reference {
+
+constexpr uint32_t kLanes = 0x00FF00FFu;
+
+// a + (b - a) * w / 256 on all four bytes at once, `w` 0..256.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rb = (((a & kLanes) * (256 - w) + (b & kLanes) * w) >> 8) & kLanes;
+    const uint32_t ag = (((a >> 8) & kLanes) * (256 - w) + ((b >> 8) & kLanes) * w) & ~kLanes;
+    return rb | ag;
+}
+
+// The colour bytes of `c` times `m` / 255, per channel (a tint).
+inline uint32_t Tint(uint32_t c, uint32_t mr, uint32_t mg, uint32_t mb) {
+    const uint32_t r = (((c >> 16) & 0xFF) * mr + 127) / 255;
+    const uint32_t g = (((c >> 8) & 0xFF) * mg + 127) / 255;
+    const uint32_t b = ((c & 0xFF) * mb + 127) / 255;
+    return (c & 0xFF000000u) | (r << 16) | (g << 8) | b;
+}
+
+// `s` over `d` with coverage `a` (0..255); the result is opaque.
+inline uint32_t Over(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t na = 255 - a;
+    const uint32_t rb = (((s & kLanes) * a + (d & kLanes) * na + 0x00800080u) >> 8) & kLanes;
+    const uint32_t g = (((s & 0xFF00u) * a + (d & 0xFF00u) * na + 0x8000u) >> 8) & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+}  // namespace reference
+
+void OnePixelAtATime(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw) {
+    if (!source.pixels || !target.pixels || source.width <= 0 || source.height <= 0) return;
+    const double det = static_cast<double>(draw.xEdge.x) * draw.yEdge.y -
+                       static_cast<double>(draw.xEdge.y) * draw.yEdge.x;
+    if (std::fabs(det) < 1e-6) return;  // a sliver: nothing covers a pixel centre
+    const double sw = source.width, sh = source.height;
+    // Source pixel coordinates as linear functions of target ones.
+    const double sxdx = sw * draw.yEdge.y / det, sxdy = -sw * draw.yEdge.x / det;
+    const double sydx = -sh * draw.xEdge.y / det, sydy = sh * draw.xEdge.x / det;
+    const double ox = draw.origin.x, oy = draw.origin.y;
+
+    // Rows the parallelogram can touch.
+    const Vec2 corners[4] = {draw.origin, draw.origin + draw.xEdge,
+                             draw.origin + draw.xEdge + draw.yEdge, draw.origin + draw.yEdge};
+    float minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) minY = std::fmin(minY, c.y), maxY = std::fmax(maxY, c.y);
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY)));
+
+    const double lo[2] = {draw.srcX0, draw.srcY0}, hi[2] = {draw.srcX1, draw.srcY1};
+    const double step[2] = {sxdx, sydx};
+    const int lastX = source.width - 1, lastY = source.height - 1;
+    const bool tinted = draw.r != 255 || draw.g != 255 || draw.b != 255;
+    const uint32_t alphaScale = draw.a + 1u;  // (x * (a + 1)) >> 8 is x * a / 255, near enough
+    const bool copy = !draw.blend && draw.a == 255;
+    constexpr double kOne = 65536.0;
+
+    for (int y = y0; y < y1; ++y) {
+        const double dy = y + 0.5 - oy;
+        // At the centre of pixel x: s = start + x * step (start is at x = 0's centre).
+        const double start[2] = {(0.5 - ox) * sxdx + dy * sxdy, (0.5 - ox) * sydx + dy * sydy};
+        double xlo = 0, xhi = target.width - 1;
+        for (int k = 0; k < 2; ++k) {
+            if (std::fabs(step[k]) < 1e-12) {
+                if (start[k] < lo[k] || start[k] > hi[k]) xlo = 1, xhi = 0;
+                continue;
+            }
+            double a = (lo[k] - start[k]) / step[k], b = (hi[k] - start[k]) / step[k];
+            if (a > b) std::swap(a, b);
+            xlo = std::max(xlo, a);
+            xhi = std::min(xhi, b);
+        }
+        if (xlo > xhi) continue;
+        const int xa = static_cast<int>(std::ceil(xlo - 1e-9));
+        const int xb = static_cast<int>(std::floor(xhi + 1e-9));
+        if (xa > xb) continue;
+        // Texel centres sit at half pixels: sample at s - 0.5, in 16.16 fixed point.
+        int32_t sx = static_cast<int32_t>(std::lround((start[0] + xa * sxdx - 0.5) * kOne));
+        int32_t sy = static_cast<int32_t>(std::lround((start[1] + xa * sydx - 0.5) * kOne));
+        const int32_t dsx = static_cast<int32_t>(std::lround(sxdx * kOne));
+        const int32_t dsy = static_cast<int32_t>(std::lround(sydx * kOne));
+        uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        for (int x = xa; x <= xb; ++x, sx += dsx, sy += dsy) {
+            const int fx = sx >> 16, fy = sy >> 16;
+            const int ax = std::clamp(fx, 0, lastX), bx = std::clamp(fx + 1, 0, lastX);
+            const int ay = std::clamp(fy, 0, lastY), by = std::clamp(fy + 1, 0, lastY);
+            const uint32_t* top = source.pixels + static_cast<std::ptrdiff_t>(ay) * source.pitch;
+            const uint32_t* bottom = source.pixels + static_cast<std::ptrdiff_t>(by) * source.pitch;
+            const uint32_t p00 = top[ax], p01 = top[bx], p10 = bottom[ax], p11 = bottom[bx];
+            if (!copy && ((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // all clear
+            const uint32_t wx = (static_cast<uint32_t>(sx) >> 8) & 0xFF;
+            const uint32_t wy = (static_cast<uint32_t>(sy) >> 8) & 0xFF;
+            uint32_t s =
+                reference::Lerp(reference::Lerp(p00, p01, wx), reference::Lerp(p10, p11, wx), wy);
+            if (tinted) s = reference::Tint(s, draw.r, draw.g, draw.b);
+            if (copy) {
+                out[x] = s | 0xFF000000u;
+                continue;
+            }
+            const uint32_t a = ((s >> 24) * alphaScale) >> 8;
+            if (a == 0) continue;
+            out[x] = a == 255 ? (s | 0xFF000000u) : reference::Over(s, out[x], a);
+        }
+    }
+}
 
 // A w x h image whose pixel (x, y) is a distinct opaque colour.
 std::vector<uint32_t> Numbered(int w, int h) {
@@ -122,6 +231,121 @@ TEST(TurnedBlitTest, BlendsTintsAndDrawsOnlyTheFilledPart) {
     const std::vector<uint32_t> part = draw(leftHalf);
     EXPECT_NE(part[3], kBlue);
     EXPECT_EQ(part[4], kBlue) << "the unfilled part stays as it was";
+}
+
+// Art-like images: a solid disc with a soft rim on a clear ground, crossed by thin half-clear
+// rays, with a few noisy texels; big enough for clear, solid and mixed blocks alike.
+std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed) {
+    std::vector<uint32_t> p(static_cast<size_t>(w * h));
+    const float cx = w * 0.45f, cy = h * 0.55f, radius = std::min(w, h) * 0.35f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            uint32_t alpha = d < radius       ? 255u
+                             : d < radius + 3 ? static_cast<uint32_t>(255 * (radius + 3 - d) / 3)
+                                              : 0u;
+            if (alpha == 0 && (x + 2 * y) % 23 < 3) alpha = 128;  // rays
+            if ((seed >> 24) < 3) alpha = seed >> 16 & 0xFF;      // noise
+            const uint32_t rgb = (seed & 0xFFFFFFu) | (static_cast<uint32_t>(x * 7) << 16);
+            p[static_cast<size_t>(y * w + x)] = alpha << 24 | (rgb & 0xFFFFFFu);
+        }
+    return p;
+}
+
+TEST(TurnedBlitTest, DrawsExactlyWhatTheOnePixelAtATimeDrawingDid) {
+    struct Image {
+        int w, h;
+        bool opaque;
+    };
+    const Image images[] = {{1, 1, false},   {1, 7, false},    {9, 9, false},
+                            {37, 23, false}, {130, 70, false}, {61, 40, true}};
+    struct Turn {
+        const char* name;
+        float degrees, scale;
+        bool mirrored;
+        Vec2 centre;
+    };
+    const Turn turns[] = {
+        {"17 degrees", 17, 1, false, {60, 50}},
+        {"45 degrees, halved", 45, 0.5f, false, {61.3f, 49.7f}},
+        {"quarter turn", 90, 1, false, {60, 50}},
+        {"133 degrees, enlarged", 133, 2.3f, false, {60, 50}},
+        {"271 degrees, mirrored", 271, 1.1f, true, {58.5f, 51.2f}},
+        {"upright, mirrored", 0, 1, true, {60.25f, 50.5f}},
+        {"half off the target", 200, 1.7f, false, {5, 95}},
+    };
+    struct Look {
+        const char* name;
+        uint8_t r, g, b, a;
+        float fill;  // share of the width drawn
+    };
+    const Look looks[] = {{"plain", 255, 255, 255, 255, 1},
+                          {"tinted", 250, 90, 20, 255, 1},
+                          {"faded", 255, 255, 255, 140, 1},
+                          {"half filled", 255, 255, 255, 255, 0.5f},
+                          {"invisible", 255, 255, 255, 0, 1}};
+    constexpr int tw = 120, th = 100;
+    uint32_t seed = 1;
+    for (const Image& image : images) {
+        std::vector<uint32_t> pixels = ArtLike(image.w, image.h, seed++);
+        if (image.opaque)
+            for (uint32_t& p : pixels) p |= 0xFF000000u;
+        const PixelImage source{pixels.data(), image.w, image.h, image.w};
+        const TexelBlocks blocks(source);
+        for (const Turn& turn : turns)
+            for (const Look& look : looks) {
+                const float a = turn.degrees * kDegToRad, s = turn.scale;
+                const Vec2 x{std::cos(a) * s, std::sin(a) * s};
+                const Vec2 y = Vec2{-x.y, x.x} * (turn.mirrored ? -1.0f : 1.0f);
+                TurnedDraw d;
+                d.xEdge = x * static_cast<float>(image.w),
+                d.yEdge = y * static_cast<float>(image.h);
+                d.origin = turn.centre - d.xEdge * 0.5f - d.yEdge * 0.5f;
+                d.srcX0 = static_cast<float>(image.w) * (1 - look.fill);
+                d.srcX1 = static_cast<float>(image.w), d.srcY1 = static_cast<float>(image.h);
+                d.r = look.r, d.g = look.g, d.b = look.b, d.a = look.a;
+                d.blend = !image.opaque;
+                std::vector<uint32_t> want = ArtLike(tw, th, 99);
+                for (uint32_t& p : want) p |= 0xFF000000u;
+                std::vector<uint32_t> plain = want, measured = want;
+                OnePixelAtATime(source, {want.data(), tw, th, tw}, d);
+                BlitTurned(source, {plain.data(), tw, th, tw}, d);
+                BlitTurned(source, {measured.data(), tw, th, tw}, d, &blocks);
+                int wrong = 0, wrongMeasured = 0, first = -1;
+                for (size_t i = 0; i < want.size(); ++i) {
+                    wrong += plain[i] != want[i];
+                    wrongMeasured += measured[i] != want[i];
+                    if (first < 0 && (plain[i] != want[i] || measured[i] != want[i]))
+                        first = static_cast<int>(i);
+                }
+                EXPECT_EQ(wrong + wrongMeasured, 0)
+                    << image.w << "x" << image.h << ", " << turn.name << ", " << look.name << ": "
+                    << wrong << " pixels differ, " << wrongMeasured << " with blocks; first at "
+                    << first % tw << "," << first / tw;
+            }
+    }
+}
+
+TEST(TurnedBlitTest, BlocksCountTheTexelsAfterThem) {
+    // 16x16, clear but for one solid texel at (8, 3): the first column of the second block
+    // and the last one the first block's samples read.
+    std::vector<uint32_t> pixels(16 * 16, 0);
+    pixels[3 * 16 + 8] = 0xFF102030u;
+    const TexelBlocks clearButOne({pixels.data(), 16, 16, 16});
+    EXPECT_EQ(clearButOne.At(0, 0), TexelBlocks::kMixed);
+    EXPECT_EQ(clearButOne.At(8, 0), TexelBlocks::kMixed);
+    EXPECT_EQ(clearButOne.At(0, 8), TexelBlocks::kClear);
+    EXPECT_EQ(clearButOne.At(15, 15), TexelBlocks::kClear);
+
+    std::vector<uint32_t> solid(16 * 16, 0xFF000000u);
+    solid[8 * 16 + 15] = 0x80000000u;  // in the bottom-right block, and the top-right's last row
+    const TexelBlocks almostSolid({solid.data(), 16, 16, 16});
+    EXPECT_EQ(almostSolid.At(0, 0), TexelBlocks::kSolid);
+    EXPECT_EQ(almostSolid.At(0, 8), TexelBlocks::kSolid);
+    EXPECT_EQ(almostSolid.At(8, 0), TexelBlocks::kMixed);
+    EXPECT_EQ(almostSolid.At(8, 8), TexelBlocks::kMixed);
+    EXPECT_FALSE(almostSolid.Fits({solid.data(), 16, 15, 16})) << "measured from another size";
 }
 
 }  // namespace

@@ -106,6 +106,46 @@ TEST_F(AudioTest, AStreamedClipStartsWhenItsSamplesArriveAndIsWantedWhilePlaying
     EXPECT_FALSE(track.wanted) << "a stopped source lets it go";
 }
 
+// A track whose samples arrive after the scene asked for it comes in under a short fade on the
+// game clock, up to the source's own volume; one that was ready starts as written.
+TEST_F(AudioTest, AStreamedClipThatStartsLateFadesInOnTheGameClock) {
+    AudioSource& s = Source("Music");
+    AudioClip track;
+    track.name = "track";
+    track.streamed = true;
+    s.SetClip(&track);
+    s.loop = true;
+    s.volume = 0.8f;
+    s.Play();
+    const float frame = 1.0f / 60.0f;
+    for (int i = 0; i < 20; ++i) world.Update(frame);  // rendering in the background
+    track.samples = tune.samples;
+    track.sampleRate = tune.sampleRate;
+    track.channels = tune.channels;
+
+    world.Update(frame);
+    ASSERT_TRUE(s.isPlaying());
+    const int ch = s.Channel();
+    const int fadeFrames = static_cast<int>(AudioSource::kLateStartFade / frame + 0.5f);
+    float last = 0;
+    for (int i = 1; i < fadeFrames - 1; ++i) {
+        world.Update(frame);
+        const float v = backend.ChannelState(ch).volume;
+        EXPECT_GT(v, last) << "frame " << i;
+        EXPECT_LT(v, 0.8f) << "still fading at frame " << i;
+        last = v;
+    }
+    EXPECT_GT(last, 0.6f);
+    for (int i = 0; i < 3; ++i) world.Update(frame);
+    EXPECT_FLOAT_EQ(backend.ChannelState(ch).volume, 0.8f) << "faded in";
+    for (int i = 0; i < 30; ++i) world.Update(frame);
+    EXPECT_FLOAT_EQ(backend.ChannelState(ch).volume, 0.8f);
+
+    // Played again with its samples at hand: from the start, at once at full volume.
+    s.Play();
+    EXPECT_FLOAT_EQ(backend.ChannelState(ch).volume, 0.8f);
+}
+
 TEST_F(AudioTest, PlayOnAwakeFollowsActivationAndInactiveSourcesAreSilent) {
     GameObject& o = world.CreateObject("Clap");
     o.SetActive(false);

@@ -228,6 +228,49 @@ TEST(SceneRendererTest, DormantListHoldsClosedPanelsAndHiddenViewsOnly) {
     }
 }
 
+// What the finger holds draws over the play canvases (the HUD, trays, captions), in its own
+// world order, and under the overlays (fades, panels); with no overlay up, over all the UI.
+TEST(SceneRendererTest, LiftedWorldRenderersDrawOverThePlayUiAndUnderTheOverlays) {
+    World world;
+    world.screenSize = {720, 1280};
+    world.CreateObject("Cam").AddComponent<Camera>();
+    const Sprite car = MakeSprite(10, 10, 1), tool = MakeSprite(10, 10, 2),
+                 nozzle = MakeSprite(10, 10, 3), hud = MakeSprite(10, 10, 4),
+                 tray = MakeSprite(10, 10, 5), fade = MakeSprite(10, 10, 6);
+    auto canvas = [&](const char* name, int order, const Sprite& sprite) -> GameObject& {
+        GameObject& root = world.CreateObject(name);
+        root.AddComponent<Canvas>().sortingOrder = order;
+        root.AddComponent<RectTransform>();
+        GameObject& image = world.CreateObject("Image", &root);
+        image.AddComponent<RectTransform>().sizeDelta = {10, 10};
+        image.AddComponent<Image>().sprite = &sprite;
+        return root;
+    };
+    GameObject& overlay = canvas("Overlay", Canvas::kOverlayOrder, fade);
+    canvas("Level", 1, tray);
+    canvas("HUD", 0, hud);
+    auto sprite = [&](const char* name, const Sprite& s, const char* layer, bool lifted) {
+        auto& r = world.CreateObject(name).AddComponent<SpriteRenderer>();
+        r.sprite = &s;
+        r.sortingLayerName = layer;
+        r.aboveUi = lifted;
+    };
+    sprite("Tool", tool, "Effects", true);
+    sprite("Car", car, "Car", false);
+    sprite("Nozzle", nozzle, "Tools", true);
+
+    DrawList list;
+    auto order = [&] {
+        SceneRenderer().Build(world, list);
+        std::vector<uint32_t> ids;
+        for (const DrawQuad* q : Quads(list)) ids.push_back(q->sprite ? q->sprite->id : 0);
+        return ids;
+    };
+    EXPECT_EQ(order(), (std::vector<uint32_t>{1, 4, 5, 3, 2, 6}));
+    overlay.SetActive(false);
+    EXPECT_EQ(order(), (std::vector<uint32_t>{1, 4, 5, 3, 2}));
+}
+
 TEST(SceneRendererTest, SteadyFramesDrawWithoutAllocating) {
     World world;
     world.CreateObject("Cam").AddComponent<Camera>();

@@ -110,6 +110,11 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
             co_yield s.Current();
 
         double circling = Gestures::HandTime(world);  // the circles start where the glide ends
+        auto onCircle = [&](double at) {
+            const double turns = (at - circling) / kCirclePeriod;
+            const float angle = static_cast<float>(turns - std::floor(turns)) * 2 * kPi;
+            return spot + Vec2{std::cos(angle), std::sin(angle)} * radius;
+        };
         double lastRetry = circling;
         const double arrived = circling;
         float left = -1;  // of the fade, at the start of the frame last steered
@@ -126,18 +131,20 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
                 lastRetry = world.time().time;
                 circling = Gestures::HandTime(world);
             }
-            const double turns = (Gestures::MoveTime(world) - circling) / kCirclePeriod;
-            const float angle = static_cast<float>(turns - std::floor(turns)) * 2 * kPi;
-            finger = spot + Vec2{std::cos(angle), std::sin(angle)} * radius;
+            finger = onCircle(Gestures::MoveTime(world));
             // What is left of the fade as this frame starts: if the surface comes clean in it,
             // it does so that far into the frame, and the hand moves on from then.
             left = f->fadeType == FadeType::Out ? f->currentAlpha : 1 - f->currentAlpha;
             leftAt = world.time().time;
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
         }
-        if (f->isFadeComplete && left >= 0 && f->fadeSpeed > 0)
-            Gestures::Saw(
-                world, std::max(leftAt, f->fadingSince) + static_cast<double>(left / f->fadeSpeed));
+        if (f->isFadeComplete && left >= 0 && f->fadeSpeed > 0) {
+            // The hand moves on from where it was on its circle when the surface came clean.
+            const double clean =
+                std::max(leftAt, f->fadingSince) + static_cast<double>(left / f->fadeSpeed);
+            Gestures::Saw(world, clean);
+            if (Gestures::HandTime(world) == clean) finger = onCircle(clean);
+        }
         if (Open(*f, *drag)) {
             Log::Error("autoplay: retry: gave up on " + f->gameObject().Path() + " after " +
                        std::to_string(static_cast<int>(kSurfaceLimit)) + " s");

@@ -67,8 +67,22 @@ double DoneAt(World& world, const Collider2D& sensor, const Collider2D* target) 
     return began >= 0 ? began : world.time().fixedTime;
 }
 
-/// Lists the targets still to be touched (live colliders of the right kind).
-using TargetList = std::function<void(std::vector<Collider2D*>&)>;
+/// What the hand still takes for open at a moment: the targets `sensor` finished after `since`
+/// (none when `since` is below 0), but not `visited`, the one it has just been on.
+struct Hindsight {
+    const Collider2D* sensor = nullptr;
+    double since = -1;
+    const Collider2D* visited = nullptr;
+
+    bool StillOpen(World& world, const Collider2D& target) const {
+        return sensor && since >= 0 && &target != visited &&
+               world.Contacts().TouchBeganAt(sensor, &target) > since;
+    }
+};
+
+/// Lists the targets still to be touched (live colliders of the right kind), and those that
+/// `hindsight` still takes for open.
+using TargetList = std::function<void(std::vector<Collider2D*>&, const Hindsight&)>;
 
 /// Picks the tool up and takes its sensor to each open target in turn, nearest first, arriving
 /// while moving; a target still open after the dwell is left and approached again. A tool
@@ -84,8 +98,13 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
     bool pressed = false;
     Vec2 finger{}, lever{};
     for (;;) {
+        // The hand picks its next target at the moment it is free, from what it had seen by
+        // then: a target the tool finished since (between that moment and this frame) still
+        // counts, so a low frame rate does not see further ahead. The target just visited is
+        // taken as it is, so a visit that did its work is not repeated.
         targets.clear();
-        open(targets);
+        open(targets,
+             pressed ? Hindsight{&sensor, Gestures::HandTime(world), current} : Hindsight{});
         Collider2D* next = nullptr;
         float best = 0;
         for (Collider2D* t : targets) {
@@ -103,7 +122,11 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
                 waited = true;
                 co_yield Idle();
             }
-            if (waited) Gestures::SawSettle(world, tool.transform());
+            if (waited) {
+                // It came back into view, or came to rest: the hand goes for it from then.
+                Gestures::SawSettle(world, tool.transform());
+                Gestures::Saw(world, tool.gameObject().ActiveSince());
+            }
             if (!tool.is_dragable) break;
             Vec2 at;
             if (!PlayerGeometry::PressPoint(world, *tool.colliderSelf, at)) break;
@@ -138,7 +161,7 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         // up among the open ones again rather than touching it.
         auto stillOpen = [&] {
             targets.clear();
-            open(targets);
+            open(targets, Hindsight{});
             return std::find(targets.begin(), targets.end(), next) != targets.end();
         };
         // The dwell counts from the arrival the glide was due at, and is over at its own time,
@@ -152,8 +175,11 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         else if (tool.gameObject().activeInHierarchy())
             Gestures::Saw(world, std::max(arrived, DoneAt(world, sensor, next)));
         if (!tool.gameObject().activeInHierarchy()) {
-            // The press ended with the tool; the finger comes up and waits.
-            co_yield Release(PlayerGeometry::ToScreen(world, finger));
+            // The press ended with the tool; the finger comes up and waits. When the tool went
+            // because its sensor met the target (a wire joining its socket), the hand saw that
+            // at the contact step it happened in, not on the frame after.
+            Gestures::Saw(world, DoneAt(world, sensor, next));
+            co_yield Release(PlayerGeometry::ToScreen(world, finger), Gestures::HandTime(world));
             pressed = false;
         }
     }
@@ -197,12 +223,13 @@ class SensorStepPlayer : public IStepPlayer {
         if (!tool || !sensor) co_return;
         std::vector<C*> all;
         level.gameObject().GetComponentsInChildren(all, true);
-        TargetList open = [kind = kind_, detector, all](std::vector<Collider2D*>& out) {
+        TargetList open = [kind = kind_, detector, all, &world](std::vector<Collider2D*>& out,
+                                                                const Hindsight& hindsight) {
             if (kind.finished && kind.finished(*detector)) return;
             for (C* t : all) {
                 Collider2D* c = kind.body(*t);
-                if (kind.open(*t) && Live(c) && t->gameObject().CompareTag(kind.tag))
-                    out.push_back(c);
+                if (!Live(c) || !t->gameObject().CompareTag(kind.tag)) continue;
+                if (kind.open(*t) || hindsight.StillOpen(world, *c)) out.push_back(c);
             }
         };
         CARSPA_YIELD_ALL(VisitTargets(world, *tool, *sensor, open));
@@ -271,7 +298,7 @@ class WirePlayer : public IStepPlayer {
             }
             if (!socket) break;
             Collider2D* target = socket;
-            TargetList open = [&end, target](std::vector<Collider2D*>& out) {
+            TargetList open = [&end, target](std::vector<Collider2D*>& out, const Hindsight&) {
                 if (end.is_dragable && Live(target)) out.push_back(target);
             };
             // The hand goes straight on to the next wire; only a visit that did nothing (the

@@ -262,6 +262,15 @@ const AudioClip* ClipLibrary::Find(std::string_view name) {
     return clip;
 }
 
+size_t ClipLibrary::SampleBytes() {
+    size_t bytes = 0;
+    for (const auto& [name, clip] : clips_) bytes += clip->samples.size() * sizeof(int16_t);
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, clip] : prewarmed_) bytes += clip->samples.size() * sizeof(int16_t);
+    for (const auto& [name, clip] : tracksDone_) bytes += clip.samples.size() * sizeof(int16_t);
+    return bytes;
+}
+
 std::vector<std::string> ClipLibrary::Names() const {
     std::vector<std::string> names;
     std::error_code error;

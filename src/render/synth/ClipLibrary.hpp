@@ -65,6 +65,8 @@ class ClipLibrary {
 
     bool IsLoaded(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     size_t LoadedCount() const { return clips_.size(); }
+    /// Bytes of samples held: handed-out clips, and those rendered ahead and not yet asked for.
+    size_t SampleBytes();
     const std::string& SoundsDir() const { return soundsDir_; }
 
     /// Parses a description from memory without rendering it; throws SynthError as Load does.

@@ -36,7 +36,7 @@ void BasicDrag::OnMouseDown() {
 
 void BasicDrag::OnMouseDrag() {
     if (!is_dragable) return;
-    Vec3 target;
+    DragFollow::FingerPath target;
     if (!PointerTarget(target)) return;
     isDragging = DragFollow::Follow(world(), transform(), target, DragSpeed);
 }
@@ -50,6 +50,7 @@ void BasicDrag::OnMouseUp() {
     if (audioSource) audioSource->Pause();
     if (changeOffset) ShiftGraphic(startOffset);
     holdingTool = false;
+    LetGo();
 }
 
 void BasicDrag::ShiftGraphic(Vec3 to) {

@@ -12,16 +12,14 @@ void BasicDragBounds::OnMouseDown() {
 
 void BasicDragBounds::OnMouseDrag() {
     if (!is_dragable) return;
-    Vec3 target;
+    DragFollow::FingerPath target;
     if (!PointerTarget(target)) return;
-    if (target.x < leftBound)
-        target.x = leftBound;
-    else if (target.x > rightBound)
-        target.x = rightBound;
-    if (target.y < bottomBound)
-        target.y = bottomBound;
-    else if (target.y > topBound)
-        target.y = topBound;
+    auto clamp = [this](Vec3& p) {
+        p.x = Clamp(p.x, leftBound, rightBound);
+        p.y = Clamp(p.y, bottomBound, topBound);
+    };
+    clamp(target.from);
+    clamp(target.to);
     DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();
 }
@@ -29,6 +27,7 @@ void BasicDragBounds::OnMouseDrag() {
 void BasicDragBounds::OnMouseUp() {
     ActionUpEvent.Raise();
     if (is_allowed_to_return) GlideBack();
+    LetGo();
 }
 
 void BasicDragBounds::reflect(TypeBuilder<BasicDragBounds>& t) {

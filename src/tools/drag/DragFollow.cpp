@@ -1,7 +1,5 @@
 #include "tools/drag/DragFollow.hpp"
 
-#include <cmath>
-
 #include "core/BoxCollider2D.hpp"
 #include "core/Camera.hpp"
 #include "core/Transform.hpp"
@@ -11,19 +9,26 @@
 
 namespace carspa::DragFollow {
 
-float FollowFraction(float dragSpeed, float dt) {
-    float perFrame = Clamp01(dragSpeed);
-    if (perFrame <= 0 || perFrame >= 1) return perFrame;
-    if (dt <= 0) return 0;
-    // Exactly `perFrame` at the reference frame; an exponential approach in between keeps
-    // the time the tool takes to catch up independent of the frame rate.
-    return 1.0f - std::pow(1.0f - perFrame, dt / kReferenceFrame);
-}
-
 bool PointerWorldPoint(const World& world, float depth, Vec3& out) {
     if (!world.mainCamera) return false;
     Vec2 screen = world.pointer().position;
     out = world.mainCamera->ScreenToWorldPoint(Vec3{screen.x, screen.y, depth});
+    return true;
+}
+
+bool PointerWorldPath(const World& world, float depth, FingerPath& out) {
+    if (!PointerWorldPoint(world, depth, out.to)) return false;
+    const Time& t = world.time();
+    const PointerState& before = world.pointerBefore();
+    out.since = t.time - t.deltaTime;
+    if (!before.held || before.up) {
+        out.from = out.to;
+        return true;
+    }
+    // A press is seen where the finger touched down, at the moment it did.
+    if (before.down && before.at >= 0 && before.at < out.since) out.since = before.at;
+    out.from =
+        world.mainCamera->ScreenToWorldPoint(Vec3{before.position.x, before.position.y, depth});
     return true;
 }
 
@@ -35,11 +40,13 @@ void Grab(const World& world, const Transform& node, float depth, Vec3& oldPosit
     if (PointerWorldPoint(world, depth, pointer)) offset = node.Position() - pointer;
 }
 
-bool Follow(const World& world, Transform& node, Vec3 target, float dragSpeed) {
-    Vec3 position = node.Position();
-    bool moving = StillMoving(position, target);
-    float t = FollowFraction(dragSpeed, world.time().deltaTime);
-    node.SetPosition(position + (target - position) * t);
+bool Follow(World& world, Transform& node, const FingerPath& target, float dragSpeed) {
+    const Vec3 position = node.Position();
+    const bool moving = StillMoving(position, target.to);
+    const FollowRate rate = FollowRate::Of(dragSpeed);
+    const double seconds = world.time().time - target.since;
+    node.SetPosition(rate.Followed(position, target.from, target.to, seconds));
+    world.HeldFollows(node, position, rate, target.from, target.to, target.since);
     return moving;
 }
 

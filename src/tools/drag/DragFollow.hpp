@@ -1,7 +1,8 @@
 #pragma once
-// What every finger-following tool shares (drag tools, paint tools): where the pointer is in
-// the world, how far a held tool closes on its target in one frame, when it still counts as
-// moving, and the press, the follow, the glide back and the collider fitting of a drag tool.
+// What every finger-following tool shares (drag tools, paint tools): where the finger is in
+// the world and the path it took over the frame, when a tool still counts as moving, and the
+// press, the follow (core/Follow.hpp), the glide back and the collider fitting of a drag tool.
+#include "core/Follow.hpp"
 #include "core/Math.hpp"
 #include "core/Tween.hpp"
 
@@ -18,17 +19,19 @@ namespace DragFollow {
 /// A tool within this distance of its target counts as at rest (0.00001 units, squared).
 inline constexpr float kRestDistanceSq = 9.99999944e-11f;
 
-/// The frame `DragSpeed` is tuned for. The fraction is per 1/60 s so that a tool feels the same
-/// on a 30, 60 or 120 Hz screen and after a hitch: at 60 fps it is exactly `dragSpeed` per frame.
-inline constexpr float kReferenceFrame = 1.0f / 60.0f;
-
-/// Fraction of the remaining gap to cover in a frame of `dt` seconds: `dragSpeed` clamped to
-/// [0, 1] per reference frame (0 never moves, 1 lands on the target in every frame).
-float FollowFraction(float dragSpeed, float dt);
-
 /// The pointer's screen position turned into a world point through the main camera, with
 /// `depth` as the camera distance. False (and `out` untouched) when the scene has no camera.
 bool PointerWorldPoint(const World& world, float depth, Vec3& out);
+/// Where a held tool heads over this frame: the finger's way from where it was last seen
+/// (`from`, at game time `since`: the frame's start, or the moment of the press the frame
+/// before) in a straight line to where it is at the frame's end (`to`), as world points.
+struct FingerPath {
+    Vec3 from{}, to{};
+    double since = 0;
+};
+/// The finger's path at camera distance `depth`. A finger that was not down before this frame
+/// starts where it is. False (`out` untouched) when the scene has no camera.
+bool PointerWorldPath(const World& world, float depth, FingerPath& out);
 
 /// True while `position` is still closing on `target`.
 inline bool StillMoving(Vec3 position, Vec3 target) {
@@ -42,9 +45,10 @@ inline bool StillMoving(Vec3 position, Vec3 target) {
 void Grab(const World& world, const Transform& node, float depth, Vec3& oldPosition, Vec3& oldScale,
           Vec3& offset);
 
-/// One drag update: moves `node` the `FollowFraction` of the way to `target` (world). Returns
-/// whether it was still moving before the step.
-bool Follow(const World& world, Transform& node, Vec3 target, float dragSpeed);
+/// One drag update: moves `node` along its follow (`FollowRate`) of `target` up to the frame's
+/// end, and tells the world that path, so the contact steps within the frame see the tool
+/// where it was at each one's time. Returns whether it was still moving before the step.
+bool Follow(World& world, Transform& node, const FingerPath& target, float dragSpeed);
 
 /// The release: glides `tool`'s object back to the local position `to` in `seconds` with
 /// `collider` off. `returning` is true until the glide ends, which turns `collider` (read then)

@@ -3,6 +3,7 @@
 #include "core/BoxCollider2D.hpp"
 #include "core/GameObject.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "render/WorldRenderer.hpp"
 #include "tools/drag/DragFollow.hpp"
 
 namespace carspa {
@@ -16,8 +17,15 @@ void DragTool::OnEnable() {
     DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
 }
 
+// Taken away while held (its step ended, the view changed): nothing holds it any more.
+void DragTool::OnDisable() {
+    held_ = false;
+    Lift(false);
+}
+
 void DragTool::Update() {
     DragFollow::RestoreIfGlideCut(glide_, returning_, colliderSelf);
+    if (lifted_ && !held_ && !returning_) Lift(false);
 }
 
 void DragTool::RememberHome() {
@@ -27,12 +35,29 @@ void DragTool::RememberHome() {
 
 void DragTool::Grab() {
     DragFollow::Grab(world(), transform(), screenPoint.z, old_position, old_scale, offset);
+    held_ = true;
+    Lift(true);
 }
 
-bool DragTool::PointerTarget(Vec3& target) const {
-    Vec3 pointer;
-    if (!DragFollow::PointerWorldPoint(world(), screenPoint.z, pointer)) return false;
-    target = pointer + offset;
+void DragTool::LetGo() {
+    held_ = false;
+    if (!returning_) Lift(false);
+}
+
+// The renderers are looked up at each change rather than kept, so none is touched after it
+// is gone; a press or a release is not a per-frame path, and the scratch list is reused.
+void DragTool::Lift(bool above) {
+    if (lifted_ == above) return;
+    lifted_ = above;
+    renderers_.clear();
+    gameObject().GetComponentsInChildren(renderers_, true);
+    for (WorldRenderer* r : renderers_) r->aboveUi = above;
+}
+
+bool DragTool::PointerTarget(DragFollow::FingerPath& target) const {
+    DragFollow::FingerPath finger;
+    if (!DragFollow::PointerWorldPath(world(), screenPoint.z, finger)) return false;
+    target = {finger.from + offset, finger.to + offset, finger.since};
     return true;
 }
 

@@ -2,14 +2,24 @@
 // What every drag tool keeps and does: whether it may be dragged and may glide back, how fast
 // it follows the finger, where it was picked up, the grab offset, its own collider and sprite,
 // and the glide back with its collider off. BasicDrag and BasicDragBounds build on it.
+//
+// A tool in the player's hand is drawn over the play UI (WorldRenderer::aboveUi on every
+// renderer under it), from the press that picks it up until it is let go, and on through its
+// glide back, so it never passes under a button.
+#include <vector>
+
 #include "core/Behaviour.hpp"
 #include "core/Math.hpp"
 #include "core/Tween.hpp"
 
 namespace carspa {
 
+namespace DragFollow {
+struct FingerPath;
+}
 class BoxCollider2D;
 class SpriteRenderer;
+class WorldRenderer;
 
 class DragTool : public Behaviour {
   public:
@@ -45,10 +55,13 @@ class DragTool : public Behaviour {
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     /// True between a release that started the glide back and its end.
     bool Returning() const { return returning_; }
+    /// True while the tool is drawn over the play UI: held, or gliding back.
+    bool AboveUi() const { return lifted_; }
 
     static void reflect(TypeBuilder<DragTool>& t);
 
@@ -56,17 +69,25 @@ class DragTool : public Behaviour {
     /// Takes the tool's present local position and scale as `old_position` and `old_scale`
     /// (for a tool that may be sent home before its first press).
     void RememberHome();
-    /// The press: records `old_position`, `old_scale` and the grab `offset`.
+    /// The press: records `old_position`, `old_scale` and the grab `offset`, and lifts the
+    /// tool over the play UI.
     void Grab();
-    /// Where the held tool is heading: the pointer's world point plus the grab offset. False
-    /// (and `target` untouched) when the scene has no camera.
-    bool PointerTarget(Vec3& target) const;
+    /// The finger lets go (every release, after any GlideBack): the tool drops back under the
+    /// UI now, or when its glide back ends.
+    void LetGo();
+    /// Where the held tool is heading over this frame: the finger's path plus the grab offset.
+    /// False (`target` untouched) when the scene has no camera.
+    bool PointerTarget(DragFollow::FingerPath& target) const;
     /// The release: glides back to `old_position` with the collider off.
     void GlideBack();
 
   private:
+    void Lift(bool above);
+
     Tween glide_;
     bool returning_ = false;
+    bool held_ = false, lifted_ = false;
+    std::vector<WorldRenderer*> renderers_;  ///< scratch: the renderers under the tool
 };
 
 }  // namespace carspa

@@ -54,7 +54,7 @@ void PaintDrag::OnMouseDown() {
 }
 
 void PaintDrag::OnMouseDrag() {
-    Vec3 target;
+    DragFollow::FingerPath target;
     if (is_dragable && PointerTarget(target))
         DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();
@@ -74,6 +74,7 @@ void PaintDrag::OnMouseUp() {
         _particle->SetEmissionEnabled(false);
     }
     if (GameManager::Instance) GameManager::Instance->canShowParticles = true;
+    LetGo();
 }
 
 void PaintDrag::MoveToInitialPosition() {

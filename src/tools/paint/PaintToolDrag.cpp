@@ -31,7 +31,7 @@ void PaintToolDrag::OnMouseDown() {
 }
 
 void PaintToolDrag::OnMouseDrag() {
-    Vec3 target;
+    DragFollow::FingerPath target;
     if (is_dragable && PointerTarget(target))
         DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();
@@ -45,6 +45,7 @@ void PaintToolDrag::OnMouseUp() {
     }
     if (isRotate) world().Tweens().LocalRotate(transform(), Vec3{0, 0, 0}, kTiltTime);
     if (isDryer && DryerParticle) DryerParticle->Stop();
+    LetGo();
 }
 
 void PaintToolDrag::Leave(bool hideIndicator) {

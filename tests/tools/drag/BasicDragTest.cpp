@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "core/TweenManager.hpp"
+#include "render/ParticleSystem.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "support/GameplayFixture.hpp"
 #include "tools/drag/BasicDragBounds.hpp"
 
@@ -214,6 +216,61 @@ TEST_F(BasicDragTest, BoundsClampTheTargetNotTheTool) {
     Idle(0.5f);
     EXPECT_NEAR(tool.transform().LocalPosition().x, 3, 1e-4f);
     EXPECT_TRUE(tool.GetComponent<BoxCollider2D>()->enabled());
+}
+
+// The tool in the hand is drawn over the play UI, every renderer under it, from the press until
+// it is let go and on through its glide back; a tool that stays where released, or is taken
+// away while held, drops back under the UI at once.
+TEST_F(BasicDragTest, AHeldToolIsDrawnOverThePlayUiUntilItIsBackUnderIt) {
+    struct Case {
+        const char* name;
+        bool returns, takenAway;
+        float stillAboveAfter;  // seconds after the release (or the taking away); -1: none
+    };
+    for (Case c : {Case{"glides back", true, false, 0.3f}, Case{"stays put", false, false, -1},
+                   Case{"taken away while held", true, true, -1}}) {
+        SCOPED_TRACE(c.name);
+        BasicDrag& drag = MakeTool(c.name, {0, 0, -1});
+        drag.is_allowed_to_return = c.returns;
+        SpriteRenderer& body = drag.gameObject().AddComponent<SpriteRenderer>();
+        GameObject& nozzle = world.CreateObject("Nozzle", &drag.gameObject());
+        ParticleSystem& spray = nozzle.AddComponent<ParticleSystem>();
+        nozzle.SetActive(false);  // shown only while spraying: lifted with the rest
+        auto above = [&] {
+            EXPECT_EQ(body.aboveUi, spray.aboveUi);
+            return body.aboveUi;
+        };
+        EXPECT_FALSE(above());
+        Down({0, 0, 0});
+        EXPECT_TRUE(above());
+        DragLine({0, 0, 0}, {2, 1, 0}, 0.2f);
+        EXPECT_TRUE(above());
+        if (c.takenAway) {
+            drag.gameObject().SetActive(false);
+            EXPECT_FALSE(above());
+            drag.gameObject().SetActive(true);
+            EXPECT_FALSE(above()) << "back, but nobody holds it";
+        } else {
+            Up({2, 1, 0});
+        }
+        if (c.stillAboveAfter > 0) {
+            Idle(c.stillAboveAfter);
+            EXPECT_TRUE(above()) << "still on its way back";
+            Idle(0.2f);
+        }
+        EXPECT_FALSE(above());
+        world.Destroy(drag.gameObject());
+        Idle(0.1f);
+    }
+}
+
+TEST_F(BasicDragTest, ALockedToolIsNotPickedUpSoStaysUnderTheUi) {
+    BasicDrag& drag = MakeTool("Tool", {0, 0, -1});
+    SpriteRenderer& body = drag.gameObject().AddComponent<SpriteRenderer>();
+    drag.is_dragable = false;
+    Down({0, 0, 0});
+    EXPECT_TRUE(drag.holdingTool);
+    EXPECT_FALSE(body.aboveUi);
 }
 
 }  // namespace

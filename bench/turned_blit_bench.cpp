@@ -1,0 +1,125 @@
+// What one turned sprite costs to draw on the software renderer's 1080x1920 frame: the game's
+// own art rasterised at the size the reward panels and levels draw it, turned about its centre
+// and drawn the way those moments draw it (blended; tinted and faded; half filled), from cold
+// caches. A frame of the spin wheel draws the sun rays and the prize wheel, the new-tool panel
+// its rays and cloud, car 3's branches several branches.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/TurnedBlit.hpp"
+
+namespace {
+using namespace carspa;
+
+std::string ContentDir() {
+    if (const char* dir = std::getenv("CARSPA_BUILD_CONTENT")) return dir;
+    return CARSPA_BENCH_CONTENT;
+}
+
+// An SVG of the game rasterised at `w` x `h`, as 0xAARRGGBB pixels.
+struct Art {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+
+    Art(const std::string& file, int width, int height) {
+        std::ifstream in(ContentDir() + "/" + file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        SDL_Surface* argb =
+            raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (argb) {
+            w = argb->w, h = argb->h;
+            pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+            for (int y = 0; y < h; ++y)
+                std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
+                            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+                            static_cast<size_t>(w) * 4);
+        }
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(raw);
+    }
+    PixelImage Image() { return {pixels.data(), w, h, w}; }
+};
+
+struct Case {
+    const char* file;
+    int w, h;
+    float degrees;
+    uint8_t tint = 255, alpha = 255;
+    float fill = 1;        ///< the drawn part's width, as a share of the source
+    bool measured = true;  ///< drawn with the art's TexelBlocks, as the game does
+};
+
+void BM_Turned(benchmark::State& state, Case c) {
+    Art art(c.file, c.w, c.h);
+    if (art.pixels.empty()) {
+        state.SkipWithError(("cannot rasterise " + std::string(c.file)).c_str());
+        return;
+    }
+    std::vector<uint32_t> frame(1080 * 1920, 0xFF5A8FC0u);
+    const PixelImage target{frame.data(), 1080, 1920, 1080};
+    const float turn = c.degrees * kDegToRad;
+    const Vec2 x{std::cos(turn), std::sin(turn)}, y{-std::sin(turn), std::cos(turn)};
+    TurnedDraw d;
+    d.xEdge = x * static_cast<float>(art.w);
+    d.yEdge = y * static_cast<float>(art.h);
+    d.origin = Vec2{540, 800} - d.xEdge * 0.5f - d.yEdge * 0.5f;
+    d.srcX1 = static_cast<float>(art.w) * c.fill, d.srcY1 = static_cast<float>(art.h);
+    d.r = d.g = c.tint, d.a = c.alpha;
+    const PixelImage source = art.Image();
+    const TexelBlocks blocks(source);
+    // In a frame the rest of the drawing has pushed the art out of the caches by the time it
+    // is drawn again: so it is here.
+    std::vector<uint32_t> junk(16 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (uint32_t& j : junk) j += 1;
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        BlitTurned(source, target, d, c.measured ? &blocks : nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpx"] = static_cast<double>(art.w) * art.h / 1e6;
+}
+
+// The turns are those of the spin wheel's frame in the draw bench.
+BENCHMARK_CAPTURE(BM_Turned, sun_rays, Case{"art/ui/sun_rays.svg", 1140, 1140, 26})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Turned, prize_wheel, Case{"art/ui/spin_wheel.svg", 840, 840, -67})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Turned, claim_cloud, Case{"art/ui/claim_cloud.svg", 549, 424, 5})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Turned, branch, Case{"art/items/branch_1.svg", 415, 240, 17})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Turned, wheel_tinted_faded,
+                  Case{"art/ui/spin_wheel.svg", 840, 840, -67, 200, 180})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Turned, wheel_half_filled,
+                  Case{"art/ui/spin_wheel.svg", 840, 840, -67, 255, 255, 0.5f})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Turned, sun_rays_unmeasured,
+                  Case{"art/ui/sun_rays.svg", 1140, 1140, 26, 255, 255, 1, false})
+    ->Unit(benchmark::kMillisecond);
+
+// Measuring the art's blocks, once per raster.
+void BM_MeasureBlocks(benchmark::State& state) {
+    Art art("art/ui/sun_rays.svg", 1140, 1140);
+    for (auto _ : state) benchmark::DoNotOptimize(TexelBlocks(art.Image()).Bytes());
+}
+BENCHMARK(BM_MeasureBlocks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

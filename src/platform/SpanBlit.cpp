@@ -1,0 +1,437 @@
+#include "platform/SpanBlit.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace carspa {
+
+namespace {
+
+constexpr uint32_t kLanes = 0x00FF00FFu;
+constexpr uint32_t kOpaque = 0xFF000000u;
+// Opaque stretches shorter than this are blended pixel by pixel (a short copy costs more).
+constexpr int kMinOpaqueRun = 8;
+
+// x / 255 rounded down in both 16-bit lanes at once, each lane at most 255 * 255.
+inline uint32_t Div255Lanes(uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+// SDL's per-pixel alpha blend of 32-bit pixels without colour or alpha modulation: clear
+// pixels leave the target, opaque ones replace it, the rest are s * a / 256 + d * (255 - a) /
+// 256 per channel, each rounded down.
+struct PlainBlend {
+    uint32_t operator()(uint32_t s, uint32_t d) const {
+        const uint32_t a = s >> 24;
+        if (a == 0) return d;
+        if (a == 255) return s;
+        const uint32_t na = 255 - a;
+        const uint32_t rb =
+            ((((s & kLanes) * a) >> 8) & kLanes) + ((((d & kLanes) * na) >> 8) & kLanes);
+        const uint32_t g =
+            ((((s & 0xFF00u) * a) >> 8) & 0xFF00u) + ((((d & 0xFF00u) * na) >> 8) & 0xFF00u);
+        return kOpaque | rb | g;
+    }
+};
+
+// SDL's blend with modulation: the colour times the tint and the alpha times the fade (each
+// / 255 rounded down), the colour premultiplied, then colour + (255 - alpha) * target / 255.
+struct ModulatedBlend {
+    uint32_t mr, mg, mb, ma;
+    bool colour;
+    uint32_t operator()(uint32_t s, uint32_t d) const {
+        uint32_t a = s >> 24;
+        if (ma != 255) a = Div255Lanes(a * ma);
+        if (a == 0) return d;
+        uint32_t rb = s & kLanes, g = (s >> 8) & 0xFFu;
+        if (colour) {
+            rb = Div255Lanes(((s & 0xFF0000u) * mr) | ((s & 0xFFu) * mb));
+            g = Div255Lanes(g * mg);
+        }
+        if (a == 255) return kOpaque | rb | (g << 8);
+        rb = Div255Lanes(rb * a) + Div255Lanes((d & kLanes) * (255 - a));
+        g = Div255Lanes(g * a) + Div255Lanes(((d >> 8) & 0xFFu) * (255 - a));
+        return kOpaque | rb | (g << 8);
+    }
+};
+
+// An opaque copy, tinted or not.
+struct Copy {
+    uint32_t mr, mg, mb;
+    bool colour;
+    uint32_t operator()(uint32_t s, uint32_t) const {
+        if (!colour) return s | kOpaque;
+        const uint32_t rb = Div255Lanes(((s & 0xFF0000u) * mr) | ((s & 0xFFu) * mb));
+        const uint32_t g = Div255Lanes(((s >> 8) & 0xFFu) * mg);
+        return kOpaque | rb | (g << 8);
+    }
+};
+
+// Calls `fn(op)` with the pixel operation `draw` asks for. SDL blends a nearest-pixel stretch
+// in the same pass, always with the modulated formula (`exact`).
+template <typename Fn>
+void WithOp(const UprightDraw& draw, Fn&& fn, bool exact = false) {
+    const bool colour = draw.r != 255 || draw.g != 255 || draw.b != 255;
+    if (!draw.blend && draw.a == 255)
+        fn(Copy{draw.r, draw.g, draw.b, colour});
+    else if (!colour && draw.a == 255 && !exact)
+        fn(PlainBlend{});
+    else
+        fn(ModulatedBlend{draw.r, draw.g, draw.b, draw.a, colour});
+}
+
+// SDL's bilinear stretch, one axis: where destination pixel `i` of `dst` samples a source of
+// `src` pixels, as the first of its two taps and the second's weight out of 128. Fixed point
+// as SDL computes it, so the stretch comes out the same pixel for pixel.
+struct StretchAxis {
+    int64_t start = 0;
+    int step = 0;
+    int src = 0;
+    StretchAxis(int srcPixels, int dstPixels) : src(srcPixels) {
+        step = static_cast<int>((static_cast<int64_t>(srcPixels) << 16) / dstPixels);
+        start = ((static_cast<int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    }
+    // Tap and weight; `single` when the sample is one source pixel (before the first centre,
+    // past the last).
+    void At(int i, int& tap, int& weight, bool& single) const {
+        const int64_t fp = start + static_cast<int64_t>(i) * step;
+        single = false;
+        if (fp < 0) {
+            tap = 0, weight = 0, single = true;
+            return;
+        }
+        tap = static_cast<int>(fp >> 16);
+        weight = static_cast<int>((fp >> 9) & 127);
+        if (tap > src - 2) tap = src - 1, weight = 0, single = true;
+    }
+};
+
+// Calls `fn(x0, x1)` for each range of target row `y` within [vx0, vx1) that `draw` may cover.
+template <typename Fn>
+void ForSpans(const UprightDraw& draw, int y, int vx0, int vx1, Fn&& fn) {
+    if (!draw.mask) return fn(vx0, vx1);
+    const RowMask& m = *draw.mask;
+    if (y < m.y0 || y >= m.y0 + m.rows) return;
+    const int* s = m.spans.data() + static_cast<size_t>(y - m.y0) * RowMask::kSpans * 2;
+    for (int k = 0; k < RowMask::kSpans; ++k) {
+        const int a = std::max(vx0, s[2 * k]), b = std::min(vx1, s[2 * k + 1]);
+        if (a < b) fn(a, b);
+    }
+}
+
+}  // namespace
+
+void RowMask::Cover(const Vec2* points, const int* indices, int indexCount, int height) {
+    float top = 1e30f, bottom = -1e30f;
+    for (int i = 0; i < indexCount; ++i) {
+        top = std::min(top, points[indices[i]].y);
+        bottom = std::max(bottom, points[indices[i]].y);
+    }
+    y0 = std::max(0, static_cast<int>(std::floor(top)));
+    rows = std::max(0, std::min(height, static_cast<int>(std::ceil(bottom))) - y0);
+    spans.assign(static_cast<size_t>(rows) * kSpans * 2, 0);
+    for (int row = 0; row < rows; ++row) {
+        const float yc = static_cast<float>(y0 + row) + 0.5f;
+        // Each triangle's pixels on this row, then merged.
+        std::array<std::array<int, 2>, 16> found;
+        int n = 0;
+        for (int t = 0; t + 2 < indexCount && n < 16; t += 3) {
+            float lo = 1e30f, hi = -1e30f;
+            for (int e = 0; e < 3; ++e) {
+                const Vec2 a = points[indices[t + e]], b = points[indices[t + (e + 1) % 3]];
+                if ((a.y <= yc) == (b.y <= yc)) continue;  // the edge does not cross the row
+                const float x = a.x + (b.x - a.x) * (yc - a.y) / (b.y - a.y);
+                lo = std::min(lo, x), hi = std::max(hi, x);
+            }
+            // Pixel centres x + 0.5 in [lo, hi).
+            const int x0 = static_cast<int>(std::ceil(lo - 0.5f));
+            const int x1 = static_cast<int>(std::ceil(hi - 0.5f));
+            if (lo <= hi && x0 < x1) found[n][0] = x0, found[n][1] = x1, ++n;
+        }
+        std::sort(found.begin(), found.begin() + n,
+                  [](const auto& a, const auto& b) { return a[0] < b[0]; });
+        int* out = spans.data() + static_cast<size_t>(row) * kSpans * 2;
+        int k = -1;
+        for (int i = 0; i < n; ++i) {
+            if (k >= 0 && (found[i][0] <= out[2 * k + 1] || k == kSpans - 1)) {
+                out[2 * k + 1] = std::max(out[2 * k + 1], found[i][1]);
+                continue;
+            }
+            ++k;
+            out[2 * k] = found[i][0], out[2 * k + 1] = found[i][1];
+        }
+    }
+}
+
+SpanRuns::SpanRuns(const PixelImage& image) {
+    rows_.reserve(static_cast<size_t>(image.height) + 1);
+    rows_.push_back(0);
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
+        int x = 0;
+        while (x < image.width) {
+            while (x < image.width && (row[x] >> 24) == 0) ++x;
+            if (x == image.width) break;
+            // A stretch of pixels that are not clear: opaque runs long enough to copy, the rest
+            // partly transparent.
+            const int begin = x;
+            while (x < image.width && (row[x] >> 24) != 0) ++x;
+            int partial = begin;
+            for (int i = begin; i < x;) {
+                if ((row[i] >> 24) != 255) {
+                    ++i;
+                    continue;
+                }
+                int j = i;
+                while (j < x && (row[j] >> 24) == 255) ++j;
+                if (j - i >= kMinOpaqueRun) {
+                    if (i > partial)
+                        runs_.push_back({static_cast<uint16_t>(partial),
+                                         static_cast<uint16_t>(i - partial), false});
+                    runs_.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), true});
+                    partial = j;
+                }
+                i = j;
+            }
+            if (x > partial)
+                runs_.push_back(
+                    {static_cast<uint16_t>(partial), static_cast<uint16_t>(x - partial), false});
+        }
+        rows_.push_back(static_cast<uint32_t>(runs_.size()));
+    }
+    runs_.shrink_to_fit();
+}
+
+int SpanRuns::RowFirst(int y) const {
+    return RowBegin(y) == RowEnd(y) ? 0 : RowBegin(y)->x;
+}
+
+int SpanRuns::RowStop(int y) const {
+    if (RowBegin(y) == RowEnd(y)) return 0;
+    const Run& last = *(RowEnd(y) - 1);
+    return last.x + last.length;
+}
+
+ArtShape MeasureShape(const PixelImage& image, int margin) {
+    ArtShape shape;
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    uint32_t all = kOpaque;
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
+        int first = 0;
+        while (first < image.width && (row[first] >> 24) == 0) ++first;
+        for (int x = 0; x < image.width; ++x) all &= row[x];
+        if (first == image.width) continue;
+        int last = image.width - 1;
+        while ((row[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
+    }
+    shape.opaque = (all & kOpaque) == kOpaque && image.width > 0 && image.height > 0;
+    if (x1 < 0) return shape;
+    shape.x = std::max(0, x0 - margin);
+    shape.y = std::max(0, y0 - margin);
+    shape.w = std::min(image.width, x1 + 1 + margin) - shape.x;
+    shape.h = std::min(image.height, y1 + 1 + margin) - shape.y;
+    return shape;
+}
+
+void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
+                       const UprightDraw& draw) {
+    const PixelImage& img = source.image;
+    if (!img.pixels || !target.pixels || img.width <= 0 || img.height <= 0) return;
+    if (draw.srcW <= 0 || draw.srcH <= 0 || draw.dstW <= 0 || draw.dstH <= 0) return;
+    if (draw.srcW != draw.dstW || draw.srcH != draw.dstH)
+        return draw.nearest ? StretchNearest(source, target, draw) : Stretch(source, target, draw);
+    // 1:1: texture column t lands on target column base + t (base - t when mirrored).
+    const int vx0 = std::max(0, draw.dstX), vx1 = std::min(target.width, draw.dstX + draw.dstW);
+    const int vy0 = std::max(0, draw.dstY), vy1 = std::min(target.height, draw.dstY + draw.dstH);
+    if (vx0 >= vx1 || vy0 >= vy1) return;
+    const int base = draw.flipX ? draw.dstX + draw.srcW - 1 - (source.x - draw.srcX)
+                                : draw.dstX + (source.x - draw.srcX);
+    const bool memcpyOk =
+        !draw.flipX && draw.r == 255 && draw.g == 255 && draw.b == 255 && draw.a == 255;
+    WithOp(draw, [&](auto op) {
+        for (int y = vy0; y < vy1; ++y) {
+            const int row = y - draw.dstY;
+            const int ty =
+                (draw.flipY ? draw.srcY + draw.srcH - 1 - row : draw.srcY + row) - source.y;
+            if (ty < 0 || ty >= img.height) continue;
+            const uint32_t* in = img.pixels + static_cast<std::ptrdiff_t>(ty) * img.pitch;
+            uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+            ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
+                // The texture columns these target columns show.
+                const int tx0 = std::max(0, draw.flipX ? base - xb + 1 : xa - base);
+                const int tx1 = std::min(img.width, draw.flipX ? base - xa + 1 : xb - base);
+                if (tx0 >= tx1) return;
+                auto span = [&](int a, int b, bool opaque) {
+                    a = std::max(a, tx0), b = std::min(b, tx1);
+                    if (a >= b) return;
+                    if (opaque && memcpyOk) {
+                        std::memcpy(out + base + a, in + a, static_cast<size_t>(b - a) * 4);
+                    } else if (draw.flipX) {
+                        for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
+                    } else {
+                        uint32_t* o = out + base;
+                        for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
+                    }
+                };
+                if (!source.runs) return span(tx0, tx1, false);
+                for (const SpanRuns::Run* r = source.runs->RowBegin(ty);
+                     r != source.runs->RowEnd(ty); ++r)
+                    span(r->x, r->x + r->length, r->opaque);
+            });
+        }
+    });
+}
+
+// SDL stretches the drawn part into a scratch surface of the destination's size (bilinear, in
+// straight alpha) and blends that; here each destination pixel is sampled as SDL would and
+// blended at once, and columns whose taps are all clear are skipped.
+void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
+                          const UprightDraw& draw) {
+    const PixelImage& img = source.image;
+    const int vx0 = std::max(0, draw.dstX), vx1 = std::min(target.width, draw.dstX + draw.dstW);
+    const int vy0 = std::max(0, draw.dstY), vy1 = std::min(target.height, draw.dstY + draw.dstH);
+    if (vx0 >= vx1 || vy0 >= vy1) return;
+    const StretchAxis across(draw.srcW, draw.dstW), down(draw.srcH, draw.dstH);
+    // Columns first: the texture column of the left tap (shifted by one so -1 fits) and the
+    // right tap's weight; a single tap has weight 0.
+    columns_.resize(static_cast<size_t>(vx1 - vx0));
+    for (int x = vx0; x < vx1; ++x) {
+        const int i = draw.flipX ? draw.dstX + draw.dstW - 1 - x : x - draw.dstX;
+        int tap = 0, weight = 0;
+        bool single = false;
+        across.At(i, tap, weight, single);
+        const int t = draw.srcX + tap - source.x;  // may lie outside the texture: clear
+        columns_[static_cast<size_t>(x - vx0)] =
+            (static_cast<uint32_t>(t + 1 + (1 << 20)) << 8) | static_cast<uint32_t>(weight);
+    }
+    const int w = img.width;
+    auto fetch = [&](const uint32_t* row, int t) -> uint32_t {
+        return row && t >= 0 && t < w ? row[t] : 0u;
+    };
+    WithOp(draw, [&](auto op) {
+        for (int y = vy0; y < vy1; ++y) {
+            const int i = draw.flipY ? draw.dstY + draw.dstH - 1 - y : y - draw.dstY;
+            int tap = 0, weightY = 0;
+            bool single = false;
+            down.At(i, tap, weightY, single);
+            const int t0 = draw.srcY + tap - source.y, t1 = single ? t0 : t0 + 1;
+            const uint32_t* row0 = t0 >= 0 && t0 < img.height
+                                       ? img.pixels + static_cast<std::ptrdiff_t>(t0) * img.pitch
+                                       : nullptr;
+            const uint32_t* row1 = t1 >= 0 && t1 < img.height
+                                       ? img.pixels + static_cast<std::ptrdiff_t>(t1) * img.pitch
+                                       : nullptr;
+            if (!row0 && !row1) continue;
+            // Texture columns that are not clear in either row.
+            int lo = w, hi = 0;
+            if (source.runs) {
+                for (int t : {t0, t1})
+                    if (t >= 0 && t < img.height &&
+                        source.runs->RowBegin(t) != source.runs->RowEnd(t)) {
+                        lo = std::min(lo, source.runs->RowFirst(t));
+                        hi = std::max(hi, source.runs->RowStop(t));
+                    }
+            } else {
+                lo = 0, hi = w;
+            }
+            if (lo >= hi) continue;
+            const uint32_t fy0 = static_cast<uint32_t>(weightY), fy1 = 128 - fy0;
+            uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+            ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
+                for (int x = xa; x < xb; ++x) {
+                    const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
+                    const int ta = static_cast<int>(c >> 8) - (1 << 20) - 1;
+                    const uint32_t fx1 = c & 0xFFu, fx0 = 128 - fx1;
+                    const int tb = fx1 ? ta + 1 : ta;
+                    if (tb < lo || ta >= hi) continue;  // every tap clear
+                    const uint32_t p00 = fetch(row0, ta), p01 = fetch(row0, tb);
+                    const uint32_t p10 = fetch(row1, ta), p11 = fetch(row1, tb);
+                    if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
+                    uint32_t s = 0;
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        const uint32_t left =
+                            ((p00 >> shift) & 0xFFu) * fy1 + ((p10 >> shift) & 0xFFu) * fy0;
+                        const uint32_t right =
+                            ((p01 >> shift) & 0xFFu) * fy1 + ((p11 >> shift) & 0xFFu) * fy0;
+                        s |= ((left * fx0 + right * fx1) >> 14) << shift;
+                    }
+                    out[x] = op(s, out[x]);
+                }
+            });
+        }
+    });
+}
+
+// SDL's nearest-pixel stretch: pixel i of n takes source pixel (step / 2 + i * step) >> 16,
+// step = (source << 16) / n. Flipped, SDL stretches into a scratch surface, mirrors that and
+// blends it as a 1:1 copy.
+void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& target,
+                                 const UprightDraw& draw) {
+    const PixelImage& img = source.image;
+    const int vx0 = std::max(0, draw.dstX), vx1 = std::min(target.width, draw.dstX + draw.dstW);
+    const int vy0 = std::max(0, draw.dstY), vy1 = std::min(target.height, draw.dstY + draw.dstH);
+    if (vx0 >= vx1 || vy0 >= vy1) return;
+    const uint32_t stepX =
+        (static_cast<uint32_t>(draw.srcW) << 16) / static_cast<uint32_t>(draw.dstW);
+    const uint32_t stepY =
+        (static_cast<uint32_t>(draw.srcH) << 16) / static_cast<uint32_t>(draw.dstH);
+    columns_.resize(static_cast<size_t>(vx1 - vx0));
+    for (int x = vx0; x < vx1; ++x) {
+        const uint32_t i =
+            static_cast<uint32_t>(draw.flipX ? draw.dstX + draw.dstW - 1 - x : x - draw.dstX);
+        const int t = draw.srcX + static_cast<int>((stepX / 2 + i * stepX) >> 16) - source.x;
+        columns_[static_cast<size_t>(x - vx0)] =
+            t >= 0 && t < img.width ? static_cast<uint32_t>(t) : UINT32_MAX;
+    }
+    WithOp(
+        draw,
+        [&](auto op) {
+            for (int y = vy0; y < vy1; ++y) {
+                const uint32_t i = static_cast<uint32_t>(draw.flipY ? draw.dstY + draw.dstH - 1 - y
+                                                                    : y - draw.dstY);
+                const int t =
+                    draw.srcY + static_cast<int>((stepY / 2 + i * stepY) >> 16) - source.y;
+                if (t < 0 || t >= img.height) continue;
+                if (source.runs && source.runs->RowBegin(t) == source.runs->RowEnd(t)) continue;
+                const uint32_t* in = img.pixels + static_cast<std::ptrdiff_t>(t) * img.pitch;
+                uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+                ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
+                    for (int x = xa; x < xb; ++x) {
+                        const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
+                        if (c != UINT32_MAX) out[x] = op(in[c], out[x]);
+                    }
+                });
+            }
+        },
+        !draw.flipX && !draw.flipY);
+}
+
+void SpanBlitter::Fill(const PixelImage& target, int x0, int y0, int x1, int y1, uint8_t r,
+                       uint8_t g, uint8_t b, uint8_t a) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, target.width), y1 = std::min(y1, target.height);
+    if (!target.pixels || x0 >= x1 || y0 >= y1 || a == 0) return;
+    // As SDL's blended fill: the colour premultiplied, then target * (255 - a) / 255 + it.
+    const uint32_t rb = Div255Lanes((static_cast<uint32_t>(r) << 16 | b) * a);
+    const uint32_t gg = Div255Lanes(static_cast<uint32_t>(g) * a);
+    const uint32_t na = 255u - a;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        if (a == 255) {
+            std::fill(out + x0, out + x1, kOpaque | rb | (gg << 8));
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t d = out[x];
+            out[x] = kOpaque | (Div255Lanes((d & kLanes) * na) + rb) |
+                     ((Div255Lanes(((d >> 8) & 0xFFu) * na) + gg) << 8);
+        }
+    }
+}
+
+}  // namespace carspa

@@ -1,0 +1,103 @@
+#pragma once
+// Upright copies and blended fills on plain 32-bit pixel buffers, for SDL's software renderer.
+// They give the pixels SDL gives (its blend rounding, its bilinear stretch), but cost only
+// the pixels a raster shows: each raster's rows are measured once, when it is made, into runs
+// of opaque pixels (copied) and partly transparent ones (blended); clear stretches between
+// them are skipped. SDL blends every pixel of the rectangle, clear ones included, and stages a
+// stretched copy in a scratch surface on every call.
+//
+// Pixels are 0xAARRGGBB with straight alpha; the target's alpha byte is written as 255 (an
+// RGB888 target ignores it). Pure pixel work, so tests can hold it against SDL's drawing.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/TurnedBlit.hpp"
+
+namespace carspa {
+
+/// An image's pixels that are not clear, row by row: runs of opaque pixels and runs of partly
+/// transparent ones (very short opaque stretches are counted as partly transparent: cheaper
+/// to check pixel by pixel than to start a copy).
+class SpanRuns {
+  public:
+    struct Run {
+        uint16_t x = 0;  ///< first pixel
+        uint16_t length = 0;
+        bool opaque = false;  ///< every pixel has alpha 255
+    };
+
+    SpanRuns() = default;
+    explicit SpanRuns(const PixelImage& image);
+
+    int Height() const { return static_cast<int>(rows_.size()) - 1; }
+    const Run* RowBegin(int y) const { return runs_.data() + rows_[static_cast<size_t>(y)]; }
+    const Run* RowEnd(int y) const { return runs_.data() + rows_[static_cast<size_t>(y) + 1]; }
+    /// The first and one past the last pixel of row `y` that is not clear (equal: all clear).
+    int RowFirst(int y) const;
+    int RowStop(int y) const;
+    size_t Bytes() const { return rows_.size() * sizeof(uint32_t) + runs_.size() * sizeof(Run); }
+
+  private:
+    std::vector<uint32_t> rows_;  // Height() + 1 offsets into runs_
+    std::vector<Run> runs_;
+};
+
+/// The rectangle of an image that is not clear, and whether every pixel is opaque.
+struct ArtShape {
+    int x = 0, y = 0, w = 0, h = 0;  ///< empty (w == 0) when every pixel is clear
+    bool opaque = false;
+};
+/// Measures `image`; the rectangle grows by `margin` pixels each way (within the image), so a
+/// bilinear sample at its edge still reads the clear pixels beside the art.
+ArtShape MeasureShape(const PixelImage& image, int margin);
+
+/// The part of a raster a texture keeps: `image` holds the full raster's pixels from (x, y);
+/// every pixel of the full raster outside it is clear. `runs` measures `image` (null: every
+/// pixel is checked).
+struct TrimmedImage {
+    PixelImage image;
+    int x = 0, y = 0;
+    const SpanRuns* runs = nullptr;
+};
+
+/// The pixels of each target row a copy may cover (a radial fill's sweep): up to kSpans ranges
+/// [x0, x1) a row, for rows y0 .. y0 + rows - 1; other rows are not covered.
+struct RowMask {
+    static constexpr int kSpans = 4;
+    int y0 = 0, rows = 0;
+    std::vector<int> spans;  // rows * kSpans pairs x0, x1; x1 <= x0 is unused
+    /// The pixels whose centres lie inside the triangles (`indices`, three a triangle, into
+    /// `points`), rows of a target `height` high. Overlapping triangles cover a pixel once.
+    void Cover(const Vec2* points, const int* indices, int indexCount, int height);
+};
+
+struct UprightDraw {
+    /// The part of the full raster drawn (all of it, or a fill's part), in its pixels.
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    /// Where that part lands, in target pixels; it may reach past the target's edges. A size
+    /// other than the source part's is a bilinear stretch.
+    int dstX = 0, dstY = 0, dstW = 0, dstH = 0;
+    bool flipX = false, flipY = false;
+    uint8_t r = 255, g = 255, b = 255, a = 255;  ///< multiplies the source
+    bool blend = true;                           ///< false: the source is opaque, copy it
+    bool nearest = false;           ///< a stretch takes the nearest pixel instead of blending four
+    const RowMask* mask = nullptr;  ///< only these pixels (null: the whole rectangle)
+};
+
+class SpanBlitter {
+  public:
+    /// Draws `source` into `target` as `draw` says, clipped to the target.
+    void Copy(const TrimmedImage& source, const PixelImage& target, const UprightDraw& draw);
+    /// Blends one colour over the rectangle [x0, x1) x [y0, y1) of `target`, clipped to it.
+    static void Fill(const PixelImage& target, int x0, int y0, int x1, int y1, uint8_t r, uint8_t g,
+                     uint8_t b, uint8_t a);
+
+  private:
+    void Stretch(const TrimmedImage& source, const PixelImage& target, const UprightDraw& draw);
+    void StretchNearest(const TrimmedImage& source, const PixelImage& target,
+                        const UprightDraw& draw);
+    std::vector<uint32_t> columns_;  // per drawn column: source pixel << 8 | weight
+};
+
+}  // namespace carspa
