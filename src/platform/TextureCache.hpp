@@ -107,7 +107,7 @@ class TextureCache {
     /// (waited for there if need be), so what every frame draws is the same run to run; art
     /// made ready ahead has longer, as nothing waits to show it.
     static constexpr uint64_t kLagFrames = 2;
-    static constexpr uint64_t kAheadLagFrames = 30;
+    static constexpr uint64_t kAheadLagFrames = 120;
 
     size_t TextureBytes() const { return bytes_; }
     /// The most texture bytes one drawn frame has shown (the on-screen set the budget is for).
@@ -126,7 +126,7 @@ class TextureCache {
     /// Texture bytes kept (width x height x 4, what the software renderer allocates): over it
     /// the rasters drawn least recently go, down to it, except those the last frame drew. The
     /// busiest 1080x1920 frame (a reward panel over the gameplay scene) draws from about 30 MB.
-    static constexpr size_t kBudgetBytes = 64u << 20;
+    static constexpr size_t kBudgetBytes = 56u << 20;
 
   private:
     struct Raster {

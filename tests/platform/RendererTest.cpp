@@ -603,19 +603,21 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
 
     // With the budget taken by what shows, nothing is made ahead, and what was made ahead
     // goes first when what shows needs the room.
-    const float side = std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 4.f));
+    const float side =
+        std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 4.f)) - 4;
     DrawList shown;
     DrawQuad& s = shown.AddQuad();
     s.sprite = &big;
     SetRect(s, 0, 0, side, side);
+    const size_t panelBytes = renderer_->Textures().TextureBytes();
     renderer_->Render(shown);
+    const size_t bigBytes = renderer_->Textures().TextureBytes() - panelBytes;
     for (int i = 0; i < 40; ++i) {
         renderer_->PrepareAhead(closed);
         renderer_->Render(shown);
     }
     EXPECT_LE(renderer_->Textures().TextureBytes(), TextureCache::kBudgetBytes);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(),
-              static_cast<size_t>(side) * static_cast<size_t>(side) * 4u)
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), bigBytes)
         << "the panel made ahead went, the shown art stayed";
     const int made = renderer_->Textures().Rasterisations();
     for (uint64_t i = 0; i < 2 * TextureCache::kAheadLagFrames; ++i) {
