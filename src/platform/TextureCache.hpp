@@ -123,9 +123,10 @@ class TextureCache {
     bool Readable() const { return readable_; }
     int Rasterisations() const { return rasterisations_; }
 
-    /// Texture bytes kept (width x height x 4, what the software renderer allocates): over it
-    /// the rasters drawn least recently go, down to it, except those the last frame drew. The
-    /// busiest 1080x1920 frame (a reward panel over the gameplay scene) draws from about 30 MB.
+    /// Texture bytes kept, with the rasters on their way (width x height x 4, what the software
+    /// renderer allocates): over it rasters go (see EvictToBudget), never one shown in the last
+    /// half second. The busiest 1080x1920 frames (a reward panel over the gameplay scene) show
+    /// up to 48 MB; the rest is room for art made ready ahead.
     static constexpr size_t kBudgetBytes = 56u << 20;
 
   private:
