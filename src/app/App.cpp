@@ -236,6 +236,8 @@ void App::BuildWorld() {
     world.SetSceneCount(haveBuildList_ ? static_cast<int>(sceneNames_.size()) : scenes_.Count());
     world.screenSize = display_->PixelSize();
     catalog_ = std::make_unique<SceneCatalog>(world, content_, assets_.get());
+    // The levels' prefabs are big: read while the splash shows, not in the menu's scene change.
+    catalog_->ReadAhead();
     if (haveBuildList_) {
         std::vector<SceneFileError> errors;
         catalog_->Read(errors);

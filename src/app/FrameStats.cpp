@@ -27,6 +27,12 @@ void FrameStats::Add(const Frame& frame) {
         heldMs_ += frame.heldMs;
         longestHoldMs_ = std::max(longestHoldMs_, frame.heldMs);
     }
+    if (frame.notes.synths > 0) {
+        synths_ += frame.notes.synths;
+        ++synthFrames_;
+        synthMs_ += frame.notes.synthMs;
+        longestSynthMs_ = std::max(longestSynthMs_, frame.notes.synthMs);
+    }
     NoteSceneChange(frame);
     // Keep the five slowest, slowest first.
     int at = slowestCount_;
@@ -115,6 +121,11 @@ void FrameStats::Print(std::ostream& out) const {
                   "  loading holds: %d, %.1f ms in all, longest %.1f ms (a new scene's art "
                   "rasterised behind the loading screen)\n",
                   holds_, heldMs_, longestHoldMs_);
+    out << line;
+    std::snprintf(line, sizeof(line),
+                  "  sound synthesised on the main thread: %d clips in %d frames, %.1f ms in all, "
+                  "at most %.1f ms in a frame\n",
+                  synths_, synthFrames_, synthMs_, longestSynthMs_);
     out << line;
     if (!changes_.empty())
         out << "  scene changes (the frame that built the scene, its loading hold, the "

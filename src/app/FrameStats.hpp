@@ -86,6 +86,8 @@ class FrameStats {
     std::vector<float> totals_, updates_, draws_, presents_;
     int holds_ = 0;
     double heldMs_ = 0, longestHoldMs_ = 0;
+    int synths_ = 0, synthFrames_ = 0;  // sound synthesised on the main thread
+    double synthMs_ = 0, longestSynthMs_ = 0;
     std::array<Frame, 5> slowest_{};
     int slowestCount_ = 0;
     std::vector<SceneChange> changes_;

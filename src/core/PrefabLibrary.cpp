@@ -1,6 +1,9 @@
 #include "core/PrefabLibrary.hpp"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "core/compat/Threads.hpp"
 
 namespace carspa {
 namespace {
@@ -45,6 +48,82 @@ bool ParseComponentKey(const std::string& text, std::string& type, size_t& index
 
 PrefabLibrary::PrefabLibrary(std::string contentRoot) : root_(std::move(contentRoot)) {}
 
+PrefabLibrary::~PrefabLibrary() {
+    StopReadingAhead();
+}
+
+void PrefabLibrary::StopReadingAhead() {
+    stopReadAhead_ = true;
+    if (readAheadThread_.joinable()) readAheadThread_.join();
+    stopReadAhead_ = false;
+}
+
+void PrefabLibrary::FinishReadAhead() {
+    if (readAheadThread_.joinable()) readAheadThread_.join();
+}
+
+void PrefabLibrary::Clear() {
+    StopReadingAhead();
+    readAheadStarted_ = false;
+    cache_.clear();
+    readAhead_.clear();
+}
+
+void PrefabLibrary::ReadAhead() {
+    if (!kHaveThreads || readAheadStarted_) return;
+    readAheadStarted_ = true;
+    // The names are listed here, so the thread touches nothing but the files and its results.
+    std::vector<std::string> names;
+    const std::filesystem::path folder = std::filesystem::path(root_) / "prefabs";
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        std::string name =
+            it->path().lexically_relative(folder).replace_extension().generic_string();
+        if (cache_.find(name) == cache_.end()) names.push_back(std::move(name));
+    }
+    // Biggest first: the level prefabs are what a scene load would otherwise wait for.
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        std::error_code e;
+        return std::filesystem::file_size(folder / (a + ".json"), e) >
+               std::filesystem::file_size(folder / (b + ".json"), e);
+    });
+    readAheadThread_ = std::thread([this, names = std::move(names)] {
+        for (const std::string& name : names) {
+            if (stopReadAhead_) return;
+            {
+                std::lock_guard lock(readAheadMutex_);
+                if (readAhead_.count(name)) continue;  // Find got there first
+            }
+            std::unique_ptr<Entry> entry = Read(root_, name);
+            std::lock_guard lock(readAheadMutex_);
+            readAhead_.emplace(name, std::move(entry));
+        }
+    });
+}
+
+std::unique_ptr<PrefabLibrary::Entry> PrefabLibrary::Read(const std::string& root,
+                                                          std::string_view name) {
+    auto entry = std::make_unique<Entry>();
+    const std::string file = FileOf(name);
+    Json doc;
+    if (!SceneFile::Read(root, file, doc, entry->errors)) return entry;
+    auto obj = doc.find("object");
+    if (obj == doc.end() || !obj->is_object()) {
+        entry->errors.push_back(
+            {file, "", "object", "missing (expected \"object\": {the prefab's root object})"});
+        return entry;
+    }
+    for (const auto& [k, v] : doc.items())
+        if (k != "format" && k != "object")
+            entry->errors.push_back(
+                {file, "", k, "unknown key (expected \"format\" and \"object\")"});
+    entry->ok = entry->errors.empty();
+    entry->object = std::move(*obj);
+    return entry;
+}
+
 std::string PrefabLibrary::FileOf(std::string_view name) {
     return "prefabs/" + std::string(name) + ".json";
 }
@@ -53,24 +132,13 @@ const Json* PrefabLibrary::Find(std::string_view name, std::vector<SceneFileErro
                                 bool always) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
-        auto entry = std::make_unique<Entry>();
-        const std::string file = FileOf(name);
-        Json doc;
-        if (SceneFile::Read(root_, file, doc, entry->errors)) {
-            auto obj = doc.find("object");
-            if (obj == doc.end() || !obj->is_object()) {
-                entry->errors.push_back(
-                    {file, "", "object",
-                     "missing (expected \"object\": {the prefab's root object})"});
-            } else {
-                for (const auto& [k, v] : doc.items())
-                    if (k != "format" && k != "object")
-                        entry->errors.push_back(
-                            {file, "", k, "unknown key (expected \"format\" and \"object\")"});
-                entry->ok = entry->errors.empty();
-                entry->object = *obj;
-            }
+        std::unique_ptr<Entry> entry;
+        if (readAheadStarted_) {
+            std::lock_guard lock(readAheadMutex_);
+            // Taken, or marked as read here (an empty entry), so the thread skips it.
+            entry = std::move(readAhead_[std::string(name)]);
         }
+        if (!entry) entry = Read(root_, name);
         // A broken file is reported once, where it is first used; every instance then says
         // that its prefab could not be used.
         errors.insert(errors.end(), entry->errors.begin(), entry->errors.end());

@@ -12,10 +12,13 @@
 //   "#Bubble.size": 2                 a field of a component on the instance's root
 //   "Body#Sparkle": {"rate": 3}       several fields at once; adds the component if it is missing
 // Record values merge into the prefab's record; every other value replaces.
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/JsonInput.hpp"
@@ -27,6 +30,9 @@ class PrefabLibrary {
   public:
     /// `contentRoot` is the folder holding prefabs/ and scenes/.
     explicit PrefabLibrary(std::string contentRoot);
+    ~PrefabLibrary();
+    PrefabLibrary(const PrefabLibrary&) = delete;
+    PrefabLibrary& operator=(const PrefabLibrary&) = delete;
 
     const std::string& ContentRoot() const { return root_; }
     /// "prefabs/<name>.json" for a prefab name ("bubble", "cars/car1").
@@ -49,8 +55,16 @@ class PrefabLibrary {
     /// JSON); prefabs inside prefabs could, and every later walk of the tree recurses.
     static constexpr int kMaxObjectDepth = JsonInput::kMaxDepth / 2;
 
+    /// Starts reading every prefab file under prefabs/ on a background thread (a run's start,
+    /// while the splash shows), so the scene load that first uses a big prefab (the levels)
+    /// only copies it. Find takes a file from there once it has been read, and reads it itself
+    /// before then. Without threads it does nothing.
+    void ReadAhead();
+    /// Waits until the read-ahead has read every file (tests).
+    void FinishReadAhead();
+
     /// Forgets the files read so far (after content changed on disk).
-    void Clear() { cache_.clear(); }
+    void Clear();
 
   private:
     bool ExpandObject(const Json& object, const std::string& file, const std::string& objectPath,
@@ -65,8 +79,18 @@ class PrefabLibrary {
         Json object;
         std::vector<SceneFileError> errors;  // repeated to every later user of a broken file
     };
+    using Entries = std::map<std::string, std::unique_ptr<Entry>, std::less<>>;
+    static std::unique_ptr<Entry> Read(const std::string& root, std::string_view name);
+    void StopReadingAhead();
+
     std::string root_;
-    std::map<std::string, std::unique_ptr<Entry>, std::less<>> cache_;
+    Entries cache_;
+    // Filled by the read-ahead thread; Find moves an entry into cache_ when it is first asked.
+    std::mutex readAheadMutex_;
+    Entries readAhead_;
+    std::atomic<bool> stopReadAhead_{false};
+    bool readAheadStarted_ = false;
+    std::thread readAheadThread_;
 };
 
 }  // namespace carspa

@@ -100,6 +100,10 @@ void SceneCatalog::HandleFailure(int index) {
     world_.RequestQuit();
 }
 
+void SceneCatalog::ReadAhead() {
+    prefabs_->ReadAhead();
+}
+
 World::SceneBuilder SceneCatalog::Builder() {
     return [this](World& world, int index) {
         assert(&world == &world_ && "SceneCatalog builds into the world it was made for");

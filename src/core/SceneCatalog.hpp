@@ -51,6 +51,9 @@ class SceneCatalog {
     /// What World::SetSceneBuilder needs: calls Build.
     World::SceneBuilder Builder();
 
+    /// Starts reading the prefab files in the background (see PrefabLibrary::ReadAhead).
+    void ReadAhead();
+
     /// True once a failure made the catalog ask the world to quit.
     bool Failed() const { return failed_; }
     const std::vector<SceneFileError>& LastErrors() const { return lastErrors_; }

@@ -187,7 +187,9 @@ bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
                            : SDL_Rect{0, 0, 1, 1};
     const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
                           r.trim.w, r.trim.h, whole.pitch};
-    if (readable_) r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any order
+    // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
+    if (readable_ && part.width <= UINT16_MAX)
+        r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any channel order
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
                                                            source->pitch, source->format->format);
     r.texture = view ? Upload(view) : nullptr;

@@ -70,6 +70,8 @@ struct Row {
     uint32_t* out;              // the target row, indexed by target x
     uint32_t r, g, b, alphaScale;
     bool copy;  // the source is opaque: no blending (kCopy, or kTinted)
+    // 2^32 over the longer step (16.16): pixels a texel of walk takes, in 16.16, rounded down.
+    uint64_t perTexel;
 };
 
 // Target pixels [x0, x1) of one row, the source position starting at (sx, sy) (16.16, at
@@ -166,7 +168,18 @@ void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, 
                 clear += k == TexelBlocks::kClear;
                 solids += k == TexelBlocks::kSolid;
             }
-            if (clear == 4) continue;
+            if (clear == 4) {
+                // Clear all around: skip as far as the clear part surely reaches (a texel
+                // short, for the rounding of the steps).
+                const int reach = row.blocks->ClearReach(ax[3], ay[3]) - 1;
+                if (reach > 0) {
+                    const int skip = static_cast<int>(
+                        std::min<uint64_t>((static_cast<uint64_t>(reach) * row.perTexel) >> 16,
+                                           static_cast<uint64_t>(x1 - x)));
+                    x += skip, sx += skip * dsx, sy += skip * dsy;
+                }
+                continue;
+            }
             if (clear > 0) {  // at the edge of the art: one at a time
                 Span<false, kMode>(row, x, x + 4, sx, sy, dsx, dsy);
                 continue;
@@ -262,6 +275,27 @@ TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_
     kinds_.resize(any.size());
     for (size_t i = 0; i < any.size(); ++i)
         kinds_[i] = any[i] == 0 ? kClear : all[i] == 0xFF ? kSolid : kMixed;
+
+    // Blocks to the nearest block that is not clear, along either axis (8 neighbours, a pass
+    // each way), then in texels: d blocks away, every texel within 8 (d - 1) is clear too.
+    constexpr int kFar = 32;
+    std::vector<uint8_t> d(kinds_.size());
+    for (size_t i = 0; i < d.size(); ++i) d[i] = kinds_[i] == kClear ? kFar : 0;
+    auto relax = [&](int r, int c, int dr, int dc) {
+        const int nr = r + dr, nc = c + dc;
+        if (nr < 0 || nr >= rows || nc < 0 || nc >= columns_) return;
+        uint8_t& here = d[static_cast<size_t>(r * columns_ + c)];
+        here = std::min<uint8_t>(here, d[static_cast<size_t>(nr * columns_ + nc)] + 1);
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns_; ++c)
+            relax(r, c, -1, -1), relax(r, c, -1, 0), relax(r, c, -1, 1), relax(r, c, 0, -1);
+    for (int r = rows - 1; r >= 0; --r)
+        for (int c = columns_ - 1; c >= 0; --c)
+            relax(r, c, 1, 1), relax(r, c, 1, 0), relax(r, c, 1, -1), relax(r, c, 0, 1);
+    reach_.resize(d.size());
+    for (size_t i = 0; i < d.size(); ++i)
+        reach_[i] = static_cast<uint8_t>(d[i] > 0 ? (std::min<int>(d[i], kFar) - 1) << kShift : 0);
 }
 
 void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw,
@@ -292,13 +326,16 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
                       : copy          ? Mode::kCopy
                       : draw.a == 255 ? Mode::kPlain
                                       : Mode::kFaded;
-    Row row{source,      blocks && blocks->Fits(source) ? blocks : nullptr, nullptr, draw.r, draw.g,
-            draw.b,
+    Row row{source,      blocks && blocks->Fits(source) ? blocks : nullptr,
+            nullptr,     draw.r,
+            draw.g,      draw.b,
             draw.a + 1u,  // (x * (a + 1)) >> 8 is x * a / 255, near enough
-            copy};
+            copy,        0};
     constexpr double kOne = 65536.0;
     const int32_t dsx = static_cast<int32_t>(std::lround(sxdx * kOne));
     const int32_t dsy = static_cast<int32_t>(std::lround(sydx * kOne));
+    const uint64_t longer = static_cast<uint64_t>(std::max(std::abs(dsx), std::abs(dsy)));
+    row.perTexel = longer > 0 ? (uint64_t{1} << 32) / longer : uint64_t{1} << 32;
 
     for (int y = y0; y < y1; ++y) {
         const double dy = y + 0.5 - oy;

@@ -44,11 +44,17 @@ class TexelBlocks {
         return static_cast<Kind>(
             kinds_[static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift))]);
     }
-    size_t Bytes() const { return kinds_.size(); }
+    /// From texel (x, y) of a clear block, how far (in texels, along either axis) the image
+    /// surely stays clear: samples that close need no look.
+    int ClearReach(int x, int y) const {
+        return reach_[static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift))];
+    }
+    size_t Bytes() const { return kinds_.size() + reach_.size(); }
 
   private:
     int width_ = 0, height_ = 0, columns_ = 0;
     std::vector<uint8_t> kinds_;
+    std::vector<uint8_t> reach_;
 };
 
 struct TurnedDraw {

@@ -31,6 +31,8 @@ TEST(FrameStatsTest, SceneChangesCarryTheirLoadHoldAndFirstFrames) {
     stats.Add(load);
     FrameStats::Frame held = Frame(4, 4, 1);
     held.heldMs = 70;
+    held.notes.synths = 2;
+    held.notes.synthMs = 3.5;
     stats.Add(held);
     for (uint64_t n = 5; n < 5 + FrameStats::kFramesAfterLoad + 10; ++n)
         stats.Add(Frame(n, n == 6 ? 30 : n == 5 + FrameStats::kFramesAfterLoad ? 50 : 3, 1));
@@ -59,6 +61,8 @@ TEST(FrameStatsTest, SceneChangesCarryTheirLoadHoldAndFirstFrames) {
     stats.Print(out);
     EXPECT_NE(out.str().find("scene 1 at 0.05 s (#3): load 6.0 ms in a 9.0 ms frame, hold 70.0 ms"),
               std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("main thread: 2 clips in 1 frames, 3.5 ms in all"), std::string::npos)
         << out.str();
 }
 

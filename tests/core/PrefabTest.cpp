@@ -141,6 +141,35 @@ TEST_F(PrefabTest, PrefabsNestedBeyondTheDepthLimitAreAnError) {
     EXPECT_LT(all.size(), 2000u);
 }
 
+// Prefabs read ahead in the background serve the same trees and the same problems as ones read
+// when first used, and a file already read ahead is not read again.
+TEST_F(PrefabTest, PrefabsReadAheadServeTheSameTreesAndProblems) {
+    dir.Write("prefabs/broken.json", R"({"format": 1, "object": {"name": "B"}, "extra": 1})");
+    dir.Write("prefabs/ui/tag.json", R"({"format": 1, "object": {"name": "Tag"}})");
+    PrefabLibrary ahead{dir.str()};
+    ahead.ReadAhead();
+    ahead.FinishReadAhead();
+    // Changed on disk after the read-ahead: what was read ahead is what is used.
+    dir.Write("prefabs/ui/tag.json", R"({"format": 1, "object": {"name": "Changed"}})");
+    for (const char* name : {"pallet", "crate", "broken", "ui/tag", "missing"}) {
+        SCOPED_TRACE(name);
+        std::vector<SceneFileError> fromAhead, fromDisk;
+        const Json* a = ahead.Find(name, fromAhead);
+        PrefabLibrary disk{dir.str()};
+        const Json* b = disk.Find(name, fromDisk);
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        EXPECT_EQ(Joined(fromAhead), Joined(fromDisk));
+        if (std::string(name) == "ui/tag") {
+            EXPECT_EQ((*a)["name"], "Tag");
+        } else if (a) {
+            EXPECT_EQ(*a, *b);
+        }
+        std::vector<SceneFileError> again;
+        EXPECT_EQ(ahead.Find(name, again), a) << "kept";
+        EXPECT_TRUE(again.empty()) << "a broken file is reported where it is first used";
+    }
+}
+
 TEST_F(PrefabTest, InstantiateBuildsACopyThatIsResolvedBeforeItWakes) {
     GameObject& holder = world.CreateObject("Holder");
     std::vector<GameObject*> made;

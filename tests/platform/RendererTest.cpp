@@ -316,7 +316,11 @@ TEST_F(RendererTest, ArtKeepsItsColoursWhateverPixelFormatItLoadsIn) {
     {
         SDL_Surface* back = IMG_Load((root_ / "art" / "halves_palette.png").string().c_str());
         ASSERT_TRUE(back);
+#ifndef __EMSCRIPTEN__
+        // The browser build's SDL_image (its stb backend) reads every PNG as true colour, so
+        // there this is one more true-colour case.
         EXPECT_TRUE(SDL_ISPIXELFORMAT_INDEXED(back->format->format)) << "still a palette PNG";
+#endif
         SDL_FreeSurface(back);
     }
 

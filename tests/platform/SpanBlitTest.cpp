@@ -16,6 +16,15 @@ namespace {
 
 constexpr int kW = 48, kH = 40;
 
+// Natively SDL blends with its x86 SIMD blitters, which round exactly as SpanBlit does. The
+// browser build's SDL has only its generic C blitters, which round a blend up to 3 steps of a
+// channel away, so there the comparisons against SDL allow that much.
+#ifdef __EMSCRIPTEN__
+constexpr int kSdlRounding = 3;
+#else
+constexpr int kSdlRounding = 0;
+#endif
+
 // A target whose every pixel differs, so a blend shows which pixel it read.
 uint32_t Background(int x, int y) {
     return 0xFF000000u | static_cast<uint32_t>((x * 5) << 16 | (y * 6) << 8 | ((x * y) & 255));
@@ -261,7 +270,7 @@ TEST_F(SpanBlitTest, CopiesMatchSdlsSoftwareRenderer) {
         blitter.Copy({part, shape.x, shape.y, &runs}, {ours.data(), kW, kH, kW}, d);
 
         const Difference diff = Compare(Frame(), FramePitch(), ours.data(), kW, kW, kH);
-        EXPECT_EQ(diff.most, 0) << "at (" << diff.x << ", " << diff.y << ")";
+        EXPECT_LE(diff.most, kSdlRounding) << "at (" << diff.x << ", " << diff.y << ")";
     }
 }
 
@@ -293,7 +302,7 @@ TEST_F(SpanBlitTest, BlendedFillsMatchSdlsSoftwareRenderer) {
                           y + std::max(1, static_cast<int>(c.rect.h)), c.colour.r, c.colour.g,
                           c.colour.b, c.colour.a);
         const Difference diff = Compare(Frame(), FramePitch(), ours.data(), kW, kW, kH);
-        EXPECT_EQ(diff.most, 0) << "at (" << diff.x << ", " << diff.y << ")";
+        EXPECT_LE(diff.most, kSdlRounding) << "at (" << diff.x << ", " << diff.y << ")";
     }
 }
 
@@ -453,7 +462,8 @@ TEST_F(TrimmedFrameTest, TrimmedArtDrawsTheSamePixelsAsWholeArtThroughSdl) {
         q.tint = c.tint;
         Draw(q);
         const Difference diff = RenderBoth();
-        EXPECT_LE(diff.most, c.tolerance) << "at (" << diff.x << ", " << diff.y << ")";
+        EXPECT_LE(diff.most, c.tolerance + kSdlRounding)
+            << "at (" << diff.x << ", " << diff.y << ")";
     }
     // The badge is mostly clear: its texture keeps only the part that is not (the backdrop is
     // opaque, kept whole by both; the badge's other sizes drew from its one raster).

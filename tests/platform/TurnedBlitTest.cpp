@@ -234,10 +234,11 @@ TEST(TurnedBlitTest, BlendsTintsAndDrawsOnlyTheFilledPart) {
 }
 
 // Art-like images: a solid disc with a soft rim on a clear ground, crossed by thin half-clear
-// rays, with a few noisy texels; big enough for clear, solid and mixed blocks alike.
-std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed) {
+// rays, with a few noisy texels; big enough for clear, solid and mixed blocks alike. Sparse:
+// a small disc alone, with wide clear stretches around it.
+std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed, bool sparse = false) {
     std::vector<uint32_t> p(static_cast<size_t>(w * h));
-    const float cx = w * 0.45f, cy = h * 0.55f, radius = std::min(w, h) * 0.35f;
+    const float cx = w * 0.45f, cy = h * 0.55f, radius = std::min(w, h) * (sparse ? 0.1f : 0.35f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
@@ -245,8 +246,8 @@ std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed) {
             uint32_t alpha = d < radius       ? 255u
                              : d < radius + 3 ? static_cast<uint32_t>(255 * (radius + 3 - d) / 3)
                                               : 0u;
-            if (alpha == 0 && (x + 2 * y) % 23 < 3) alpha = 128;  // rays
-            if ((seed >> 24) < 3) alpha = seed >> 16 & 0xFF;      // noise
+            if (!sparse && alpha == 0 && (x + 2 * y) % 23 < 3) alpha = 128;  // rays
+            if (!sparse && (seed >> 24) < 3) alpha = seed >> 16 & 0xFF;      // noise
             const uint32_t rgb = (seed & 0xFFFFFFu) | (static_cast<uint32_t>(x * 7) << 16);
             p[static_cast<size_t>(y * w + x)] = alpha << 24 | (rgb & 0xFFFFFFu);
         }
@@ -256,10 +257,11 @@ std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed) {
 TEST(TurnedBlitTest, DrawsExactlyWhatTheOnePixelAtATimeDrawingDid) {
     struct Image {
         int w, h;
-        bool opaque;
+        bool opaque, sparse;
     };
-    const Image images[] = {{1, 1, false},   {1, 7, false},    {9, 9, false},
-                            {37, 23, false}, {130, 70, false}, {61, 40, true}};
+    const Image images[] = {{1, 1, false, false},   {1, 7, false, false},    {9, 9, false, false},
+                            {37, 23, false, false}, {130, 70, false, false}, {61, 40, true, false},
+                            {150, 110, false, true}};
     struct Turn {
         const char* name;
         float degrees, scale;
@@ -288,7 +290,7 @@ TEST(TurnedBlitTest, DrawsExactlyWhatTheOnePixelAtATimeDrawingDid) {
     constexpr int tw = 120, th = 100;
     uint32_t seed = 1;
     for (const Image& image : images) {
-        std::vector<uint32_t> pixels = ArtLike(image.w, image.h, seed++);
+        std::vector<uint32_t> pixels = ArtLike(image.w, image.h, seed++, image.sparse);
         if (image.opaque)
             for (uint32_t& p : pixels) p |= 0xFF000000u;
         const PixelImage source{pixels.data(), image.w, image.h, image.w};
