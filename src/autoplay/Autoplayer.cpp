@@ -63,7 +63,7 @@ PointerState Autoplayer::Next() {
         if (video_.Next()) return video_.Current();
         video_ = PointerScript();
     }
-    if (main_.Next()) return main_.Current();
+    if (main_.Next()) return Gestures::WithTurn(world_, main_.Current());
     return Idle();
 }
 

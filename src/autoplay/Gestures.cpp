@@ -53,13 +53,36 @@ struct Hand {
 };
 Hand hand;  // one finger plays the game
 
+struct Turn {
+    const World* world = nullptr;
+    double at = -1;
+    Vec2 screen{};
+    uint64_t frame = 0;  // the frame count when it was told: it belongs to the coming frame
+};
+Turn turn;  // the finger's corner inside the coming frame, if it has one
+
 }  // namespace
 
 double HandTime(const World& world) {
     const Time& t = world.time();
-    const bool current = hand.world == &world && hand.at >= 0 && hand.at <= t.time &&
+    const bool current = hand.world == &world && hand.at >= 0 && hand.at <= MoveTime(world) &&
                          (hand.frame == t.frameCount || hand.frame + 1 == t.frameCount);
     return current ? hand.at : t.time;
+}
+
+void TurnAt(const World& world, double at, Vec2 screen) {
+    turn = {&world, at, screen, world.time().frameCount};
+}
+
+PointerState WithTurn(const World& world, PointerState state) {
+    const Time& t = world.time();
+    if (turn.world != &world || turn.frame != t.frameCount) return state;
+    if (turn.at > t.time && turn.at < MoveTime(world) && state.held && !state.down && !state.up) {
+        state.via = turn.screen;
+        state.viaAt = turn.at;
+    }
+    turn = {};
+    return state;
 }
 
 PointerState PressWhenFree(World& world, Vec2 at) {

@@ -32,9 +32,10 @@ Button* FindButton(const GameObject& root, std::string_view method);
 // where its path is at the frame's time; and a press or release carries the moment it was
 // due (PointerState::at), so what it starts in the game counts from then.
 
-/// When the hand is free to act: when its last gesture was due to end, or the thing it waited
-/// for happened, if that was told in this frame's script or the one before; else the start of
-/// the coming frame (it has been waiting on the scene since).
+/// When the hand is free to act: when its last gesture was due to end (at the latest, by the
+/// end of the coming frame), or the thing it waited for happened, if that was told in this
+/// frame's script or the one before; else the start of the coming frame (it has been waiting
+/// on the scene since).
 double HandTime(const World& world);
 /// A press at `at` as soon as the hand is free; the hand's timetable goes on from it.
 PointerState PressWhenFree(World& world, Vec2 at);
@@ -44,6 +45,13 @@ PointerState PressWhenFree(World& world, Vec2 at);
 double MoveTime(const World& world);
 /// The hand's last gesture was due to end, or what it waited for happened, at `at`.
 void HandAt(const World& world, double at);
+/// A moving finger turned (ended one straight move and began the next, or came to rest) at
+/// `at`, within the coming frame, on `screen`: the coming frame's held state carries that turn
+/// (`WithTurn`), so the game follows the corner where it was.
+void TurnAt(const World& world, double at, Vec2 screen);
+/// `state` for the coming frame, with the finger's turn in it when one is due in that frame and
+/// the finger is held through it.
+PointerState WithTurn(const World& world, PointerState state);
 /// What the hand waited for happened at `at`, which the frame just gone showed: the hand
 /// reacts from then.
 void Saw(const World& world, double at);

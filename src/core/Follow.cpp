@@ -1,5 +1,6 @@
 #include "core/Follow.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace carspa {
@@ -33,6 +34,20 @@ Vec3 FollowRate::Followed(Vec3 position, Vec3 from, Vec3 to, double dt) const {
     };
     return {axis(position.x, from.x, to.x), axis(position.y, from.y, to.y),
             axis(position.z, from.z, to.z)};
+}
+
+Vec3 FollowRate::Along(const FingerPath& path, Vec3 start, double at) const {
+    // Each straight piece in closed form, the second from where the first left the tool.
+    auto piece = [this](Vec3 position, Vec3 a, double from, Vec3 b, double to, double t) {
+        const double span = to - from;
+        const double into = std::clamp(t - from, 0.0, span);
+        const float part = span > 0 ? static_cast<float>(into / span) : 1.0f;
+        return Followed(position, a, a + (b - a) * part, into);
+    };
+    if (!path.Turns()) return piece(start, path.from, path.since, path.to, path.until, at);
+    const Vec3 turned = piece(start, path.from, path.since, path.via, path.viaAt, at);
+    if (at <= path.viaAt) return turned;
+    return piece(turned, path.via, path.viaAt, path.to, path.until, at);
 }
 
 }  // namespace carspa

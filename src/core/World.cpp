@@ -133,11 +133,7 @@ void World::Update(float dt, const PointerState& pointer) {
             if (heldFollow_.node == moving) {
                 // On its follow of the finger, up to this step's time.
                 const HeldFollow& h = heldFollow_;
-                const double span = time_.time - h.since;
-                const double followed = time_.fixedTime - h.since;
-                const float part = span > 0 ? static_cast<float>(followed / span) : 1.0f;
-                moving->SetPosition(
-                    h.rate.Followed(h.start, h.from, h.from + (h.to - h.from) * part, followed));
+                moving->SetPosition(h.rate.Along(h.path, h.start, time_.fixedTime));
             } else {
                 moving->SetPosition(heldFrom + (heldTo - heldFrom) * f);
             }

@@ -50,6 +50,11 @@ struct PointerState {
     /// frames reaches the game with the next one); below 0, at the frame's start. What the
     /// press or release starts counts from then, as with a timestamped touch event.
     double at = -1;
+    /// A held finger that turned within the frame passed `via` at game time `viaAt` on its way
+    /// to `position` (straight lines before and after, as a touch screen's batched samples
+    /// tell); below 0, it came straight from where the last frame left it.
+    Vec2 via{};
+    double viaAt = -1;
 };
 
 /// Told when objects and components go, so a service can drop what refers to them.
@@ -100,12 +105,12 @@ class World {
     /// from there to `pointer()` over the frame (`pointer()` is where it is at the frame's end).
     const PointerState& pointerBefore() const { return pointerBefore_; }
     /// Told by a held tool that eases after the finger (a drag update this frame): it stood at
-    /// `start` and follows at `rate` a target going from `from` at game time `since` to `to` at
-    /// the frame's end. The contact steps within the frame see it on that curve rather than on
-    /// the straight line from where it was to where it ends up.
-    void HeldFollows(const Transform& node, Vec3 start, const FollowRate& rate, Vec3 from, Vec3 to,
-                     double since) {
-        heldFollow_ = {&node, start, rate, from, to, since};
+    /// `start` when `path` began and follows it at `rate`. The contact steps within the frame
+    /// see it on that curve rather than on the straight line from where it was to where it ends
+    /// up.
+    void HeldFollows(const Transform& node, Vec3 start, const FollowRate& rate,
+                     const FingerPath& path) {
+        heldFollow_ = {&node, start, rate, path};
     }
     /// The Back key (Android's back button, Escape on a desktop): a press is seen by every
     /// behaviour during the next frame's update, like a pointer going down.
@@ -179,8 +184,7 @@ class World {
         const Transform* node = nullptr;
         Vec3 start{};
         FollowRate rate{};
-        Vec3 from{}, to{};
-        double since = 0;
+        FingerPath path{};
     } heldFollow_;
     bool backQueued_ = false, backPressed_ = false;
     Random random_;

@@ -388,6 +388,7 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
         columns_[static_cast<size_t>(x - vx0)] =
             t >= 0 && t < img.width ? static_cast<uint32_t>(t) : UINT32_MAX;
     }
+    const bool blends = draw.blend || draw.a != 255;
     WithOp(
         draw,
         [&](auto op) {
@@ -403,7 +404,9 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
                 ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
                     for (int x = xa; x < xb; ++x) {
                         const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
-                        if (c != UINT32_MAX) out[x] = op(in[c], out[x]);
+                        // Clear pixels (most of a paint mask) are skipped unwritten.
+                        if (c == UINT32_MAX || (blends && (in[c] >> 24) == 0)) continue;
+                        out[x] = op(in[c], out[x]);
                     }
                 });
             }

@@ -35,34 +35,41 @@ double CompletionTime(int car, int fps) {
     return std::stod(m[1]);
 }
 
-TEST(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
+struct RateCase {
+    int car;  // 0 is car 1
+    int fps;  // compared with 60
+};
+
+class FrameRate : public ::testing::TestWithParam<RateCase> {};
+
+// Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
+// (tests/core/TimedChainTest.cpp), a held tool follows the finger on the same path through game
+// time (tests/core/FollowTest.cpp), and the player's hand keeps its own timetable
+// (tests/autoplay/GesturesTest.cpp). Every car ends within one frame of the slower rate: cars
+// 1 to 4 and 6 to 8 at 30 fps (between them every kind of step), car 5 at 144 (to the printed
+// hundredth), where at 30 fps it ends 0.05 s apart: its rinse starts a moment apart at
+// different rates, and the fixed contact steps sample the nozzle's sweep at other points.
+TEST_P(FrameRate, ALevelEndsAtTheSameGameTimeAsAt60Fps) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "reads the autoplayer's lines through gtest's CaptureStdout, which under "
                     "node (Emscripten's host file system) loses the program's stdout for good";
 #endif
-    struct Case {
-        int car;  // 0 is car 1
-        int fps;
-    };
-    // Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
-    // (tests/core/TimedChainTest.cpp), a held tool follows the finger on the same path through
-    // game time (tests/core/FollowTest.cpp), and the player's hand keeps its own timetable
-    // (tests/autoplay/GesturesTest.cpp). These runs end within one frame of the slower rate and
-    // between them play every kind of step: car 2 (scrubbing, branches, refuel, spray paint,
-    // hold to shine, the choices), car 3 and car 7 (the wires too) and car 6 (the tyre pump
-    // too) at 30 fps; car 1 (foam, rinse, the canvas rub), car 4 (leaves, side brush) and car 8
-    // at 144. Car 5 is left out: its rinse starts a few milliseconds apart at different rates,
-    // the fixed contact steps then sample the nozzle's sweep at other points, and it grazes
-    // other bubbles on the way.
-    for (const Case c : {Case{1, 30}, Case{2, 30}, Case{5, 30}, Case{6, 30}, Case{0, 144},
-                         Case{3, 144}, Case{7, 144}}) {
-        const double reference = CompletionTime(c.car, 60);
-        const double t = CompletionTime(c.car, c.fps);
-        ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";
-        const double slack = 1.0 / std::min(c.fps, 60) + 0.005;  // one frame; printed to 0.01 s
-        EXPECT_NEAR(t, reference, slack) << "car " << c.car + 1 << " at " << c.fps << " fps";
-    }
+    const RateCase c = GetParam();
+    const double reference = CompletionTime(c.car, 60);
+    const double t = CompletionTime(c.car, c.fps);
+    ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";
+    const double slack = 1.0 / std::min(c.fps, 60) + 0.005;  // one frame; printed to 0.01 s
+    EXPECT_NEAR(t, reference, slack) << "car " << c.car + 1 << " at " << c.fps << " fps";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCar, FrameRate,
+                         ::testing::Values(RateCase{0, 30}, RateCase{1, 30}, RateCase{2, 30},
+                                           RateCase{3, 30}, RateCase{4, 144}, RateCase{5, 30},
+                                           RateCase{6, 30}, RateCase{7, 30}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return "Car" + std::to_string(info.param.car + 1) + "At" +
+                                    std::to_string(info.param.fps);
+                         });
 
 }  // namespace
 }  // namespace carspa::test

@@ -59,19 +59,21 @@ Vec2 Centre(const Collider2D& c) {
 }
 
 PointerScript Glide(World& world, Vec2* finger, Vec2 to) {
-    // Along the straight line on the hand's timetable: where it is at each frame's time. It is
-    // over at the moment it was due on `to`, so what follows starts then, on the same frame.
+    // Along the straight line on the hand's timetable: where it is at each frame's end. It is
+    // over at the moment it was due on `to`: the frame in which that falls belongs to what
+    // the hand does next, and carries the turn on `to`.
     const Vec2 from = *finger;
     const double begin = Gestures::HandTime(world);
     const double seconds = static_cast<double>(Distance(from, to) / kTravelSpeed);
     const double end = begin + seconds;
-    while (world.time().time < end) {
+    while (Gestures::MoveTime(world) <= end) {
         const float t = static_cast<float>((Gestures::MoveTime(world) - begin) / seconds);
         *finger = from + (to - from) * Clamp01(t);
         co_yield Hold(ToScreen(world, *finger));
     }
     *finger = to;
     Gestures::HandAt(world, end);
+    Gestures::TurnAt(world, end, ToScreen(world, to));
 }
 
 }  // namespace carspa::PlayerGeometry

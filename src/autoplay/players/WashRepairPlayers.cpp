@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "autoplay/Gestures.hpp"
@@ -42,6 +43,9 @@ using PlayerGeometry::Glide;
 // given up.
 constexpr float kDwell = 0.45f;
 constexpr int kTries = 4;
+// The hand picks its next target from what it saw this long before it is free to move on (a
+// quick reaction, and longer than a frame, so every frame rate has seen the same by then).
+constexpr double kReaction = 0.1;
 
 template <class T>
 T* FindInTool(const ToolData& step) {
@@ -94,23 +98,32 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
     // Only compared, never followed: a target may be destroyed once it is done.
     std::vector<const Collider2D*> skipped;
     const Collider2D* current = nullptr;
+    // Where each target was when the hand first saw it: it aims there, not at where a wobble
+    // (a bubble shaken by the tool passing) has it at the moment.
+    std::vector<std::pair<const Collider2D*, Vec2>> seenAt;
+    auto place = [&seenAt](const Collider2D& target) {
+        for (const auto& [c, at] : seenAt)
+            if (c == &target) return at;
+        seenAt.emplace_back(&target, Centre(target));
+        return seenAt.back().second;
+    };
     int tries = 0;
     bool pressed = false;
     Vec2 finger{}, lever{};
     for (;;) {
-        // The hand picks its next target at the moment it is free, from what it had seen by
-        // then: a target the tool finished since (between that moment and this frame) still
-        // counts, so a low frame rate does not see further ahead. The target just visited is
-        // taken as it is, so a visit that did its work is not repeated.
+        // The hand picks its next target from what it had seen a reaction before it is free:
+        // a target the tool finished since still counts, whatever the frame rate let this
+        // script see. The target just visited is taken as it is, so a visit that did its work
+        // is not repeated.
         targets.clear();
-        open(targets,
-             pressed ? Hindsight{&sensor, Gestures::HandTime(world), current} : Hindsight{});
+        open(targets, pressed ? Hindsight{&sensor, Gestures::HandTime(world) - kReaction, current}
+                              : Hindsight{});
         Collider2D* next = nullptr;
         float best = 0;
         for (Collider2D* t : targets) {
             bool skip = false;
             for (const Collider2D* s : skipped) skip = skip || s == t;
-            float d = Distance(Centre(*t), finger + lever);
+            float d = Distance(place(*t), finger + lever);
             if (!skip && (!next || d < best)) next = t, best = d;
         }
         if (!next) break;
@@ -144,7 +157,7 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
             skipped.push_back(next);
             continue;
         }
-        const Vec2 spot = Centre(*next) - lever;
+        const Vec2 spot = place(*next) - lever;
         if (tries > 1) {
             // Still open: it was met while the tool rested. Off it, then back on the move; a
             // level that needs this is badly built, so the run says so.
@@ -168,11 +181,17 @@ PointerScript VisitTargets(World& world, BasicDrag& tool, Collider2D& sensor, Ta
         // or at the moment the target was done (what the sensor touched it at).
         const double arrived = Gestures::HandTime(world);
         const double until = arrived + kDwell;
-        while (world.time().time < until && tool.gameObject().activeInHierarchy() && stillOpen())
+        bool dwelt = false;
+        while (tool.gameObject().activeInHierarchy() && stillOpen()) {
+            // Over within the coming frame: that frame belongs to what the hand does next.
+            dwelt = Gestures::MoveTime(world) > until;
+            if (dwelt) break;
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
-        if (world.time().time >= until)
+        }
+        if (dwelt) {
             Gestures::HandAt(world, until);
-        else if (tool.gameObject().activeInHierarchy())
+            Gestures::TurnAt(world, until, PlayerGeometry::ToScreen(world, finger));
+        } else if (tool.gameObject().activeInHierarchy())
             Gestures::Saw(world, std::max(arrived, DoneAt(world, sensor, next)));
         if (!tool.gameObject().activeInHierarchy()) {
             // The press ended with the tool; the finger comes up and waits. When the tool went

@@ -36,7 +36,7 @@ void BasicDrag::OnMouseDown() {
 
 void BasicDrag::OnMouseDrag() {
     if (!is_dragable) return;
-    DragFollow::FingerPath target;
+    FingerPath target;
     if (!PointerTarget(target)) return;
     isDragging = DragFollow::Follow(world(), transform(), target, DragSpeed);
 }

@@ -12,13 +12,14 @@ void BasicDragBounds::OnMouseDown() {
 
 void BasicDragBounds::OnMouseDrag() {
     if (!is_dragable) return;
-    DragFollow::FingerPath target;
+    FingerPath target;
     if (!PointerTarget(target)) return;
     auto clamp = [this](Vec3& p) {
         p.x = Clamp(p.x, leftBound, rightBound);
         p.y = Clamp(p.y, bottomBound, topBound);
     };
     clamp(target.from);
+    clamp(target.via);
     clamp(target.to);
     DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();

@@ -17,9 +17,16 @@ bool PointerWorldPoint(const World& world, float depth, Vec3& out) {
 }
 
 bool PointerWorldPath(const World& world, float depth, FingerPath& out) {
-    if (!PointerWorldPoint(world, depth, out.to)) return false;
+    if (!world.mainCamera) return false;
+    auto point = [&](Vec2 screen) {
+        return world.mainCamera->ScreenToWorldPoint(Vec3{screen.x, screen.y, depth});
+    };
     const Time& t = world.time();
+    const PointerState& now = world.pointer();
     const PointerState& before = world.pointerBefore();
+    out = {};
+    out.to = point(now.position);
+    out.until = t.time;
     out.since = t.time - t.deltaTime;
     if (!before.held || before.up) {
         out.from = out.to;
@@ -27,8 +34,11 @@ bool PointerWorldPath(const World& world, float depth, FingerPath& out) {
     }
     // A press is seen where the finger touched down, at the moment it did.
     if (before.down && before.at >= 0 && before.at < out.since) out.since = before.at;
-    out.from =
-        world.mainCamera->ScreenToWorldPoint(Vec3{before.position.x, before.position.y, depth});
+    out.from = point(before.position);
+    if (now.viaAt > out.since && now.viaAt < out.until) {
+        out.via = point(now.via);
+        out.viaAt = now.viaAt;
+    }
     return true;
 }
 
@@ -44,9 +54,8 @@ bool Follow(World& world, Transform& node, const FingerPath& target, float dragS
     const Vec3 position = node.Position();
     const bool moving = StillMoving(position, target.to);
     const FollowRate rate = FollowRate::Of(dragSpeed);
-    const double seconds = world.time().time - target.since;
-    node.SetPosition(rate.Followed(position, target.from, target.to, seconds));
-    world.HeldFollows(node, position, rate, target.from, target.to, target.since);
+    node.SetPosition(rate.Along(target, position, target.until));
+    world.HeldFollows(node, position, rate, target);
     return moving;
 }
 

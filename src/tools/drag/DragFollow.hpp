@@ -22,15 +22,10 @@ inline constexpr float kRestDistanceSq = 9.99999944e-11f;
 /// The pointer's screen position turned into a world point through the main camera, with
 /// `depth` as the camera distance. False (and `out` untouched) when the scene has no camera.
 bool PointerWorldPoint(const World& world, float depth, Vec3& out);
-/// Where a held tool heads over this frame: the finger's way from where it was last seen
-/// (`from`, at game time `since`: the frame's start, or the moment of the press the frame
-/// before) in a straight line to where it is at the frame's end (`to`), as world points.
-struct FingerPath {
-    Vec3 from{}, to{};
-    double since = 0;
-};
-/// The finger's path at camera distance `depth`. A finger that was not down before this frame
-/// starts where it is. False (`out` untouched) when the scene has no camera.
+/// The finger's path over this frame (core/Follow.hpp) at camera distance `depth`: from where
+/// the last frame left it, or from the press the frame before at the moment it was stamped, to
+/// where it is now, through its turn if it made one. A finger that was not down before this
+/// frame starts where it is. False (`out` untouched) when the scene has no camera.
 bool PointerWorldPath(const World& world, float depth, FingerPath& out);
 
 /// True while `position` is still closing on `target`.

@@ -54,10 +54,9 @@ void DragTool::Lift(bool above) {
     for (WorldRenderer* r : renderers_) r->aboveUi = above;
 }
 
-bool DragTool::PointerTarget(DragFollow::FingerPath& target) const {
-    DragFollow::FingerPath finger;
-    if (!DragFollow::PointerWorldPath(world(), screenPoint.z, finger)) return false;
-    target = {finger.from + offset, finger.to + offset, finger.since};
+bool DragTool::PointerTarget(FingerPath& target) const {
+    if (!DragFollow::PointerWorldPath(world(), screenPoint.z, target)) return false;
+    target.Shift(offset);
     return true;
 }
 

@@ -14,9 +14,7 @@
 
 namespace carspa {
 
-namespace DragFollow {
 struct FingerPath;
-}
 class BoxCollider2D;
 class SpriteRenderer;
 class WorldRenderer;
@@ -77,7 +75,7 @@ class DragTool : public Behaviour {
     void LetGo();
     /// Where the held tool is heading over this frame: the finger's path plus the grab offset.
     /// False (`target` untouched) when the scene has no camera.
-    bool PointerTarget(DragFollow::FingerPath& target) const;
+    bool PointerTarget(FingerPath& target) const;
     /// The release: glides back to `old_position` with the collider off.
     void GlideBack();
 

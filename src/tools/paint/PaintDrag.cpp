@@ -54,7 +54,7 @@ void PaintDrag::OnMouseDown() {
 }
 
 void PaintDrag::OnMouseDrag() {
-    DragFollow::FingerPath target;
+    FingerPath target;
     if (is_dragable && PointerTarget(target))
         DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();

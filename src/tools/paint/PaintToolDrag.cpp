@@ -31,7 +31,7 @@ void PaintToolDrag::OnMouseDown() {
 }
 
 void PaintToolDrag::OnMouseDrag() {
-    DragFollow::FingerPath target;
+    FingerPath target;
     if (is_dragable && PointerTarget(target))
         DragFollow::Follow(world(), transform(), target, DragSpeed);
     ActionMoveEvent.Raise();
