@@ -218,8 +218,11 @@ double FrameLoop::HoldForRasters() {
     if (cl_.headless) {
         textures.WaitForRasters();
     } else {
+        // The window keeps answering its events meanwhile; a player who closes it is not kept
+        // waiting for art that will never be shown.
         while (!textures.CollectRasters() && FrameNotes::NowMs() - begin < kMaxHoldMs) {
             SDL_PumpEvents();
+            if (SDL_HasEvent(SDL_QUIT)) break;
             SDL_Delay(1);
         }
     }

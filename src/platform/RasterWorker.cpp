@@ -14,8 +14,6 @@ namespace carspa {
 namespace {
 // Each thread holds a raster (or a band of one) and the rasteriser's scratch while it works.
 constexpr int kMaxThreads = 4;
-// Bands shorter than this cost more in parsing the document again than they save.
-constexpr int kMinBandRows = 128;
 
 // Where an SVG document's root element puts its picture: the size it declares and the part of
 // its own coordinates (the view box) that fills it.
@@ -172,7 +170,7 @@ bool RasterWorker::QueueBands(const std::string& path, const std::vector<uint8_t
     SvgFrame frame;
     if (!ReadSvgFrame(bytes, frame)) return false;
     const SDL_Point whole = FitSize(frame, size);
-    const int bands = std::min(static_cast<int>(threads_.size()), whole.y / kMinBandRows);
+    const int bands = whole.y / kBandRows;
     if (bands < 2 || whole.x <= 0) return false;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, whole.x, whole.y, 32, SDL_PIXELFORMAT_RGBA32);

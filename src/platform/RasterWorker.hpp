@@ -60,6 +60,12 @@ class RasterWorker {
 
     /// Rasters of at least this many pixels are made in bands when there are threads to share.
     static constexpr int kBandPixels = 512 * 1024;
+    /// The rows of a band. The rasteriser steps each edge down the rows in fixed point, so
+    /// within a band an edge may drift by up to a 2000th of a pixel a row from where it truly
+    /// is, and the next band starts it afresh: short bands keep that step at a seam to a third
+    /// of a pixel at most. Each band parses the document again, which costs far less than its
+    /// rows.
+    static constexpr int kBandRows = 128;
 
   private:
     // A raster being made in bands: the whole surface, and the bands still to come.

@@ -35,40 +35,31 @@ double CompletionTime(int car, int fps) {
     return std::stod(m[1]);
 }
 
-struct RateCase {
-    int car;  // 0 is car 1
-    int fps;  // compared with 60
-};
-
-class FrameRate : public ::testing::TestWithParam<RateCase> {};
+class FrameRate : public ::testing::TestWithParam<int> {};  // the car, 0 is car 1
 
 // Waits, delayed calls, tweens, contacts and fades keep exact time at any frame step
 // (tests/core/TimedChainTest.cpp), a held tool follows the finger on the same path through game
-// time (tests/core/FollowTest.cpp), and the player's hand keeps its own timetable
-// (tests/autoplay/GesturesTest.cpp). Every car ends within one frame of the slower rate: cars
-// 1 to 4 and 6 to 8 at 30 fps (between them every kind of step), car 5 at 144 (to the printed
-// hundredth), where at 30 fps it ends 0.05 s apart: its rinse starts a moment apart at
-// different rates, and the fixed contact steps sample the nozzle's sweep at other points.
-TEST_P(FrameRate, ALevelEndsAtTheSameGameTimeAsAt60Fps) {
+// time (tests/core/FollowTest.cpp, tests/autoplay/HeldToolPathTest.cpp), and the player's hand
+// keeps its own timetable (tests/autoplay/GesturesTest.cpp): every car ends within one frame of
+// the slower rate at 30 and 144 fps, between them every kind of step.
+TEST_P(FrameRate, ALevelEndsAtTheSameGameTimeAt30_60And144Fps) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "reads the autoplayer's lines through gtest's CaptureStdout, which under "
                     "node (Emscripten's host file system) loses the program's stdout for good";
 #endif
-    const RateCase c = GetParam();
-    const double reference = CompletionTime(c.car, 60);
-    const double t = CompletionTime(c.car, c.fps);
-    ASSERT_GT(reference, 0) << "car " << c.car + 1 << " did not complete at 60 fps";
-    const double slack = 1.0 / std::min(c.fps, 60) + 0.005;  // one frame; printed to 0.01 s
-    EXPECT_NEAR(t, reference, slack) << "car " << c.car + 1 << " at " << c.fps << " fps";
+    const int car = GetParam();
+    const double reference = CompletionTime(car, 60);
+    ASSERT_GT(reference, 0) << "car " << car + 1 << " did not complete at 60 fps";
+    for (int fps : {30, 144}) {
+        const double t = CompletionTime(car, fps);
+        const double slack = 1.0 / std::min(fps, 60) + 0.005;  // one frame; printed to 0.01 s
+        EXPECT_NEAR(t, reference, slack) << "car " << car + 1 << " at " << fps << " fps";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCar, FrameRate,
-                         ::testing::Values(RateCase{0, 30}, RateCase{1, 30}, RateCase{2, 30},
-                                           RateCase{3, 30}, RateCase{4, 144}, RateCase{5, 30},
-                                           RateCase{6, 30}, RateCase{7, 30}),
-                         [](const ::testing::TestParamInfo<RateCase>& info) {
-                             return "Car" + std::to_string(info.param.car + 1) + "At" +
-                                    std::to_string(info.param.fps);
+INSTANTIATE_TEST_SUITE_P(EveryCar, FrameRate, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Car" + std::to_string(info.param + 1);
                          });
 
 }  // namespace

@@ -45,62 +45,82 @@ SDL_Surface* Whole(const std::vector<uint8_t>& bytes, SDL_Point size) {
 TEST(RasterWorkerTest, ABigRasterMadeInBandsMatchesOneMadeWhole) {
     if (!kHaveThreads) GTEST_SKIP() << "no threads in this build";
     ASSERT_EQ(SDL_Init(0), 0);
-    const SDL_Point size{800, 1400};
-    ASSERT_GE(size.x * size.y, RasterWorker::kBandPixels);
-    for (const char* viewBox : {"0 0 400 700", "-40 30 200 350"}) {
-        SCOPED_TRACE(viewBox);
-        const std::vector<uint8_t> bytes = Bytes(Picture(viewBox));
-        std::vector<RasterWorker::Done> done;
-        {
-            RasterWorker worker(4);
-            worker.Queue("art/picture.svg", bytes, size, false);
-            EXPECT_TRUE(worker.Pending("art/picture.svg", size));
-            worker.WaitIdle();
-            EXPECT_TRUE(worker.Pending("art/picture.svg", size)) << "done, not taken yet";
-            worker.TakeDone(done);
-            EXPECT_FALSE(worker.Pending("art/picture.svg", size));
+    // A size of the art's own shape, and one a backdrop is asked at (not quite its shape).
+    for (const SDL_Point size : {SDL_Point{800, 1400}, SDL_Point{1278, 2236}})
+        for (const char* viewBox : {"0 0 400 700", "-40 30 200 350"}) {
+            SCOPED_TRACE(std::string(viewBox) + " at " + std::to_string(size.x));
+            ASSERT_GE(size.x * size.y, RasterWorker::kBandPixels);
+            const std::vector<uint8_t> bytes = Bytes(Picture(viewBox));
+            std::vector<RasterWorker::Done> done;
+            {
+                RasterWorker worker(4);
+                worker.Queue("art/picture.svg", bytes, size, false);
+                EXPECT_TRUE(worker.Pending("art/picture.svg", size));
+                worker.WaitIdle();
+                EXPECT_TRUE(worker.Pending("art/picture.svg", size)) << "done, not taken yet";
+                worker.TakeDone(done);
+                EXPECT_FALSE(worker.Pending("art/picture.svg", size));
+            }
+            ASSERT_EQ(done.size(), 1u);
+            SDL_Surface* banded = done[0].surface;
+            SDL_Surface* whole = Whole(bytes, size);
+            ASSERT_TRUE(banded && whole);
+            ASSERT_EQ(banded->w, whole->w);
+            ASSERT_EQ(banded->h, whole->h);
+            auto at = [](SDL_Surface* s, int x, int y, int c) {
+                return static_cast<int>(
+                    static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + c]);
+            };
+            // The rasteriser steps each edge down the rows in fixed point, so over a whole raster
+            // an edge drifts by up to a few pixels from where it truly is, while each band starts
+            // it afresh. So the two differ only near edges; fills and gradients agree.
+            auto nearEdge = [&](int x, int y) {
+                constexpr int kReach = 6;
+                for (int c = 0; c < 4; ++c) {
+                    int lo = 255, hi = 0;
+                    for (int dy = -kReach; dy <= kReach; ++dy)
+                        for (int dx = -kReach; dx <= kReach; ++dx) {
+                            const int v = at(whole, std::clamp(x + dx, 0, whole->w - 1),
+                                             std::clamp(y + dy, 0, whole->h - 1), c);
+                            lo = std::min(lo, v);
+                            hi = std::max(hi, v);
+                        }
+                    if (hi - lo >= 48) return true;
+                }
+                return false;
+            };
+            long long off = 0, offEdge = 0;
+            for (int y = 0; y < whole->h; ++y)
+                for (int x = 0; x < whole->w; ++x) {
+                    int d = 0;
+                    for (int c = 0; c < 4; ++c)
+                        d = std::max(d, std::abs(at(banded, x, y, c) - at(whole, x, y, c)));
+                    if (d <= 2) continue;
+                    ++off;
+                    if (!nearEdge(x, y)) ++offEdge;
+                }
+            EXPECT_EQ(offEdge, 0);
+            EXPECT_LT(off, static_cast<long long>(whole->w) * whole->h / 50);
+            // Where one band meets the next, nothing steps: the change from the row above to a
+            // band's first row is no bigger than the changes just around it.
+            auto rowStep = [&](int y) {
+                int worst = 0;
+                for (int x = 0; x < banded->w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        worst = std::max(worst,
+                                         std::abs(at(banded, x, y, c) - at(banded, x, y - 1, c)));
+                return worst;
+            };
+            long long seamSteps = 0;
+            const int rows = RasterWorker::kBandRows;
+            for (int y = rows; y + 1 < whole->h; y += rows) {
+                const int around = std::max(rowStep(y - 1), rowStep(y + 1));
+                if (rowStep(y) > around + 32) ++seamSteps;
+            }
+            EXPECT_EQ(seamSteps, 0);
+            SDL_FreeSurface(banded);
+            SDL_FreeSurface(whole);
         }
-        ASSERT_EQ(done.size(), 1u);
-        SDL_Surface* banded = done[0].surface;
-        SDL_Surface* whole = Whole(bytes, size);
-        ASSERT_TRUE(banded && whole);
-        ASSERT_EQ(banded->w, whole->w);
-        ASSERT_EQ(banded->h, whole->h);
-        // The rasteriser steps each edge down the rows in fixed point, so a band, which starts
-        // its edges afresh, may put an edge up to a pixel or so away from where the whole
-        // raster's drift puts it. Everywhere else (fills, gradients, the seams) they agree.
-        auto at = [](SDL_Surface* s, int x, int y, int c) {
-            return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + c];
-        };
-        auto onEdge = [&](int x, int y) {
-            for (int c = 0; c < 4; ++c) {
-                int lo = 255, hi = 0;
-                for (int dy = -2; dy <= 2; ++dy)
-                    for (int dx = -2; dx <= 2; ++dx) {
-                        const int v = at(whole, std::clamp(x + dx, 0, whole->w - 1),
-                                         std::clamp(y + dy, 0, whole->h - 1), c);
-                        lo = std::min(lo, v);
-                        hi = std::max(hi, v);
-                    }
-                if (hi - lo >= 48) return true;
-            }
-            return false;
-        };
-        long long off = 0, offEdge = 0;
-        for (int y = 0; y < whole->h; ++y)
-            for (int x = 0; x < whole->w; ++x) {
-                int d = 0;
-                for (int c = 0; c < 4; ++c)
-                    d = std::max(d, std::abs(at(banded, x, y, c) - at(whole, x, y, c)));
-                if (d <= 2) continue;
-                ++off;
-                if (!onEdge(x, y)) ++offEdge;
-            }
-        EXPECT_EQ(offEdge, 0);
-        EXPECT_LT(off, static_cast<long long>(whole->w) * whole->h / 100);
-        SDL_FreeSurface(banded);
-        SDL_FreeSurface(whole);
-    }
 }
 
 // A document the bands could not reproduce (its root says more than size and view box) is made

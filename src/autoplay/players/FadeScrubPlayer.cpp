@@ -56,12 +56,15 @@ bool Open(const SpriteFader& f, const BasicDrag& drag) {
            f.gameObject().CompareTag(ContactTags::SpriteFade);
 }
 
+/// The open surface nearest `from`, but none of `skipped` nor `finishing` (one coming clean
+/// under the tool).
 SpriteFader* NearestOpen(const std::vector<SpriteFader*>& all, const BasicDrag& drag, Vec2 from,
-                         const std::vector<const SpriteFader*>& skipped) {
+                         const std::vector<const SpriteFader*>& skipped,
+                         const SpriteFader* finishing = nullptr) {
     SpriteFader* best = nullptr;
     float bestDist = 0;
     for (SpriteFader* f : all) {
-        if (!Open(*f, drag)) continue;
+        if (!Open(*f, drag) || f == finishing) continue;
         bool skip = false;
         for (const SpriteFader* s : skipped) skip = skip || s == f;
         if (skip) continue;
@@ -98,8 +101,10 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
     const Vec2 lever = Centre(*sensorShape) - finger;
     Rect sensorBounds = sensorShape->WorldBounds();
     std::vector<const SpriteFader*> skipped;
+    const SpriteFader* finishing = nullptr;  // coming clean in the frame the hand left it in
 
-    while (SpriteFader* f = NearestOpen(surfaces, *drag, finger + lever, skipped)) {
+    while (SpriteFader* f = NearestOpen(surfaces, *drag, finger + lever, skipped, finishing)) {
+        finishing = nullptr;
         Rect b = f->selfCollider->WorldBounds();
         Vec2 spot = Centre(*f->selfCollider) - lever;
         // Small enough circles that the sensor never leaves the surface.
@@ -131,13 +136,30 @@ PointerScript FadeScrubPlayer::Play(const ToolData& step, LevelManager& level, W
                 lastRetry = world.time().time;
                 circling = Gestures::HandTime(world);
             }
-            finger = onCircle(Gestures::MoveTime(world));
             // What is left of the fade as this frame starts: if the surface comes clean in it,
             // it does so that far into the frame, and the hand moves on from then.
             left = f->fadeType == FadeType::Out ? f->currentAlpha : 1 - f->currentAlpha;
             leftAt = world.time().time;
+            if (f->canStartFading && drag->isDragging && f->fadeSpeed > 0) {
+                // Fading under the tool, it comes clean within the coming frame: when another
+                // surface waits, that frame is the move to it, from the moment this one is done
+                // and the place on the circle then (the last surface keeps the tool on it).
+                const double clean =
+                    std::max(leftAt, f->fadingSince) + static_cast<double>(left / f->fadeSpeed);
+                const Vec2 there = onCircle(clean);
+                if (clean < Gestures::MoveTime(world) &&
+                    NearestOpen(surfaces, *drag, there + lever, skipped, f)) {
+                    finger = there;
+                    Gestures::HandAt(world, clean);
+                    Gestures::TurnAt(world, clean, PlayerGeometry::ToScreen(world, finger));
+                    finishing = f;
+                    break;
+                }
+            }
+            finger = onCircle(Gestures::MoveTime(world));
             co_yield Hold(PlayerGeometry::ToScreen(world, finger));
         }
+        if (finishing) continue;
         if (f->isFadeComplete && left >= 0 && f->fadeSpeed > 0) {
             // The hand moves on from where it was on its circle when the surface came clean.
             const double clean =

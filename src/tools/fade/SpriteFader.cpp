@@ -35,17 +35,20 @@ void SpriteFader::Update() {
         hintOffered_ = true;
         if (Indicator) Indicator->SetActive(true);
     }
-    if (isFadeComplete || !canStartFading || !BD || !BD->isDragging) return;
+    if (isFadeComplete || !BD || !BD->isDragging) return;
     Time& time = world().MutableTime();
     // The fade runs from the moment the sensor came on (a contact step part-way through the
-    // frame) or the frame's start, and a surface that comes clean part-way through a frame
-    // finishes at that moment, so the scrubbing and what its completion starts keep time at
-    // any frame rate.
-    const double from = std::max(time.time - time.deltaTime, fadingSince);
-    const float step = fadeSpeed * static_cast<float>(time.time - from);
+    // frame) or the frame's start, to the frame's end or the moment the sensor went off in it,
+    // and a surface that comes clean part-way through a frame finishes at that moment, so the
+    // scrubbing and what its completion starts keep time at any frame rate.
+    const double frameStart = time.time - time.deltaTime;
+    const double from = std::max(frameStart, fadingSince);
+    const double until = canStartFading ? time.time : fadingStopped;
+    if (until <= from) return;
+    const float step = fadeSpeed * static_cast<float>(until - from);
     auto cleanAt = [&](float left) {
-        return fadeSpeed > 0 ? std::min(time.time, from + static_cast<double>(left / fadeSpeed))
-                             : time.time;
+        return fadeSpeed > 0 ? std::min(until, from + static_cast<double>(left / fadeSpeed))
+                             : until;
     };
     if (fadeType == FadeType::Out) {
         const float left = currentAlpha;

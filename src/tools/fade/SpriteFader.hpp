@@ -21,7 +21,8 @@ class SpriteFader : public Behaviour {
     float fadeSpeed = 0.1f;                    ///< alpha per second while scrubbed
     float currentAlpha = 0;                    ///< 0..1
     bool canStartFading = false;               ///< the moving tool's sensor is on it
-    double fadingSince = 0;  ///< when the sensor came on it (a contact step within a frame)
+    double fadingSince = 0;     ///< when the sensor came on it (a contact step within a frame)
+    double fadingStopped = -1;  ///< when the sensor last went off it (below 0: never)
     bool isFadeComplete = false;
     GameObject* Indicator = nullptr;     ///< hint marker of this surface
     SceneEvent OnComplete;               ///< raised once, when the fade ends

@@ -27,6 +27,7 @@ void SpriteFaderDetection::OnTriggerExit2D(Collider2D& other) {
     if (!other.gameObject().CompareTag(ContactTags::SpriteFade)) return;
     if (SpriteFader* fader = other.gameObject().GetComponent<SpriteFader>()) {
         fader->canStartFading = false;
+        fader->fadingStopped = world().time().eventTime;
         if (audioSource) audioSource->Pause();
     }
     if (particle) particle->Stop();

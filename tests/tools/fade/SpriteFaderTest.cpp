@@ -52,6 +52,20 @@ TEST_F(SpriteFaderTest, TheFadeCountsFromTheContactStepNotTheFrameItFellIn) {
     EXPECT_NEAR(1 - dirt.currentAlpha, world.time().time - dirt.fadingSince, 1e-4);
 }
 
+// In long frames the sensor comes on and goes off a patch at contact steps part-way through
+// them: the patch fades for just that stretch, so a pass over it cleans as much at 30 fps as
+// at 144.
+TEST_F(SpriteFaderTest, APassOverAPatchFadesItForTheTimeTheSensorWasOnIt) {
+    SpriteFader& dirt = MakeSurface(*tool, {1.5f, 0, 0}, FadeType::Out, 0.5f, {0.5f, 0.5f});
+    Down({0, 0, 0});
+    constexpr float kLong = 1.0f / 30;
+    for (int i = 1; i <= 24; ++i)
+        world.Step(kLong, {false, true, false, ScreenOf({0.15f * static_cast<float>(i), 0, 0})});
+    ASSERT_FALSE(dirt.canStartFading) << "the sensor has passed the patch";
+    ASSERT_GT(dirt.fadingStopped, dirt.fadingSince);
+    EXPECT_NEAR(1 - dirt.currentAlpha, 0.5 * (dirt.fadingStopped - dirt.fadingSince), 1e-4);
+}
+
 TEST_F(SpriteFaderTest, ARestingToolThatMeetsAPatchDoesNotCleanItUntilItComesBackMoving) {
     // A patch right under the resting tool: the press switches the sensor on over it while
     // the tool is still.
