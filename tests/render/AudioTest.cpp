@@ -28,6 +28,21 @@ class AudioTest : public ::testing::Test {
         GameObject& o = world.CreateObject(name);
         return o.AddComponent<AudioSource>();
     }
+    // A source looping a music track whose samples are rendered in the background: none yet.
+    AudioSource& Music(AudioClip& track) {
+        track.name = "track";
+        track.streamed = true;
+        AudioSource& s = Source("Music");
+        s.SetClip(&track);
+        s.loop = true;
+        return s;
+    }
+    // The background render of `track` is done.
+    void Rendered(AudioClip& track) {
+        track.samples = tune.samples;
+        track.sampleRate = tune.sampleRate;
+        track.channels = tune.channels;
+    }
     RecordingAudioBackend backend;
     World world;
     AudioClip pop = MakeClip("pop", 0.5f);
@@ -77,12 +92,8 @@ TEST_F(AudioTest, ClearingOrChangingTheClipStops) {
 }
 
 TEST_F(AudioTest, AStreamedClipStartsWhenItsSamplesArriveAndIsWantedWhilePlaying) {
-    AudioSource& s = Source("Music");
     AudioClip track;
-    track.name = "track";
-    track.streamed = true;
-    s.SetClip(&track);
-    s.loop = true;
+    AudioSource& s = Music(track);
     s.Play();
     EXPECT_FALSE(backend.Called("play 0 track loop=1"));
     EXPECT_TRUE(track.wanted);
@@ -91,9 +102,7 @@ TEST_F(AudioTest, AStreamedClipStartsWhenItsSamplesArriveAndIsWantedWhilePlaying
     EXPECT_TRUE(track.wanted) << "still waited for";
     EXPECT_FALSE(s.isPlaying());
 
-    track.samples = tune.samples;
-    track.sampleRate = tune.sampleRate;
-    track.channels = tune.channels;
+    Rendered(track);
     track.wanted = false;
     s.LateUpdate();
     EXPECT_TRUE(backend.Called("play 0 track loop=1"));
@@ -109,19 +118,13 @@ TEST_F(AudioTest, AStreamedClipStartsWhenItsSamplesArriveAndIsWantedWhilePlaying
 // A track whose samples arrive after the scene asked for it comes in under a short fade on the
 // game clock, up to the source's own volume; one that was ready starts as written.
 TEST_F(AudioTest, AStreamedClipThatStartsLateFadesInOnTheGameClock) {
-    AudioSource& s = Source("Music");
     AudioClip track;
-    track.name = "track";
-    track.streamed = true;
-    s.SetClip(&track);
-    s.loop = true;
+    AudioSource& s = Music(track);
     s.volume = 0.8f;
     s.Play();
     const float frame = 1.0f / 60.0f;
     for (int i = 0; i < 20; ++i) world.Update(frame);  // rendering in the background
-    track.samples = tune.samples;
-    track.sampleRate = tune.sampleRate;
-    track.channels = tune.channels;
+    Rendered(track);
 
     world.Update(frame);
     ASSERT_TRUE(s.isPlaying());
