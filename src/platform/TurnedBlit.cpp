@@ -88,21 +88,26 @@ void Span(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, i
             ax = std::clamp(ax, 0, lastX), bx = std::clamp(bx, 0, lastX);
             ay = std::clamp(ay, 0, lastY), by = std::clamp(by, 0, lastY);
         }
-        TexelBlocks::Kind kind = TexelBlocks::kMixed;
+        uint8_t kind = TexelBlocks::kMixed;
         if (!copy && row.blocks) {
             kind = row.blocks->At(ax, ay);
-            if (kind == TexelBlocks::kClear) continue;
+            if (kind & TexelBlocks::kClear) continue;
         }
-        const uint32_t* top = src.pixels + static_cast<std::ptrdiff_t>(ay) * src.pitch;
-        const uint32_t* bottom = src.pixels + static_cast<std::ptrdiff_t>(by) * src.pitch;
-        const uint32_t p00 = top[ax], p01 = top[bx], p10 = bottom[ax], p11 = bottom[bx];
-        if (!copy && kind != TexelBlocks::kSolid && ((p00 | p01 | p10 | p11) >> 24) == 0)
-            continue;  // all clear
-        const uint32_t wx = (static_cast<uint32_t>(sx) >> 8) & 0xFF;
-        const uint32_t wy = (static_cast<uint32_t>(sy) >> 8) & 0xFF;
-        uint32_t s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+        uint32_t s = 0;
+        if (kind & TexelBlocks::kUniform) {
+            s = row.blocks->Colour(ax, ay);  // what every sample there comes to
+        } else {
+            const uint32_t* top = src.pixels + static_cast<std::ptrdiff_t>(ay) * src.pitch;
+            const uint32_t* bottom = src.pixels + static_cast<std::ptrdiff_t>(by) * src.pitch;
+            const uint32_t p00 = top[ax], p01 = top[bx], p10 = bottom[ax], p11 = bottom[bx];
+            if (!copy && !(kind & TexelBlocks::kSolid) && ((p00 | p01 | p10 | p11) >> 24) == 0)
+                continue;  // all clear
+            const uint32_t wx = (static_cast<uint32_t>(sx) >> 8) & 0xFF;
+            const uint32_t wy = (static_cast<uint32_t>(sy) >> 8) & 0xFF;
+            s = Lerp(Lerp(p00, p01, wx), Lerp(p10, p11, wx), wy);
+        }
         if (kMode == Mode::kTinted) s = Tint(s, row.r, row.g, row.b);
-        if (copy || (kMode == Mode::kPlain && kind == TexelBlocks::kSolid)) {
+        if (copy || (kMode == Mode::kPlain && (kind & TexelBlocks::kSolid))) {
             row.out[x] = s | kOpaque;
             continue;
         }
@@ -160,15 +165,16 @@ void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, 
         const int fy = std::clamp((sy + kAhead * dsy) >> 16, 0, src.height - 2);
         __builtin_prefetch(src.pixels + fy * pitch + fx);
         __builtin_prefetch(src.pixels + (fy + 1) * pitch + fx);
-        bool solid = kMode == Mode::kCopy;
+        bool solid = kMode == Mode::kCopy, uniform = false;
+        uint8_t every = 0;  // the flags all four blocks have
         if (kMode != Mode::kCopy && row.blocks) {
-            int clear = 0, solids = 0;
+            uint8_t some = 0;
+            every = 0xFF;
             for (int i = 0; i < 4; ++i) {
-                const TexelBlocks::Kind k = row.blocks->At(ax[i], ay[i]);
-                clear += k == TexelBlocks::kClear;
-                solids += k == TexelBlocks::kSolid;
+                const uint8_t k = row.blocks->At(ax[i], ay[i]);
+                every &= k, some |= k;
             }
-            if (clear == 4) {
+            if (every & TexelBlocks::kClear) {
                 // Clear all around: skip as far as the clear part surely reaches (a texel
                 // short, for the rounding of the steps).
                 const int reach = row.blocks->ClearReach(ax[3], ay[3]) - 1;
@@ -180,20 +186,27 @@ void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, 
                 }
                 continue;
             }
-            if (clear > 0) {  // at the edge of the art: one at a time
+            if (some & TexelBlocks::kClear) {  // at the edge of the art: one at a time
                 Span<false, kMode>(row, x, x + 4, sx, sy, dsx, dsy);
                 continue;
             }
-            solid = kMode == Mode::kPlain && solids == 4;
+            solid = kMode == Mode::kPlain && (every & TexelBlocks::kSolid);
+            uniform = every & TexelBlocks::kUniform;
         }
-        U32x4 p00, p01, p10, p11;
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t* t = src.pixels + ay[i] * pitch + ax[i];
-            p00[i] = t[0], p01[i] = t[1], p10[i] = t[pitch], p11[i] = t[pitch + 1];
+        U32x4 s;
+        if (uniform) {
+            // One colour in each block: every sample there is it, no texel read.
+            for (int i = 0; i < 4; ++i) s[i] = row.blocks->Colour(ax[i], ay[i]);
+        } else {
+            U32x4 p00, p01, p10, p11;
+            for (int i = 0; i < 4; ++i) {
+                const uint32_t* t = src.pixels + ay[i] * pitch + ax[i];
+                p00[i] = t[0], p01[i] = t[1], p10[i] = t[pitch], p11[i] = t[pitch + 1];
+            }
+            const U16x8 wx = Both(reinterpret_cast<U32x4>(px >> 8) & 0xFFu);
+            const U16x8 wy = Both(reinterpret_cast<U32x4>(py >> 8) & 0xFFu);
+            s = Lerp4(Lerp4(p00, p01, wx), Lerp4(p10, p11, wx), wy);
         }
-        const U16x8 wx = Both(reinterpret_cast<U32x4>(px >> 8) & 0xFFu);
-        const U16x8 wy = Both(reinterpret_cast<U32x4>(py >> 8) & 0xFFu);
-        const U32x4 s = Lerp4(Lerp4(p00, p01, wx), Lerp4(p10, p11, wx), wy);
         uint32_t* out = row.out + x;
         U32x4 result;
         if (solid) {
@@ -247,34 +260,46 @@ TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_
     constexpr int side = 1 << kShift;
     columns_ = (width_ + side - 1) >> kShift;
     const int rows = (height_ + side - 1) >> kShift;
-    // Per block: the OR and the AND of its texels' alphas (with the texels after it).
-    std::vector<uint8_t> any(static_cast<size_t>(columns_ * rows), 0);
-    std::vector<uint8_t> all(static_cast<size_t>(columns_ * rows), 0xFF);
-    std::vector<uint8_t> rowAny(static_cast<size_t>(columns_)), rowAll(rowAny.size());
+    // Per block: the OR and the AND of its texels' alphas, and whether they are all one colour
+    // (each with the texels after it).
+    const size_t blocks = static_cast<size_t>(columns_ * rows);
+    std::vector<uint8_t> any(blocks, 0), all(blocks, 0xFF), same(blocks, 1);
+    colours_.assign(blocks, 0);
+    std::vector<uint8_t> rowAny(static_cast<size_t>(columns_)), rowAll(rowAny.size()),
+        rowSame(rowAny.size());
     for (int y = 0; y < height_; ++y) {
         const uint32_t* p = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
         for (int c = 0; c < columns_; ++c) {
-            const int x1 = std::min(width_ - 1, (c + 1) << kShift);
-            uint32_t o = 0, a = 0xFF;
-            for (int x = c << kShift; x <= x1; ++x) {
+            const int x0 = c << kShift, x1 = std::min(width_ - 1, (c + 1) << kShift);
+            uint32_t o = 0, a = 0xFF, differ = 0;
+            for (int x = x0; x <= x1; ++x) {
                 const uint32_t alpha = p[x] >> 24;
-                o |= alpha, a &= alpha;
+                o |= alpha, a &= alpha, differ |= p[x] ^ p[x0];
             }
             rowAny[static_cast<size_t>(c)] = static_cast<uint8_t>(o);
             rowAll[static_cast<size_t>(c)] = static_cast<uint8_t>(a);
+            rowSame[static_cast<size_t>(c)] = differ == 0;
         }
         // Row y belongs to its own block row and, as the row after it, to the one above.
         const int own = y >> kShift;
         for (int br = (y & (side - 1)) == 0 && own > 0 ? own - 1 : own; br <= own; ++br)
             for (int c = 0; c < columns_; ++c) {
                 const size_t i = static_cast<size_t>(br * columns_ + c);
+                const uint32_t colour = p[c << kShift];
+                if (y == br << kShift) colours_[i] = colour;  // the block's first row
                 any[i] |= rowAny[static_cast<size_t>(c)];
                 all[i] &= rowAll[static_cast<size_t>(c)];
+                same[i] &= rowSame[static_cast<size_t>(c)] && colour == colours_[i];
             }
     }
-    kinds_.resize(any.size());
-    for (size_t i = 0; i < any.size(); ++i)
-        kinds_[i] = any[i] == 0 ? kClear : all[i] == 0xFF ? kSolid : kMixed;
+    kinds_.resize(blocks);
+    for (size_t i = 0; i < blocks; ++i) {
+        uint8_t kind = kMixed;
+        if (any[i] == 0) kind = kClear;
+        if (any[i] != 0 && all[i] == 0xFF) kind |= kSolid;
+        if (any[i] != 0 && same[i]) kind |= kUniform;
+        kinds_[i] = kind;
+    }
 
     // Blocks to the nearest block that is not clear, along either axis (8 neighbours, a pass
     // each way), then in texels: d blocks away, every texel within 8 (d - 1) is clear too.

@@ -25,12 +25,15 @@ struct PixelImage {
     int pitch = 0;  ///< in pixels
 };
 
-/// Which 8x8 blocks of an image are clear (every alpha 0), solid (every alpha 255) or mixed,
-/// each block counted with the row and column of texels after it, so that every bilinear
-/// sample whose top-left texel lies in a block reads only texels of that block.
+/// What the texels of each 8x8 block of an image have in common: every alpha 0 (clear), every
+/// alpha 255 (solid), one colour throughout (uniform: every bilinear sample there is that
+/// colour), or nothing (mixed). Each block is counted with the row and column of texels after
+/// it, so that every bilinear sample whose top-left texel lies in a block reads only texels of
+/// that block.
 class TexelBlocks {
   public:
-    enum Kind : uint8_t { kMixed = 0, kClear = 1, kSolid = 2 };
+    /// Flags of a block; a clear block has no other.
+    enum : uint8_t { kMixed = 0, kClear = 1, kSolid = 2, kUniform = 4 };
     static constexpr int kShift = 3;  ///< blocks are 1 << kShift texels a side
 
     TexelBlocks() = default;
@@ -39,22 +42,24 @@ class TexelBlocks {
     bool Fits(const PixelImage& image) const {
         return !kinds_.empty() && image.width == width_ && image.height == height_;
     }
-    /// The block holding texel (x, y), which must lie in the image.
-    Kind At(int x, int y) const {
-        return static_cast<Kind>(
-            kinds_[static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift))]);
-    }
+    /// The flags of the block holding texel (x, y), which must lie in the image.
+    uint8_t At(int x, int y) const { return kinds_[Index(x, y)]; }
+    /// The colour of a uniform block.
+    uint32_t Colour(int x, int y) const { return colours_[Index(x, y)]; }
     /// From texel (x, y) of a clear block, how far (in texels, along either axis) the image
     /// surely stays clear: samples that close need no look.
-    int ClearReach(int x, int y) const {
-        return reach_[static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift))];
-    }
-    size_t Bytes() const { return kinds_.size() + reach_.size(); }
+    int ClearReach(int x, int y) const { return reach_[Index(x, y)]; }
+    size_t Bytes() const { return kinds_.size() * (2 + sizeof(uint32_t)); }
 
   private:
+    size_t Index(int x, int y) const {
+        return static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift));
+    }
+
     int width_ = 0, height_ = 0, columns_ = 0;
     std::vector<uint8_t> kinds_;
     std::vector<uint8_t> reach_;
+    std::vector<uint32_t> colours_;
 };
 
 struct TurnedDraw {

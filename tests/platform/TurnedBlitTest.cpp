@@ -235,10 +235,14 @@ TEST(TurnedBlitTest, BlendsTintsAndDrawsOnlyTheFilledPart) {
 
 // Art-like images: a solid disc with a soft rim on a clear ground, crossed by thin half-clear
 // rays, with a few noisy texels; big enough for clear, solid and mixed blocks alike. Sparse:
-// a small disc alone, with wide clear stretches around it.
-std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed, bool sparse = false) {
+// a small disc alone, with wide clear stretches around it. Flat: one colour for the disc and
+// another for wider rays, as vector art is, so whole blocks are one colour.
+enum class Style { kNoisy, kSparse, kFlat };
+std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed, Style style = Style::kNoisy) {
     std::vector<uint32_t> p(static_cast<size_t>(w * h));
-    const float cx = w * 0.45f, cy = h * 0.55f, radius = std::min(w, h) * (sparse ? 0.1f : 0.35f);
+    const bool flat = style == Style::kFlat;
+    const float cx = w * 0.45f, cy = h * 0.55f;
+    const float radius = std::min(w, h) * (style == Style::kSparse ? 0.1f : 0.35f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
@@ -246,9 +250,13 @@ std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed, bool sparse = false) 
             uint32_t alpha = d < radius       ? 255u
                              : d < radius + 3 ? static_cast<uint32_t>(255 * (radius + 3 - d) / 3)
                                               : 0u;
-            if (!sparse && alpha == 0 && (x + 2 * y) % 23 < 3) alpha = 128;  // rays
-            if (!sparse && (seed >> 24) < 3) alpha = seed >> 16 & 0xFF;      // noise
-            const uint32_t rgb = (seed & 0xFFFFFFu) | (static_cast<uint32_t>(x * 7) << 16);
+            uint32_t rgb =
+                flat ? 0x3366CCu : (seed & 0xFFFFFFu) | (static_cast<uint32_t>(x * 7) << 16);
+            if (style != Style::kSparse && alpha == 0 && (x + 2 * y) % 23 < (flat ? 9 : 3)) {
+                alpha = flat ? 153 : 128;  // rays
+                if (flat) rgb = 0xFFF3A6u;
+            }
+            if (style == Style::kNoisy && (seed >> 24) < 3) alpha = seed >> 16 & 0xFF;  // noise
             p[static_cast<size_t>(y * w + x)] = alpha << 24 | (rgb & 0xFFFFFFu);
         }
     return p;
@@ -257,11 +265,14 @@ std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed, bool sparse = false) 
 TEST(TurnedBlitTest, DrawsExactlyWhatTheOnePixelAtATimeDrawingDid) {
     struct Image {
         int w, h;
-        bool opaque, sparse;
+        bool opaque;
+        Style style;
     };
-    const Image images[] = {{1, 1, false, false},   {1, 7, false, false},    {9, 9, false, false},
-                            {37, 23, false, false}, {130, 70, false, false}, {61, 40, true, false},
-                            {150, 110, false, true}};
+    const Image images[] = {{1, 1, false, Style::kNoisy},      {1, 7, false, Style::kNoisy},
+                            {9, 9, false, Style::kNoisy},      {37, 23, false, Style::kNoisy},
+                            {130, 70, false, Style::kNoisy},   {61, 40, true, Style::kNoisy},
+                            {150, 110, false, Style::kSparse}, {140, 100, false, Style::kFlat},
+                            {61, 40, true, Style::kFlat}};
     struct Turn {
         const char* name;
         float degrees, scale;
@@ -290,7 +301,7 @@ TEST(TurnedBlitTest, DrawsExactlyWhatTheOnePixelAtATimeDrawingDid) {
     constexpr int tw = 120, th = 100;
     uint32_t seed = 1;
     for (const Image& image : images) {
-        std::vector<uint32_t> pixels = ArtLike(image.w, image.h, seed++, image.sparse);
+        std::vector<uint32_t> pixels = ArtLike(image.w, image.h, seed++, image.style);
         if (image.opaque)
             for (uint32_t& p : pixels) p |= 0xFF000000u;
         const PixelImage source{pixels.data(), image.w, image.h, image.w};
@@ -339,14 +350,25 @@ TEST(TurnedBlitTest, BlocksCountTheTexelsAfterThem) {
     EXPECT_EQ(clearButOne.At(8, 0), TexelBlocks::kMixed);
     EXPECT_EQ(clearButOne.At(0, 8), TexelBlocks::kClear);
     EXPECT_EQ(clearButOne.At(15, 15), TexelBlocks::kClear);
+    EXPECT_EQ(clearButOne.ClearReach(15, 15), 0) << "next to a block that is not clear";
 
     std::vector<uint32_t> solid(16 * 16, 0xFF000000u);
     solid[8 * 16 + 15] = 0x80000000u;  // in the bottom-right block, and the top-right's last row
     const TexelBlocks almostSolid({solid.data(), 16, 16, 16});
-    EXPECT_EQ(almostSolid.At(0, 0), TexelBlocks::kSolid);
-    EXPECT_EQ(almostSolid.At(0, 8), TexelBlocks::kSolid);
+    EXPECT_EQ(almostSolid.At(0, 0), TexelBlocks::kSolid | TexelBlocks::kUniform);
+    EXPECT_EQ(almostSolid.At(0, 8), TexelBlocks::kSolid | TexelBlocks::kUniform);
     EXPECT_EQ(almostSolid.At(8, 0), TexelBlocks::kMixed);
     EXPECT_EQ(almostSolid.At(8, 8), TexelBlocks::kMixed);
+    EXPECT_EQ(almostSolid.Colour(3, 3), 0xFF000000u);
+
+    // One colour but for a texel in the first column of the second block: the first block's
+    // samples read it too.
+    std::vector<uint32_t> flat(16 * 16, 0x99FFF3A6u);
+    flat[5 * 16 + 8] = 0x99FFF3A7u;
+    const TexelBlocks almostFlat({flat.data(), 16, 16, 16});
+    EXPECT_EQ(almostFlat.At(0, 0), TexelBlocks::kMixed);
+    EXPECT_EQ(almostFlat.At(0, 8), TexelBlocks::kUniform);
+    EXPECT_EQ(almostFlat.Colour(0, 8), 0x99FFF3A6u);
     EXPECT_FALSE(almostSolid.Fits({solid.data(), 16, 15, 16})) << "measured from another size";
 }
 
