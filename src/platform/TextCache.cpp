@@ -230,6 +230,20 @@ void TextCache::EndFrame() {
     // Runs not drawn for a while go (a counter's old values, a closed panel's lines), checked
     // now and then; a screen with many runs checks every frame.
     if (runs_.size() > kSoftLimit || frame_ % 30 == 0) Evict(kIdleFrames);
+    if (bytes_ > kBudgetBytes) EvictToBudget();
+}
+
+void TextCache::EvictToBudget() {
+    victims_.clear();
+    for (const auto& [key, run] : runs_)
+        if (frame_ - run.lastUsed >= 2) victims_.push_back({run.lastUsed, key});
+    std::sort(victims_.begin(), victims_.end());
+    for (const auto& [lastUsed, key] : victims_) {
+        if (bytes_ <= kBudgetBytes) break;
+        auto it = runs_.find(key);
+        Release(it->second);
+        runs_.erase(it);
+    }
 }
 
 void TextCache::Trim() {

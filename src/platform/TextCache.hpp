@@ -1,7 +1,8 @@
 #pragma once
 // Text through SDL_ttf. Each distinct run (text, face, size, outline, wrap width, alignment) is
 // rendered once to a white texture and tinted at draw time, so a label that keeps its text
-// costs one textured rectangle per frame; runs unused for a few seconds are dropped.
+// costs one textured rectangle per frame; runs unused for a few seconds are dropped, and over a
+// byte budget the least recently drawn go sooner.
 // Titles use Quicksand, body text Comic Neue, both from the content's fonts/ folder.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/DrawList.hpp"
@@ -34,6 +36,11 @@ class TextCache {
     size_t Bytes() const { return bytes_; }
     /// Runs rendered so far (cache misses).
     int Renders() const { return renders_; }
+    /// A label that counts (a coin balance rolling down as tools are bought) is a new run every
+    /// frame; kept until idle for a few seconds each, they came to 40 MB. Over this the runs
+    /// drawn least recently go, never one the last frame drew. A screen's steady text is 2-4 MB
+    /// at 1080x1920.
+    static constexpr size_t kBudgetBytes = 8u << 20;
 
   private:
     struct Run {
@@ -48,6 +55,8 @@ class TextCache {
     };
     TTF_Font* Font(FontFace face, int size, int outline);
     void Evict(uint64_t idleFrames);
+    /// Over the byte budget: drops the runs drawn least recently, never one the last frame drew.
+    void EvictToBudget();
     static uint64_t Key(const DrawText& text, int size, int outline, int wrap);
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
     Run* Find(const DrawText& text, int size, int outline, int wrap);
@@ -70,6 +79,7 @@ class TextCache {
     uint64_t frame_ = 1;
     int renders_ = 0;
     size_t bytes_ = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> victims_;  // (last used, key), for EvictToBudget
 };
 
 }  // namespace carspa

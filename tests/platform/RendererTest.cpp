@@ -265,6 +265,31 @@ TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
     }
 }
 
+// A label that counts makes a run a frame; they are dropped past the budget, oldest first,
+// while a steady label beside it is drawn from its one run throughout.
+TEST_F(RendererTest, ACountingLabelKeepsTextRunsWithinTheBudgetAndSteadyOnesStay) {
+    const int before = renderer_->Texts().Renders();
+    size_t most = 0;
+    for (int value = 5000; value > 4700; --value) {
+        list_.Clear();
+        DrawText& counter = list_.AddText();
+        counter.text = std::to_string(value) + " coins";
+        counter.pixelSize = 160;
+        counter.outline = 6;
+        counter.box = {0, 0, kW, kH};
+        DrawText& title = list_.AddText();
+        title.text = "Collection";
+        title.pixelSize = 40;
+        title.box = {0, 0, kW, 50};
+        renderer_->Render(list_);
+        most = std::max(most, renderer_->Texts().Bytes());
+    }
+    EXPECT_GT(most, TextCache::kBudgetBytes / 2) << "runs big enough to reach the budget";
+    EXPECT_LT(most, TextCache::kBudgetBytes + (1u << 20));
+    EXPECT_EQ(renderer_->Texts().Renders() - before, 300 + 1)
+        << "each count once, the steady title once";
+}
+
 TEST_F(RendererTest, LongTextWrapsToItsBox) {
     DrawText& t = list_.AddText();
     t.text = "Scrub the car until it shines";
