@@ -49,17 +49,42 @@ void SdlRenderer::Render(const DrawList& list) {
     texts_.EndFrame();
 }
 
-bool SdlRenderer::Prepare(const DrawList& list) {
-    bool ready = true;
+namespace {
+
+// Calls `fn(sprite, drawn size)` for every sprite quad of `list`.
+template <class Fn>
+void ForEachSprite(const DrawList& list, Fn fn) {
     for (const DrawItem& item : list.Items()) {
         if (item.kind != DrawItem::Kind::Quad) continue;
         const DrawQuad& quad = list.Quad(item.index);
         if (!quad.sprite) continue;
-        const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
-                            Distance(quad.corners[0], quad.corners[3])};
-        ready = textures_.Prepare(*quad.sprite, drawSize) && ready;
+        fn(*quad.sprite, Vec2{Distance(quad.corners[0], quad.corners[1]),
+                              Distance(quad.corners[0], quad.corners[3])});
     }
+}
+
+}  // namespace
+
+bool SdlRenderer::Prepare(const DrawList& list) {
+    bool ready = true;
+    ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
+        ready = textures_.Prepare(sprite, size) && ready;
+    });
     return ready;
+}
+
+void SdlRenderer::PrepareAhead(const DrawList& list) {
+    // Art small enough to make in a millisecond is left to be made when it shows; the rest
+    // goes biggest first (the slowest to make), while the budget has room.
+    constexpr float kMinPixels = 256 * 256;
+    ahead_.clear();
+    ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
+        if (size.x * size.y >= kMinPixels) ahead_.push_back({size.x * size.y, &sprite, size});
+    });
+    std::sort(ahead_.begin(), ahead_.end(), [](const Ahead& a, const Ahead& b) {
+        return a.pixels != b.pixels ? a.pixels > b.pixels : a.sprite->path < b.sprite->path;
+    });
+    for (const Ahead& a : ahead_) textures_.PrepareAhead(*a.sprite, a.size);
 }
 
 // A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a

@@ -29,6 +29,8 @@ class SdlRenderer final : public IRenderer {
     /// Queues the rasters `list` needs on the background rasterisers without drawing; true
     /// when every one is ready.
     bool Prepare(const DrawList& list);
+    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead).
+    void PrepareAhead(const DrawList& list);
 
     /// Upright copies and flat fills through SDL's own drawing even on its software renderer
     /// (tests and benchmarks compare the two).
@@ -75,6 +77,12 @@ class SdlRenderer final : public IRenderer {
     RowMask sweep_;  // a radial fill's pixels
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    struct Ahead {
+        float pixels;
+        const Sprite* sprite;
+        Vec2 size;
+    };
+    std::vector<Ahead> ahead_;  // PrepareAhead's order, kept between calls
 };
 
 }  // namespace carspa
