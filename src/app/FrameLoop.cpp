@@ -34,6 +34,10 @@ constexpr float kMaxWindowDt = 0.1f;
 constexpr double kMaxHoldMs = 1500;
 // Game times within this of a mark count as reaching it (frame times do not sum exactly).
 constexpr double kTimeSlack = 1e-9;
+// How often (drawn frames) the art of what is built but not shown is made ready ahead: from a
+// new scene's first frame on, often enough that it never idles out of the texture cache, and
+// that what a level builds or closes later counts.
+constexpr int kAheadEvery = 15;
 
 std::string CapturePath(const std::string& dir, int n) {
     char name[32];
@@ -186,8 +190,20 @@ void FrameLoop::Draw() {
     if (freshScene_) {
         freshScene_ = false;
         heldMs_ = HoldForRasters();
+        framesToAhead_ = 0;
     }
     parts_.renderer.Render(list_);
+    PrepareAhead();
+}
+
+// Closed panels (level complete, rewards) and views a level changes to would otherwise
+// rasterise their pieces in the frame they show; their art is made ready on the background
+// rasterisers instead, at the size it would draw now, while the texture budget has room.
+void FrameLoop::PrepareAhead() {
+    if (framesToAhead_-- > 0) return;
+    framesToAhead_ = kAheadEvery - 1;
+    sceneRenderer_.BuildDormant(parts_.world, dormant_);
+    parts_.renderer.PrepareAhead(dormant_);
 }
 
 // The first drawn frame of a new scene: its art is rasterised side by side in the background
@@ -244,7 +260,10 @@ void FrameLoop::EndFrame(bool drawn) {
         timing_.drawMs = now - timing_.drawMs - timing_.presentMs - timing_.heldMs;
         timing_.drawn = drawn;
         timing_.endMs = now;
-        if (drawn) stats_->NoteTextureBytes(parts_.renderer.Textures().TextureBytes());
+        const TextureCache& textures = parts_.renderer.Textures();
+        if (drawn) stats_->NoteTextureBytes(textures.TextureBytes());
+        stats_->NoteRasters(textures.PeakShownBytes(), textures.Rasterisations(),
+                            textures.Remakes());
     }
     if (parts_.world.SceneLoadPending()) freshScene_ = true;
     parts_.world.EndFrame();

@@ -61,6 +61,7 @@ class FrameLoop {
     void Update(float dt);
     void Draw();
     double HoldForRasters();
+    void PrepareAhead();
     void Present();
     /// The captures due this frame (drawn, not yet presented).
     void Capture(bool periodic, bool last);
@@ -75,6 +76,7 @@ class FrameLoop {
     Parts parts_;
     // Kept between frames, so a steady frame allocates nothing.
     DrawList list_;
+    DrawList dormant_;  // what is built but not shown, for PrepareAhead
     SceneRenderer sceneRenderer_;
     std::unique_ptr<FrameStats> stats_;
     FrameStats::Frame timing_;
@@ -82,6 +84,7 @@ class FrameLoop {
     bool lastFrameCaptured_ = false;
     bool freshScene_ = true;  // a scene was loaded since the last drawn frame
     double heldMs_ = 0;       // this frame's hold for a new scene's art
+    int framesToAhead_ = 0;   // drawn frames until art not shown yet is made ready again
     size_t memoryPeak_ = 0;   // the highest resident size seen so far
     bool ok_ = true;
 };

@@ -76,6 +76,12 @@ void FrameStats::NoteTextureBytes(size_t bytes) {
     peakTextureBytes_ = std::max(peakTextureBytes_, bytes);
 }
 
+void FrameStats::NoteRasters(size_t peakShownBytes, int made, int remade) {
+    peakShownBytes_ = peakShownBytes;
+    rastersMade_ = made;
+    rastersRemade_ = remade;
+}
+
 void FrameStats::NoteMemoryPeak(const MemoryPeak& peak) {
     if (peak.process.peakResident > memory_.process.peakResident) memory_ = peak;
 }
@@ -101,6 +107,11 @@ void FrameStats::Print(std::ostream& out) const {
     std::snprintf(line, sizeof(line), "frame-stats: %zu frames, %zu drawn, peak textures %.1f MB\n",
                   totals_.size(), draws_.size(),
                   static_cast<double>(peakTextureBytes_) / (1024.0 * 1024.0));
+    out << line;
+    std::snprintf(line, sizeof(line),
+                  "  rasters: %d made, %d of them made again; peak shown in one frame %.1f MB\n",
+                  rastersMade_, rastersRemade_,
+                  static_cast<double>(peakShownBytes_) / (1024.0 * 1024.0));
     out << line;
     row("frame", totals_);
     row("update", updates_);
@@ -150,6 +161,10 @@ void FrameStats::Print(std::ostream& out) const {
         };
         note("scene load", n.sceneLoads, n.sceneLoadMs);
         note("raster", n.rasters, n.rasterMs);
+        if (n.rasterWaitMs > 0.05) {
+            std::snprintf(line, sizeof(line), "; raster wait %.1f ms", n.rasterWaitMs);
+            out << line;
+        }
         note("synthesis", n.synths, n.synthMs);
         note("text run", n.textRuns, n.textMs);
         out << "\n";

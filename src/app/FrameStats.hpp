@@ -47,6 +47,9 @@ class FrameStats {
     void Add(const Frame& frame);
     /// Also counts the texture bytes held after a drawn frame.
     void NoteTextureBytes(size_t bytes);
+    /// The texture cache's totals so far: the most bytes one frame showed, rasters made, and
+    /// of those made again at a file and size made before.
+    void NoteRasters(size_t peakShownBytes, int made, int remade);
     /// Replaces the memory peak when `peak` is a higher one.
     void NoteMemoryPeak(const MemoryPeak& peak);
     const MemoryPeak& Memory() const { return memory_; }
@@ -88,7 +91,8 @@ class FrameStats {
     std::array<Frame, 5> slowest_{};
     int slowestCount_ = 0;
     std::vector<SceneChange> changes_;
-    size_t peakTextureBytes_ = 0;
+    size_t peakTextureBytes_ = 0, peakShownBytes_ = 0;
+    int rastersMade_ = 0, rastersRemade_ = 0;
     MemoryPeak memory_;
 };
 

@@ -12,7 +12,8 @@ struct FrameNotes {
     double sceneLoadMs = 0;
     int rasters = 0;  ///< SVG rasterisations and image decodes
     double rasterMs = 0;
-    int synths = 0;  ///< sounds synthesised on the main thread
+    double rasterWaitMs = 0;  ///< waiting for background rasters due (headless)
+    int synths = 0;           ///< sounds synthesised on the main thread
     double synthMs = 0;
     int textRuns = 0;  ///< text runs rendered
     double textMs = 0;

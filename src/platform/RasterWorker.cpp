@@ -131,6 +131,7 @@ RasterWorker::~RasterWorker() {
         std::lock_guard lock(mutex_);
         stop_ = true;
         queue_.clear();
+        later_.clear();
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
@@ -143,19 +144,28 @@ bool RasterWorker::Has(std::string_view path, SDL_Point size) const {
         return j.path == path && j.size.x == size.x && j.size.y == size.y;
     };
     return std::any_of(inHand_.begin(), inHand_.end(), same) ||
-           std::any_of(queue_.begin(), queue_.end(), same);
+           std::any_of(queue_.begin(), queue_.end(), same) ||
+           std::any_of(later_.begin(), later_.end(), same);
+}
+
+bool RasterWorker::Owes(uint64_t ticket) const {
+    auto owed = [&](const Job& j) { return !j.path.empty() && j.ticket <= ticket; };
+    return std::any_of(queue_.begin(), queue_.end(), owed) ||
+           std::any_of(later_.begin(), later_.end(), owed) ||
+           std::any_of(inHand_.begin(), inHand_.end(), owed);
 }
 
 void RasterWorker::Enqueue(Job job) {
     // Largest first: the long jobs start at once and the short ones fill in around them.
+    std::deque<Job>& jobs = job.later ? later_ : queue_;
     const long long pixels = job.Pixels();
-    auto at = std::find_if(queue_.begin(), queue_.end(),
-                           [&](const Job& j) { return j.Pixels() < pixels; });
-    queue_.insert(at, std::move(job));
+    auto at =
+        std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.Pixels() < pixels; });
+    jobs.insert(at, std::move(job));
 }
 
 bool RasterWorker::QueueBands(const std::string& path, const std::vector<uint8_t>& bytes,
-                              SDL_Point size, bool bucket) {
+                              SDL_Point size, bool bucket, uint64_t ticket) {
     if (threads_.size() < 2 || static_cast<long long>(size.x) * size.y < kBandPixels) return false;
     SvgFrame frame;
     if (!ReadSvgFrame(bytes, frame)) return false;
@@ -169,7 +179,7 @@ bool RasterWorker::QueueBands(const std::string& path, const std::vector<uint8_t
     b->surface = surface;
     b->bandsLeft = bands;
     for (int i = 0; i < bands; ++i) {
-        Job job{path, &bytes, size, bucket, b.get()};
+        Job job{path, &bytes, size, bucket, ticket, false, b.get()};
         job.row0 = whole.y * i / bands;
         job.row1 = whole.y * (i + 1) / bands;
         Enqueue(std::move(job));
@@ -178,19 +188,56 @@ bool RasterWorker::QueueBands(const std::string& path, const std::vector<uint8_t
     return true;
 }
 
-void RasterWorker::Queue(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
-                         bool bucket) {
+bool RasterWorker::Queue(const std::string& path, const std::vector<uint8_t>& bytes, SDL_Point size,
+                         bool bucket, bool later, uint64_t ticket) {
     {
         std::lock_guard lock(mutex_);
-        if (Has(path, size)) return;
-        if (!QueueBands(path, bytes, size, bucket)) Enqueue({path, &bytes, size, bucket});
+        auto same = [&](const auto& j) {
+            return j.path == path && j.size.x == size.x && j.size.y == size.y;
+        };
+        for (Done& d : done_)
+            if (same(d)) {
+                d.ticket = std::min(d.ticket, ticket);
+                d.later = d.later && later;
+                return false;
+            }
+        if (Has(path, size)) {
+            // Every band of it: they are done as one.
+            for (auto* jobs : {&queue_, &later_})
+                for (Job& j : *jobs)
+                    if (same(j)) j.ticket = std::min(j.ticket, ticket);
+            for (Job& j : inHand_)
+                if (same(j)) {
+                    j.ticket = std::min(j.ticket, ticket);
+                    j.later = j.later && later;
+                }
+            if (later) return false;
+            // Art made ready ahead is wanted now: it goes to the front of the line.
+            for (auto it = later_.begin(); it != later_.end();) {
+                if (!same(*it)) {
+                    ++it;
+                    continue;
+                }
+                Job job = std::move(*it);
+                it = later_.erase(it);
+                job.later = false;
+                queue_.push_front(std::move(job));
+            }
+            return false;
+        }
+        // Art made ready ahead is made whole, on the one thread it may take.
+        if (later || !QueueBands(path, bytes, size, bucket, ticket))
+            Enqueue({path, &bytes, size, bucket, ticket, later});
     }
     wake_.notify_all();
+    return true;
 }
 
 bool RasterWorker::Pending(std::string_view path, SDL_Point size) const {
     std::lock_guard lock(mutex_);
-    return Has(path, size);
+    return Has(path, size) || std::any_of(done_.begin(), done_.end(), [&](const Done& d) {
+               return d.path == path && d.size.x == size.x && d.size.y == size.y;
+           });
 }
 
 void RasterWorker::TakeDone(std::vector<Done>& out) {
@@ -201,12 +248,17 @@ void RasterWorker::TakeDone(std::vector<Done>& out) {
 
 void RasterWorker::WaitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
+    progress_.wait(lock, [&] { return queue_.empty() && later_.empty() && busy_ == 0; });
+}
+
+void RasterWorker::WaitFor(uint64_t ticket) {
+    std::unique_lock lock(mutex_);
+    progress_.wait(lock, [&] { return !Owes(ticket); });
 }
 
 bool RasterWorker::Idle() const {
     std::lock_guard lock(mutex_);
-    return queue_.empty() && busy_ == 0;
+    return queue_.empty() && later_.empty() && busy_ == 0;
 }
 
 bool RasterWorker::MakeBand(const Job& job) {
@@ -237,7 +289,7 @@ bool RasterWorker::MakeBand(const Job& job) {
 
 void RasterWorker::Finish(const Job& job, SDL_Surface* whole, bool bandOk) {
     if (!job.banded) {
-        done_.push_back({job.path, job.size, whole, job.bucket});
+        done_.push_back({job.path, job.size, whole, job.bucket, job.ticket, job.later});
         return;
     }
     Banded* b = job.banded;
@@ -248,18 +300,23 @@ void RasterWorker::Finish(const Job& job, SDL_Surface* whole, bool bandOk) {
         SDL_FreeSurface(surface);
         surface = nullptr;
     }
-    done_.push_back({job.path, job.size, surface, job.bucket});
+    done_.push_back({job.path, job.size, surface, job.bucket, job.ticket, false});
     std::erase_if(banded_, [&](const auto& p) { return p.get() == b; });
 }
 
 void RasterWorker::Run(size_t slot) {
     std::unique_lock lock(mutex_);
+    auto laterFree = [&] { return inHand_.size() < 2 || laterInHand_ == 0; };
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        wake_.wait(lock,
+                   [&] { return stop_ || !queue_.empty() || (!later_.empty() && laterFree()); });
         if (stop_) return;
-        inHand_[slot] = std::move(queue_.front());
-        queue_.pop_front();
+        const bool later = queue_.empty();
+        std::deque<Job>& from = later ? later_ : queue_;
+        inHand_[slot] = std::move(from.front());
+        from.pop_front();
         ++busy_;
+        laterInHand_ += later;
         const Job job = inHand_[slot];
         lock.unlock();
         SDL_Surface* whole = nullptr;
@@ -269,10 +326,13 @@ void RasterWorker::Run(size_t slot) {
         else
             whole = Rasterise(job.bytes->data(), job.bytes->size(), job.size);
         lock.lock();
-        Finish(job, whole, bandOk);
+        // As the job stands now: a request may have moved its ticket up meanwhile.
+        Finish(inHand_[slot], whole, bandOk);
         inHand_[slot] = {};
         --busy_;
-        if (queue_.empty() && busy_ == 0) idle_.notify_all();
+        laterInHand_ -= later;
+        progress_.notify_all();
+        if (later) wake_.notify_all();  // another thread may take art made ahead now
     }
 }
 

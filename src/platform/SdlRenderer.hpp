@@ -29,6 +29,8 @@ class SdlRenderer final : public IRenderer {
     /// Queues the rasters `list` needs on the background rasterisers without drawing; true
     /// when every one is ready.
     bool Prepare(const DrawList& list);
+    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead).
+    void PrepareAhead(const DrawList& list);
 
     /// Upright copies and flat fills through SDL's own drawing even on its software renderer
     /// (tests and benchmarks compare the two).
@@ -45,6 +47,8 @@ class SdlRenderer final : public IRenderer {
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
     bool OffScreen(const DrawQuad& quad) const;
+    /// `quad` is drawn opaque over every pixel of the frame.
+    bool CoversFrame(const DrawQuad& quad);
     /// The frame's pixels when SDL's software renderer draws into a 32-bit XRGB surface we
     /// can write straight into; null otherwise.
     SDL_Surface* FrameSurface() const;
@@ -75,6 +79,12 @@ class SdlRenderer final : public IRenderer {
     RowMask sweep_;  // a radial fill's pixels
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    struct Ahead {
+        float pixels;
+        const Sprite* sprite;
+        Vec2 size;
+    };
+    std::vector<Ahead> ahead_;  // PrepareAhead's order, kept between calls
 };
 
 }  // namespace carspa

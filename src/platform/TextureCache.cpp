@@ -23,11 +23,29 @@ constexpr uint64_t kLongIdleFrames = 600;
 constexpr uint64_t kMinIdleToEvict = 30;
 // Background rasters a window uploads in one frame (at least one, whatever its size).
 constexpr size_t kUploadBytesPerFrame = 8u << 20;
+// Over the budget, art shown this lately goes last, art looked up this lately without showing
+// (made ready ahead, transparent, off screen) before it, and the rest first.
+constexpr uint64_t kAheadRankFrames = 120;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
+constexpr uint64_t kLagFrames = TextureCache::kLagFrames;
+constexpr uint64_t kAheadLagFrames = TextureCache::kAheadLagFrames;
+// Art made ready ahead queued in one frame (at least one raster), so a scene's closed panels
+// are spread over frames rather than all at once.
+constexpr size_t kAheadBytesPerFrame = 8u << 20;
 // SVG sources this small are checked once for being a single flat colour.
 constexpr size_t kFlatProbeBytes = 2048;
 constexpr int kFlatProbeSide = 64;
+
+size_t Bytes(SDL_Point size) {
+    return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+}
+
+// What a raster's texture holds: the part of it that is not clear.
+template <class Raster>
+size_t KeptBytes(const Raster& r) {
+    return static_cast<size_t>(r.trim.w) * static_cast<size_t>(r.trim.h) * 4;
+}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
@@ -172,6 +190,13 @@ bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
     // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
     if (readable_ && part.width <= UINT16_MAX)
         r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any channel order
+    if (r.opaque) {
+        r.solid = {0, 0, r.full.x, r.full.y};
+    } else if (r.runs) {
+        // A backdrop with soft edges is opaque inside them: enough to cover the frame.
+        const ArtRect s = r.runs->SolidAroundCentre();
+        r.solid = {r.trim.x + s.x, r.trim.y + s.y, s.w, s.h};
+    }
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
                                                            source->pitch, source->format->format);
     r.texture = view ? Upload(view) : nullptr;
@@ -263,7 +288,6 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, size.x, size.y) : nullptr;
     if (rw) SDL_RWclose(rw);
-    ++rasterisations_;
     FrameNotes& notes = FrameNotes::Current();
     ++notes.rasters;
     if (!surface) {
@@ -273,6 +297,7 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
         entry.failed = true;
         return nullptr;
     }
+    Count(sprite.path, size);
     Raster r;
     r.size = size;  // keyed by the requested size; the rasteriser may round by a pixel
     const bool kept = Keep(surface, r);
@@ -288,11 +313,15 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
 
 TextureCache::Drawable TextureCache::Use(Raster& r) {
     r.lastUsed = frame_;
-    if (shown_) r.lastShown = frame_;
+    if (shown_ && r.lastShown != frame_) {
+        r.lastShown = frame_;
+        shownBytes_ += KeptBytes(r);
+    }
     Drawable d;
     d.texture = r.texture;
     d.size = r.full;
     d.trim = r.trim;
+    d.solid = r.solid;
     d.runs = r.runs.get();
     d.opaque = r.opaque;
     if (readable_) {
@@ -302,60 +331,109 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     return d;
 }
 
-// A raster of `size` now, or (async) on its way with something to draw meanwhile.
-TextureCache::Drawable TextureCache::Make(const Sprite& sprite, FileEntry& entry, SDL_Point size,
-                                          bool bucket, bool prepareOnly) {
-    if (prepareOnly) {
-        // Without threads there is no ahead: the raster is made when it is first drawn.
-        if (kHaveThreads) Worker().Queue(sprite.path, entry.bytes, size, bucket);
-        return {};
+TextureCache::Raster* TextureCache::Find(FileEntry& entry, SDL_Point size) {
+    for (Raster& r : entry.rasters)
+        if (r.size.x == size.x && r.size.y == size.y) return &r;
+    return nullptr;
+}
+
+// What to draw `size` with meanwhile: the smallest raster that is not far smaller (drawn
+// scaled, it still looks sharp), else the largest there is.
+TextureCache::Raster* TextureCache::Nearest(FileEntry& entry, SDL_Point size) {
+    Raster* best = nullptr;
+    for (Raster& r : entry.rasters) {
+        if (!best) {
+            best = &r;
+            continue;
+        }
+        const bool ok = Adequate(r.size, size), bestOk = Adequate(best->size, size);
+        if (ok != bestOk ? ok : (ok ? r.size.x < best->size.x : r.size.x > best->size.x)) best = &r;
     }
-    // Small rasters cost less than a frame's slack, but a panel opening wants a dozen at once:
-    // past a few milliseconds of them in one frame the rest go to the background too.
+    return best;
+}
+
+bool TextureCache::Adequate(SDL_Point have, SDL_Point want) {
+    return have.x * 10 >= want.x * 7 && have.y * 10 >= want.y * 7;
+}
+
+bool TextureCache::Queue(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket,
+                         Due due) {
+    if (!kHaveThreads) return false;
+    const bool ahead = due == Due::Ahead;
+    const uint64_t ticket =
+        async_ || due == Due::Now ? frame_ : frame_ + (ahead ? kAheadLagFrames : kLagFrames);
+    for (RasterWorker::Done& d : finished_)
+        if (d.path == sprite.path && d.size.x == size.x && d.size.y == size.y) {
+            d.ticket = std::min(d.ticket, ticket);
+            d.later = d.later && ahead;
+            return false;
+        }
+    if (!Worker().Queue(sprite.path, entry.bytes, size, bucket, ahead, ticket)) return false;
+    queuedBytes_ += Bytes(size);
+    return true;
+}
+
+// Nothing of this file has been rasterised yet and it shows now (or there are no threads).
+TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size,
+                                             bool bucket) {
     constexpr int kSyncPixels = 256 * 256;
     constexpr double kSyncMsPerFrame = 4;
-    if (!async_ || (size.x * size.y <= kSyncPixels && syncMs_ < kSyncMsPerFrame)) {
-        if (worker_ && Waiting(sprite.path, size)) {
-            // Prepared already and on its way: take it rather than make it twice.
-            worker_->WaitIdle();
-            TakeFinished();
-            for (Raster& r : entry.rasters)
-                if (r.size.x == size.x && r.size.y == size.y) {
-                    r.bucket = r.bucket && bucket;
-                    return Use(r);
-                }
-        }
+    if (!kHaveThreads) {
         Raster* r = Rasterise(sprite, entry, size);
         if (!r) return {};
         r->bucket = bucket;
         return Use(*r);
     }
-    Raster* nearest = nullptr;
-    for (Raster& r : entry.rasters)
-        if (!nearest || std::abs(r.size.x - size.x) < std::abs(nearest->size.x - size.x))
-            nearest = &r;
-    // While a size animates, a raster near it is drawn scaled rather than every bucket the
-    // animation passes through queued (they would arrive after it ended, all at once, and sit
-    // in memory); the exact size is queued once the size settles.
-    if ((!bucket || !nearest || nearest->size.x * 10 < size.x * 7) && !Waiting(sprite.path, size))
-        Worker().Queue(sprite.path, entry.bytes, size, bucket);
-    if (!nearest) {
-        nearest = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
-        if (!nearest) return {};
-        nearest->bucket = true;  // a stand-in: goes once the real one is drawn instead
+    if (!async_) {
+        // Headless: the raster is wanted in this frame, ahead of anything else on its way.
+        const double begin = FrameNotes::NowMs();
+        Queue(sprite, entry, size, bucket, Due::Now);
+        worker_->WaitFor(frame_);
+        TakeFinished(SIZE_MAX, frame_);
+        FrameNotes::Current().rasterWaitMs += FrameNotes::NowMs() - begin;
+        Raster* r = Find(entry, size);
+        return r ? Use(*r) : Drawable{};
     }
-    return Use(*nearest);
+    // A window: a small raster costs less than a frame's slack, but past a few milliseconds
+    // of them in one frame the rest go to the background too, and a big one shows a
+    // quarter-size stand-in made at once until it is ready.
+    if (size.x * size.y <= kSyncPixels && syncMs_ < kSyncMsPerFrame &&
+        !Waiting(sprite.path, size)) {
+        Raster* r = Rasterise(sprite, entry, size);
+        if (!r) return {};
+        r->bucket = bucket;
+        return Use(*r);
+    }
+    Queue(sprite, entry, size, bucket, Due::Soon);
+    Raster* standIn = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
+    if (!standIn) return {};
+    standIn->bucket = true;  // goes once the real one is drawn instead
+    return Use(*standIn);
 }
 
-void TextureCache::TakeFinished(size_t maxBytes) {
+void TextureCache::TakeFinished(size_t maxBytes, uint64_t upTo) {
     if (!worker_) return;
     worker_->TakeDone(finished_);  // after any left waiting by the last frame
-    size_t taken = 0, uploaded = 0;
-    for (; taken < finished_.size(); ++taken) {
-        RasterWorker::Done& d = finished_[taken];
-        const size_t bytes = static_cast<size_t>(d.size.x) * static_cast<size_t>(d.size.y) * 4;
-        if (uploaded > 0 && uploaded + bytes > maxBytes) break;
+    if (!async_)
+        // Headless, in an order that does not depend on which thread finished first.
+        std::sort(finished_.begin(), finished_.end(), [](const auto& a, const auto& b) {
+            if (a.ticket != b.ticket) return a.ticket < b.ticket;
+            if (a.path != b.path) return a.path < b.path;
+            return a.size.x != b.size.x ? a.size.x < b.size.x : a.size.y < b.size.y;
+        });
+    size_t uploaded = 0, kept = 0;
+    bool full = false;
+    for (size_t i = 0; i < finished_.size(); ++i) {
+        RasterWorker::Done& d = finished_[i];
+        const size_t bytes = Bytes(d.size);
+        full = full || (uploaded > 0 && uploaded + bytes > maxBytes);
+        if (full || d.ticket > upTo) {
+            if (kept != i) finished_[kept] = std::move(d);
+            ++kept;
+            continue;
+        }
         uploaded += bytes;
+        queuedBytes_ -= std::min(queuedBytes_, bytes);
         auto it = files_.find(std::string_view(d.path));
         if (it == files_.end() || !d.surface) {
             if (!d.surface)
@@ -365,17 +443,35 @@ void TextureCache::TakeFinished(size_t maxBytes) {
             SDL_FreeSurface(d.surface);
             continue;
         }
-        ++rasterisations_;
+        if (Find(it->second, d.size)) {  // made in the meantime (a window's stand-in path)
+            SDL_FreeSurface(d.surface);
+            continue;
+        }
+        Count(d.path, d.size);
         Raster r;
         r.size = d.size;
         r.bucket = d.bucket;
         const bool kept = Keep(d.surface, r);
         SDL_FreeSurface(d.surface);
         if (!kept) continue;
-        r.lastUsed = r.lastShown = frame_;
+        r.lastUsed = frame_;
+        if (!d.later) r.lastShown = frame_;
         it->second.rasters.push_back(std::move(r));
     }
-    finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(taken));
+    finished_.resize(kept);
+}
+
+// Every raster made counts; one made again at a file and size made before (dropped over the
+// budget or idle, then wanted again) also counts as a remake.
+void TextureCache::Count(const std::string& path, SDL_Point size) {
+    ++rasterisations_;
+    std::string& key = countKey_;
+    key.assign(path);
+    key += '@';
+    key += std::to_string(size.x);
+    key += 'x';
+    key += std::to_string(size.y);
+    if (!made_.insert(key).second) ++remakes_;
 }
 
 size_t TextureCache::WaitingBytes() const {
@@ -421,14 +517,20 @@ bool TextureCache::CollectRasters() {
 bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
     if (sprite.pixels || sprite.path.empty()) return true;
     shown_ = false;
-    const Drawable d = FileTexture(sprite, drawSize, true);
+    const Drawable d = FileTexture(sprite, drawSize, Lookup::Prepare);
     if (d) return true;
     auto it = files_.find(std::string_view(sprite.path));
     return it == files_.end() || it->second.failed;
 }
 
+void TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize) {
+    if (sprite.pixels || sprite.path.empty()) return;
+    shown_ = false;
+    FileTexture(sprite, drawSize, Lookup::Ahead);
+}
+
 TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize,
-                                                 bool prepareOnly) {
+                                                 Lookup lookup) {
     auto it = files_.find(std::string_view(sprite.path));
     if (it == files_.end()) {
         it = files_.emplace(sprite.path, FileEntry{}).first;
@@ -445,19 +547,46 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     }
     if (!entry.svg) return Use(entry.rasters.front());
     const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize);
-    const bool settled = Settled(entry, exact);
-    for (auto& r : entry.rasters)
-        if (r.size.x == exact.x && r.size.y == exact.y) return Use(r);
-    // Art only looked up is made ready to fade or slide in while the budget allows, not past it.
-    if (!shown_ && !prepareOnly &&
-        bytes_ + static_cast<size_t>(exact.x) * static_cast<size_t>(exact.y) * 4 > kBudgetBytes)
+    if (lookup == Lookup::Ahead) {
+        // Not drawn yet, so its size says nothing about what is settling: made at the size it
+        // will rest at, behind everything else, while the budget has room for it beside what
+        // is drawn, and kept (looked up again) for as long as it waits to be shown.
+        if (Raster* r = Find(entry, exact)) {
+            r->lastUsed = frame_;
+            return {};
+        }
+        const size_t bytes = Bytes(exact);
+        if (Waiting(sprite.path, exact) ||
+            bytes_ + queuedBytes_ + bytes > kBudgetBytes + StaleBytes() ||
+            (aheadBytes_ > 0 && aheadBytes_ + bytes > kAheadBytesPerFrame))
+            return {};
+        if (Queue(sprite, entry, exact, false, Due::Ahead)) aheadBytes_ += bytes;
         return {};
-    if (settled) return Make(sprite, entry, exact, false, prepareOnly);
+    }
+    const bool settled = Settled(entry, exact);
+    if (Raster* r = Find(entry, exact)) return Use(*r);
+    // Art only looked up is made ready to fade or slide in while the budget allows, not past it.
+    if (!shown_ && lookup == Lookup::Draw && bytes_ + queuedBytes_ + Bytes(exact) > kBudgetBytes)
+        return {};
     // Animating: the bucket above the drawn size.
-    const SDL_Point want = SvgRasterSize({sprite.width, sprite.height}, drawSize);
-    for (auto& r : entry.rasters)
-        if (r.size.x == want.x && r.size.y == want.y) return Use(r);
-    return Make(sprite, entry, want, true, prepareOnly);
+    const SDL_Point want = settled ? exact : SvgRasterSize({sprite.width, sprite.height}, drawSize);
+    if (!settled)
+        if (Raster* r = Find(entry, want)) return Use(*r);
+    if (lookup == Lookup::Prepare) {
+        Queue(sprite, entry, want, !settled, Due::Soon);
+        return {};
+    }
+    // A raster of the file at another size is drawn scaled meanwhile. While the size animates
+    // nothing is made unless all there is is far too small; once it settles the exact size
+    // is made in the background (headless, taken in a fixed number of frames later).
+    // Art not shown yet is made ready in the background too.
+    Raster* nearest = Nearest(entry, want);
+    if (nearest && !settled && Adequate(nearest->size, want)) return Use(*nearest);
+    if (kHaveThreads && (nearest || !shown_)) {
+        Queue(sprite, entry, want, !settled, Due::Soon);
+        return nearest ? Use(*nearest) : Drawable{};
+    }
+    return MakeNow(sprite, entry, want, !settled);
 }
 
 TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
@@ -521,7 +650,19 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
 void TextureCache::EndFrame() {
     // A window uploads what the background finished a few at a time: each upload of a big
     // raster is milliseconds of the frame (more through OpenGL).
-    TakeFinished(async_ ? kUploadBytesPerFrame : SIZE_MAX);
+    if (async_) {
+        TakeFinished(kUploadBytesPerFrame);
+    } else if (worker_) {
+        // Headless: the rasters due now, waited for if need be, as many a frame as a window.
+        const double begin = FrameNotes::NowMs();
+        const bool owed = !worker_->Idle();
+        worker_->WaitFor(frame_);
+        if (owed) FrameNotes::Current().rasterWaitMs += FrameNotes::NowMs() - begin;
+        TakeFinished(kUploadBytesPerFrame, frame_);
+    }
+    peakShownBytes_ = std::max(peakShownBytes_, shownBytes_);
+    shownBytes_ = 0;
+    aheadBytes_ = 0;
     settleAll_ = false;
     syncMs_ = 0;
     ++frame_;
@@ -534,40 +675,82 @@ void TextureCache::EndFrame() {
         });
     }
     if (frame_ % kLongIdleFrames == 0) Evict(kLongIdleFrames);
-    if (bytes_ > kBudgetBytes) EvictToBudget();
+    if (bytes_ + queuedBytes_ > kBudgetBytes) EvictToBudget();
 }
 
-// Least recently shown first, never what was shown in the last half second, until the budget
-// holds. Art
-// only looked up (transparent or off screen, kept ready to fade or slide in) goes first.
+int TextureCache::Tier(const Raster& r) const {
+    if (frame_ - r.lastShown < kAheadRankFrames) return 2;
+    return frame_ - r.lastUsed < kAheadRankFrames ? 1 : 0;
+}
+
+// What would go over the budget before art made ready ahead (tier 0). Counted once a frame,
+// when first asked.
+size_t TextureCache::StaleBytes() {
+    if (staleFrame_ == frame_) return staleBytes_;
+    staleFrame_ = frame_;
+    staleBytes_ = 0;
+    for (auto& [path, entry] : files_)
+        for (const Raster& r : entry.rasters)
+            if (Tier(r) == 0) staleBytes_ += KeptBytes(r);
+    return staleBytes_;
+}
+
+// First what is neither shown nor wanted ahead lately, then art made ready ahead, then what was
+// shown lately; in each, least recently shown first, then least recently looked up. Never
+// what was shown in the last half second. Until the budget holds.
 void TextureCache::EvictToBudget() {
     victims_.clear();
     for (auto& [path, entry] : files_)
         for (Raster& r : entry.rasters)
             if (frame_ - r.lastShown >= kMinIdleToEvict)
-                victims_.push_back({r.lastShown, static_cast<size_t>(r.trim.w) * r.trim.h * 4});
+                victims_.push_back(
+                    {Tier(r), r.lastShown, r.lastUsed, KeptBytes(r), &path, r.size, r.texture});
     for (auto& [sprite, entry] : pixels_)
         if (frame_ - entry.lastUsed >= kMinIdleToEvict)
-            victims_.push_back({entry.lastUsed, static_cast<size_t>(entry.w) * entry.h * 4});
+            victims_.push_back({frame_ - entry.lastUsed < kAheadRankFrames ? 2 : 0,
+                                entry.lastUsed,
+                                entry.lastUsed,
+                                Bytes({entry.w, entry.h}),
+                                nullptr,
+                                {entry.w, entry.h},
+                                entry.texture});
+    // Ties broken by file and size, so a headless run drops the same rasters every time.
+    std::sort(victims_.begin(), victims_.end(), [](const Victim& a, const Victim& b) {
+        if (a.tier != b.tier) return a.tier < b.tier;
+        if (a.shown != b.shown) return a.shown < b.shown;
+        if (a.used != b.used) return a.used < b.used;
+        if ((a.path != nullptr) != (b.path != nullptr)) return a.path != nullptr;
+        if (a.path && *a.path != *b.path) return *a.path < *b.path;
+        return a.size.x != b.size.x ? a.size.x < b.size.x : a.size.y < b.size.y;
+    });
+    size_t freed = 0, chosen = 0;
+    // Rasters on their way count: they arrive within a few frames.
+    while (chosen < victims_.size() && bytes_ + queuedBytes_ - freed > kBudgetBytes)
+        freed += victims_[chosen++].bytes;
+    if (chosen == 0) return;
+    victims_.resize(chosen);
     std::sort(victims_.begin(), victims_.end(),
-              [](const Victim& a, const Victim& b) { return a.shown < b.shown; });
-    size_t freed = 0;
-    uint64_t upTo = 0;
-    bool any = false;
-    for (const Victim& v : victims_) {
-        if (bytes_ - freed <= kBudgetBytes) break;
-        freed += v.bytes;
-        upTo = v.shown;
-        any = true;
-    }
-    if (!any) return;
+              [](const Victim& a, const Victim& b) { return a.texture < b.texture; });
+    auto picked = [&](SDL_Texture* t) {
+        auto it = std::lower_bound(victims_.begin(), victims_.end(), t,
+                                   [](const Victim& v, SDL_Texture* x) { return v.texture < x; });
+        return it != victims_.end() && it->texture == t;
+    };
     for (auto& [path, entry] : files_)
         std::erase_if(entry.rasters, [&](Raster& r) {
-            if (r.lastShown > upTo || frame_ - r.lastShown < kMinIdleToEvict) return false;
+            if (!picked(r.texture)) return false;
             Destroy(r.texture);
             return true;
         });
-    DropIdlePixels(frame_ - upTo);
+    for (auto it = pixels_.begin(); it != pixels_.end();) {
+        if (!picked(it->second.texture)) {
+            ++it;
+            continue;
+        }
+        Destroy(it->second.texture);
+        it = pixels_.erase(it);
+    }
+    DropIdlePixels(UINT64_MAX);  // PNG entries left without their texture
 }
 
 void TextureCache::Trim() {
@@ -586,7 +769,7 @@ void TextureCache::Evict(uint64_t idleFrames) {
 }
 
 void TextureCache::DropIdlePixels(uint64_t idleFrames) {
-    // A PNG whose texture went idle reloads from disk on next use.
+    // A PNG whose texture went idle (or over the budget) reloads from disk on next use.
     std::erase_if(files_, [](auto& kv) {
         return !kv.second.svg && !kv.second.failed && kv.second.rasters.empty();
     });

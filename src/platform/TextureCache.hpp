@@ -1,14 +1,17 @@
 #pragma once
 // Textures for sprites. An SVG drawn at a size that has settled (the same size for a few
 // frames, or the first time it is seen) is rasterised once at exactly that size, so it is
-// copied 1:1; while its size animates it is rasterised at buckets (steps of a quarter octave)
-// so a pulsing button does not re-rasterise every frame, and the buckets go soon after the
-// animation ends. Art that is one flat colour (a dimming layer, a plain panel) has no texture
-// at all: it is drawn as a filled rectangle. Rasters with no transparent pixel are marked
-// opaque, so they can be copied without blending. A texture keeps only the rectangle of its
-// raster that is not clear (most art is mostly clear), and on the software renderer the runs
-// of opaque and partly transparent pixels in each of its rows, measured once (see SpanBlit).
-// PNG files load once at their own size.
+// copied 1:1. While its size animates it draws scaled from a raster of the same file it has
+// already; only when all it has is far too small is a bucket (steps of a quarter octave) made,
+// and the buckets go soon after the animation ends. Rasters are made on background threads
+// while the sprite draws from what it has; only the first raster of a file drawn visibly is
+// waited for. Art not shown yet (closed panels) can be made ready ahead, at low priority and
+// within the byte budget. Art that is one flat colour (a dimming layer, a plain panel) has no
+// texture at all: it is drawn as a filled rectangle. Rasters with no transparent pixel are
+// marked opaque, so they can be copied without blending. A texture keeps only the rectangle of
+// its raster that is not clear (most art is mostly clear), and on the software renderer the
+// runs of opaque and partly transparent pixels in each of its rows, measured once (see
+// SpanBlit). PNG files load once at their own size.
 // Runtime pixel sprites (screenshots, paint masks) live in streaming textures that re-upload
 // only the changed rectangle.
 //
@@ -21,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Math.hpp"
@@ -46,6 +50,7 @@ class TextureCache {
         SDL_Texture* texture = nullptr;
         SDL_Point size{};
         SDL_Rect trim{};
+        SDL_Rect solid{};  ///< a part of the raster known to be opaque (may be empty)
         const SpanRuns* runs = nullptr;
         bool opaque = false;
         bool flat = false;
@@ -65,6 +70,11 @@ class TextureCache {
     /// without drawing; true when that is ready now (or needs no raster: flat colour, PNG, a
     /// file that cannot load). Works headless too, where Get would rasterise in place.
     bool Prepare(const Sprite& sprite, Vec2 drawSize);
+    /// Like Prepare, for art not on screen yet (a closed panel, a view a level changes to): made
+    /// at its exact size behind everything else, while the budget has room for it beside what
+    /// is drawn, a few rasters a frame; over the budget it is the first to go. Looked up again
+    /// while it waits, so it is kept.
+    void PrepareAhead(const Sprite& sprite, Vec2 drawSize);
     /// Until the next EndFrame every size drawn counts as settled: a new scene's first frame
     /// rasterises its art at the sizes it shows, not at buckets.
     void BeginScene() { settleAll_ = true; }
@@ -98,8 +108,17 @@ class TextureCache {
     static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize);
     /// Frames a size must be drawn in a row before it counts as settled.
     static constexpr int kSettleFrames = 6;
+    /// Headless, a raster queued in drawn frame F is taken in at the end of frame F + lag
+    /// (waited for there if need be), so what every frame draws is the same run to run; art
+    /// made ready ahead has longer, as nothing waits to show it.
+    static constexpr uint64_t kLagFrames = 2;
+    static constexpr uint64_t kAheadLagFrames = 120;
 
     size_t TextureBytes() const { return bytes_; }
+    /// The most texture bytes one drawn frame has shown (the on-screen set the budget is for).
+    size_t PeakShownBytes() const { return peakShownBytes_; }
+    /// Rasters made at a file and size made before in this run (dropped, then wanted again).
+    int Remakes() const { return remakes_; }
     /// Finished background rasters not yet uploaded (surfaces, 4 bytes a pixel).
     size_t WaitingBytes() const;
     /// SVG sources kept to rasterise further sizes.
@@ -109,16 +128,18 @@ class TextureCache {
     bool Readable() const { return readable_; }
     int Rasterisations() const { return rasterisations_; }
 
-    /// Texture bytes kept (width x height x 4, what the software renderer allocates): over it
-    /// the rasters drawn least recently go, down to it, except those the last frame drew. The
-    /// busiest 1080x1920 frame (a reward panel over the gameplay scene) draws from about 30 MB.
-    static constexpr size_t kBudgetBytes = 40u << 20;
+    /// Texture bytes kept, with the rasters on their way (width x height x 4, what the software
+    /// renderer allocates): over it rasters go (see EvictToBudget), never one shown in the last
+    /// half second. The busiest 1080x1920 frames (a reward panel over the gameplay scene) show
+    /// up to 48 MB; the rest is room for art made ready ahead.
+    static constexpr size_t kBudgetBytes = 56u << 20;
 
   private:
     struct Raster {
         SDL_Point size{};  // as asked for (the key)
         SDL_Point full{};  // as made: the rasteriser may round by a pixel
         SDL_Rect trim{};   // the part of it the texture keeps
+        SDL_Rect solid{};  // a part of it known to be opaque
         std::shared_ptr<const SpanRuns> runs;
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;   // looked up
@@ -156,20 +177,37 @@ class TextureCache {
     /// Drops every raster idle for `idleFrames` or more.
     void Evict(uint64_t idleFrames);
     void EvictToBudget();
+    /// Where a raster stands when over the budget: 0 not looked up lately, 1 looked up lately
+    /// but not shown (made ready ahead, transparent, off screen), 2 shown lately; the lower,
+    /// the sooner it goes.
+    int Tier(const Raster& r) const;
+    size_t StaleBytes();
     /// Drops PNG entries left without a texture and pixel textures idle that long.
     void DropIdlePixels(uint64_t idleFrames);
-    Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, bool prepareOnly = false);
+    // Why a file's texture is looked up: to draw it, to have it ready for the next frames
+    // (Prepare), or ahead of being shown at all (PrepareAhead).
+    enum class Lookup { Draw, Prepare, Ahead };
+    Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup = Lookup::Draw);
     RasterWorker& Worker();
     Drawable PixelTexture(const Sprite& sprite);
     bool LoadFile(const std::string& path, FileEntry& entry);
     void ProbeFlat(FileEntry& entry);
     bool Settled(FileEntry& entry, SDL_Point exact);
     Raster* Rasterise(const Sprite& sprite, FileEntry& entry, SDL_Point size);
-    Drawable Make(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket,
-                  bool prepareOnly);
+    static Raster* Find(FileEntry& entry, SDL_Point size);
+    static Raster* Nearest(FileEntry& entry, SDL_Point size);
+    /// A raster of `have` pixels drawn at `want` still looks sharp.
+    static bool Adequate(SDL_Point have, SDL_Point want);
+    // When a queued raster is wanted: in this frame, in the next frames, or ahead of showing.
+    enum class Due { Now, Soon, Ahead };
+    /// Queues `size` of the file on the background rasterisers; false when already on its way.
+    bool Queue(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket, Due due);
+    Drawable MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket);
     Drawable Use(Raster& r);
-    /// Uploads finished background rasters, up to `maxBytes` of them (at least one).
-    void TakeFinished(size_t maxBytes = SIZE_MAX);
+    void Count(const std::string& path, SDL_Point size);
+    /// Uploads finished background rasters, up to `maxBytes` of them (at least one), and of
+    /// those only the ones due by frame `upTo`.
+    void TakeFinished(size_t maxBytes = SIZE_MAX, uint64_t upTo = UINT64_MAX);
     /// `path` at `size` is being rasterised or waits to be uploaded.
     bool Waiting(std::string_view path, SDL_Point size) const;
     /// Makes `r`'s texture from `surface`: only its part that is not clear, measured.
@@ -190,11 +228,24 @@ class TextureCache {
     std::unordered_map<const Sprite*, PixelEntry> pixels_;
     uint64_t frame_ = 1;
     size_t bytes_ = 0;
+    size_t queuedBytes_ = 0;  // on the background rasterisers, not yet taken in
+    size_t aheadBytes_ = 0;   // queued ahead this frame
+    size_t shownBytes_ = 0;   // shown so far this frame
+    size_t peakShownBytes_ = 0;
+    size_t staleBytes_ = 0;  // StaleBytes() as of staleFrame_
+    uint64_t staleFrame_ = 0;
     int rasterisations_ = 0;
+    int remakes_ = 0;
+    std::unordered_set<std::string> made_;  // "path@WxH" of every raster made
+    std::string countKey_;
     std::vector<RasterWorker::Done> finished_;  // rasters done, waiting to be uploaded
     struct Victim {
-        uint64_t shown;
+        int tier;
+        uint64_t shown, used;
         size_t bytes;
+        const std::string* path;  // null for a pixel sprite
+        SDL_Point size;
+        SDL_Texture* texture;
     };
     std::vector<Victim> victims_;  // scratch for EvictToBudget
     // Last, so it stops before the sources it reads from go.

@@ -80,4 +80,53 @@ void SceneRenderer::Build(World& world, DrawList& list) {
     if (!lifted) emitWorld(true);
 }
 
+// Every object below `object`, active or not. `ui`: the frame of `object` when it is under a
+// canvas; `dormant`: `object` or one of its parents is inactive.
+void SceneRenderer::CollectDormant(GameObject& object, const UiFrame* ui, bool dormant,
+                                   const WorldView& view, Vec2 screen, DrawList& list) {
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        GameObject& child = object.Child(i);
+        if (child.IsDestroyed()) continue;
+        const bool asleep = dormant || !child.activeSelf();
+        UiFrame frame;
+        const UiFrame* childUi = nullptr;
+        if (ui) {
+            frame = UiLayout::ChildFrame(*ui, child);
+            childUi = &frame;
+        } else if (const Canvas* c = child.GetComponent<Canvas>(); c && c->enabled()) {
+            frame = UiLayout::CanvasFrame(*c, screen);
+            childUi = &frame;
+        }
+        if (asleep)
+            for (size_t c = 0; c < child.ComponentCount(); ++c) {
+                Component& comp = child.ComponentAt(c);
+                if (comp.IsDestroyed()) continue;
+                if (childUi) {
+                    if (auto* g = dynamic_cast<Graphic*>(&comp); g && g->enabled())
+                        g->Emit(list, *childUi);
+                } else if (auto* r = dynamic_cast<WorldRenderer*>(&comp); r && r->enabled()) {
+                    r->Emit(list, view);
+                }
+            }
+        CollectDormant(child, childUi, asleep, view, screen, list);
+    }
+}
+
+void SceneRenderer::BuildDormant(World& world, DrawList& list) {
+    list.Clear();
+    const WorldView view = WorldView::Of(world);
+    // An inactive object at the top of the scene is another part of it left aside (the other
+    // levels of the gameplay scene), not a piece of what plays now.
+    for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
+        for (size_t i = 0; i < root->ChildCount(); ++i) {
+            GameObject& top = root->Child(i);
+            if (!top.activeInHierarchy() || top.IsDestroyed()) continue;
+            UiFrame frame;
+            const Canvas* c = top.GetComponent<Canvas>();
+            if (c && c->enabled()) frame = UiLayout::CanvasFrame(*c, world.screenSize);
+            CollectDormant(top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
+                           list);
+        }
+}
+
 }  // namespace carspa

@@ -20,11 +20,18 @@ class Canvas;
 class GameObject;
 class World;
 class WorldRenderer;
+struct UiFrame;
+struct WorldView;
 
 class SceneRenderer {
   public:
     /// Clears `list` and fills it with this frame's world, then UI.
     void Build(World& world, DrawList& list);
+    /// Clears `list` and fills it with what is built but not shown: the enabled graphics and
+    /// world renderers under inactive objects (closed panels, a view the level changes to
+    /// later), laid out as they would draw now. Not in draw order: it says what art to make
+    /// ready ahead, at what size.
+    void BuildDormant(World& world, DrawList& list);
 
   private:
     struct Item {
@@ -35,6 +42,8 @@ class SceneRenderer {
     };
     static uint64_t SortKey(int layer, int order, float depth);
     void Collect(GameObject& object);
+    void CollectDormant(GameObject& object, const UiFrame* ui, bool dormant, const WorldView& view,
+                        Vec2 screen, DrawList& list);
 
     std::vector<Item> items_;
     std::vector<Canvas*> canvases_;

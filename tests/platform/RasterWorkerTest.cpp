@@ -57,8 +57,9 @@ TEST(RasterWorkerTest, ABigRasterMadeInBandsMatchesOneMadeWhole) {
                 worker.Queue("art/picture.svg", bytes, size, false);
                 EXPECT_TRUE(worker.Pending("art/picture.svg", size));
                 worker.WaitIdle();
-                EXPECT_FALSE(worker.Pending("art/picture.svg", size));
+                EXPECT_TRUE(worker.Pending("art/picture.svg", size)) << "done, not taken yet";
                 worker.TakeDone(done);
+                EXPECT_FALSE(worker.Pending("art/picture.svg", size));
             }
             ASSERT_EQ(done.size(), 1u);
             SDL_Surface* banded = done[0].surface;

@@ -390,7 +390,7 @@ std::string HalvesSvg() {
            "<rect y=\"50\" width=\"100\" height=\"50\" fill=\"#00ff00\"/></svg>";
 }
 
-TEST_F(RendererTest, SettledSizesAreRasterisedExactlyOnceAndAnimatingSizesUseBuckets) {
+TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFixedFrame) {
     WriteArt("disc.svg", DiscSvg());
     const Sprite disc = FileSprite("disc.svg");
     auto drawAt = [&](float size) {
@@ -401,25 +401,106 @@ TEST_F(RendererTest, SettledSizesAreRasterisedExactlyOnceAndAnimatingSizesUseBuc
         renderer_->Render(list_);
     };
     auto rasters = [&] { return renderer_->Textures().Rasterisations(); };
-    drawAt(101);  // first sight: taken as settled, exact (after the small file's flat check)
+    auto bytes = [&] { return renderer_->Textures().TextureBytes(); };
+    drawAt(101);  // first sight: taken as settled, made exact (after the small file's flat check)
     const int first = rasters();
-    for (int i = 0; i < 20; ++i) drawAt(101);
-    EXPECT_EQ(rasters(), first);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), 101u * 101u * 4u);
-    // A pulse through sizes in one bucket (all round up to 119 px) rasterises once more.
-    for (float size : {102.f, 104.f, 106.f, 108.f, 110.f}) drawAt(size);
-    EXPECT_EQ(rasters(), first + 1);
-    // Back at the settled size: the exact raster is still there.
+    EXPECT_EQ(bytes(), 101u * 101u * 4u);
+    // A pulse, and sizes a little bigger or much smaller: the 101 px raster, scaled.
+    for (float size : {104.f, 110.f, 130.f, 104.f, 60.f, 20.f}) drawAt(size);
+    EXPECT_THAT(Pixel(10, 10), NearRgb(255, 0, 0, 3)) << "drawn at 20 px from the 101 px raster";
     drawAt(101);
+    EXPECT_EQ(rasters(), first);
+    // Resting at a new size: drawn scaled until it has settled, then made exactly once, at the
+    // same frame every run (in the background where there are threads).
+    for (int i = 0; i < TextureCache::kSettleFrames; ++i) drawAt(140);
+    const int lag = kHaveThreads ? static_cast<int>(TextureCache::kLagFrames) : 0;
+    for (int i = 0; i < lag; ++i) {
+        EXPECT_EQ(rasters(), first) << "on its way, frame " << i;
+        drawAt(140);
+    }
     EXPECT_EQ(rasters(), first + 1);
-    // Resting at a new size: buckets until it has settled, then one exact raster.
-    for (int i = 0; i < TextureCache::kSettleFrames + 2; ++i) drawAt(150);
-    EXPECT_EQ(rasters(), first + 3);  // the 168 px bucket, then 150
-    EXPECT_THAT(Pixel(75, 75), NearRgb(255, 0, 0, 3));
+    for (int i = 0; i < 20; ++i) drawAt(140);
+    EXPECT_EQ(rasters(), first + 1);
+    EXPECT_THAT(Pixel(70, 70), NearRgb(255, 0, 0, 3));
     EXPECT_THAT(Pixel(2, 2), NearRgb(0, 0, 0, 3)) << "the disc's corner is transparent";
-    // The buckets go once the animation is long over; the exact rasters stay.
-    for (int i = 0; i < 60; ++i) drawAt(150);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), (101u * 101u + 150u * 150u) * 4u);
+    EXPECT_EQ(bytes(), (101u * 101u + 140u * 140u) * 4u);
+    // Growing past anything it has: one bucket above the size (337 px for 3x), kept only while
+    // the animation lasts.
+    for (int i = 0; i < 3; ++i) drawAt(300);
+    EXPECT_EQ(rasters(), first + 2);
+    for (int i = 0; i < 60; ++i) drawAt(140);
+    EXPECT_EQ(bytes(), (101u * 101u + 140u * 140u) * 4u) << "the bucket went";
+    EXPECT_EQ(renderer_->Textures().Remakes(), 0);
+}
+
+// Under opaque art that covers the frame the clear is skipped; art that leaves any pixel
+// uncovered (or lets it show through) still gets the clear colour around it.
+TEST_F(RendererTest, TheClearIsSkippedOnlyUnderOpaqueArtCoveringTheFrame) {
+    WriteArt("halves.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
+             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
+             "<!-- padding past the size at which art is checked for being one colour: " +
+                 std::string(2100, '.') + " --></svg>");
+    WriteArt("green.svg", SolidSvg("#00ff00"));
+    // Opaque inside a soft edge half a pixel wide, as a backdrop drawn past the screen is.
+    WriteArt("soft.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0.5\" y=\"0.5\" width=\"99\" height=\"99\" fill=\"#ff2010\"/>"
+             "<rect x=\"50\" y=\"0.5\" width=\"49.5\" height=\"99\" fill=\"#1030ff\"/>"
+             "<!-- padding past the size at which art is checked for being one colour: " +
+                 std::string(2100, '.') + " --></svg>");
+    const Sprite halves = FileSprite("halves.svg"), green = FileSprite("green.svg"),
+                 soft = FileSprite("soft.svg");
+    struct Case {
+        const char* name;
+        const Sprite* art;
+        float x0, y0, x1, y1, alpha;
+    };
+    constexpr float L = -4, T = -4, R = kW + 4, B = kH + 4;  // past each edge
+    const Case cases[] = {
+        {"opaque art past every edge", &halves, L, T, R, B, 1},
+        {"flat colour past every edge", &green, L, T, R, B, 1},
+        {"soft-edged art far past every edge", &soft, -20, -20, kW + 20, kH + 20, 1},
+        {"soft-edged art, its edge on screen", &soft, -1, -20, kW + 20, kH + 20, 1},
+        {"opaque art short of the left edge", &halves, 1, T, R, B, 1},
+        {"opaque art short of the bottom edge", &halves, L, T, R, kH - 1, 1},
+        {"faded art past every edge", &halves, L, T, R, B, 0.5f},
+    };
+    // The frame drawn after one of another colour: whatever that was must not show.
+    auto drawAfter = [&](const Case& c, Color before) {
+        list_.Clear();
+        list_.clearColor = before;
+        renderer_->Render(list_);
+        list_.Clear();
+        list_.clearColor = Color::Black();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = c.art;
+        q.tint.a = c.alpha;
+        SetRect(q, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+        renderer_->Render(list_);
+        SDL_RenderFlush(display_->Renderer());
+        const SDL_Surface* s = display_->Offscreen();
+        std::vector<uint32_t> frame;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                frame.push_back(static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] &
+                                0xFFFFFFu);
+        return frame;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> a = drawAfter(c, Color::FromBytes(200, 200, 0));
+        const std::vector<uint32_t> b = drawAfter(c, Color::FromBytes(255, 0, 255));
+        int showing = 0;
+        for (size_t i = 0; i < a.size(); ++i) showing += a[i] != b[i];
+        EXPECT_EQ(showing, 0) << "pixels where the last frame shows through";
+        if (c.alpha == 1 && c.x0 < 0 && c.art != &green) {
+            const uint32_t p = a[50 * kW + 10];
+            EXPECT_THAT((Rgb{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}),
+                        NearRgb(0xff, 0x20, 0x10, 3));
+        }
+    }
 }
 
 TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
@@ -486,11 +567,21 @@ TEST_F(RendererTest, ArtOffScreenOrTransparentIsRasterisedButNotDrawn) {
     hidden.sprite = &halves;
     hidden.tint.a = 0;
     SetRect(hidden, 50, 50, 100, 100);
-    renderer_->Render(list_);
+    // Made in the background where there are threads, in place where there are none.
+    const uint64_t lag = kHaveThreads ? TextureCache::kLagFrames : 0;
+    for (uint64_t i = 0; i <= lag; ++i) renderer_->Render(list_);
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 2u * 100u * 100u * 4u)
         << "both are ready before they show";
     EXPECT_THAT(Pixel(100, 75), NearRgb(0, 0, 0, 0));
     EXPECT_THAT(Pixel(100, kH - 1), NearRgb(0, 0, 0, 0));
+    const int made = renderer_->Textures().Rasterisations();
+    list_.Clear();
+    DrawQuad& slid = list_.AddQuad();
+    slid.sprite = &disc;
+    SetRect(slid, 50, 50, 100, 100);
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3)) << "shown as soon as it slides in";
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), made);
 }
 
 TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
@@ -585,9 +676,10 @@ TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewScen
 }
 
 TEST_F(RendererTest, OverTheBudgetArtNotShownForAWhileGoesEvenIfStillLookedUp) {
-    // Five big rasters, a quarter of the budget each; one of them stops showing but stays in
-    // the list fully transparent (made ready to fade back in), as a closed panel's art does.
-    constexpr float side = 1550;
+    // Five big rasters, a little under a quarter of the budget each; one of them stops showing
+    // but stays in the list fully transparent (made ready to fade back in), as a closed
+    // panel's art does.
+    const float side = std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 18.f));
     const size_t each = static_cast<size_t>(side) * static_cast<size_t>(side) * 4;
     ASSERT_GT(5 * each, TextureCache::kBudgetBytes);
     ASSERT_LE(4 * each, TextureCache::kBudgetBytes);
@@ -614,6 +706,54 @@ TEST_F(RendererTest, OverTheBudgetArtNotShownForAWhileGoesEvenIfStillLookedUp) {
     for (int i = 0; i < 40; ++i) frame(false);
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 4 * each) << "hidden for long: dropped";
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "nothing shown was made again";
+}
+
+TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatShows) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
+    WriteArt("panel.svg", DiscSvg());
+    WriteArt("big.svg", HalvesSvg());
+    const Sprite panel = FileSprite("panel.svg"), big = FileSprite("big.svg");
+    DrawList closed;  // what SceneRenderer::BuildDormant lists for a closed panel
+    DrawQuad& q = closed.AddQuad();
+    q.sprite = &panel;
+    SetRect(q, 0, 0, 300, 300);
+    renderer_->PrepareAhead(closed);
+    const int before = renderer_->Textures().Rasterisations();
+    // Queued in this frame, taken in at the end of the frame kAheadLagFrames later.
+    for (uint64_t i = 0; i <= TextureCache::kAheadLagFrames; ++i) {
+        EXPECT_EQ(renderer_->Textures().Rasterisations(), before) << "taken in at a fixed frame";
+        renderer_->Render(list_);
+    }
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+    // It opens: drawn at once from the raster made ahead, nothing made in the frame.
+    renderer_->Render(closed);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+    EXPECT_THAT(Pixel(150, 150), NearRgb(255, 0, 0, 3));
+
+    // With the budget taken by what shows, nothing is made ahead, and what was made ahead
+    // goes first when what shows needs the room.
+    const float side =
+        std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 4.f)) - 4;
+    DrawList shown;
+    DrawQuad& s = shown.AddQuad();
+    s.sprite = &big;
+    SetRect(s, 0, 0, side, side);
+    const size_t panelBytes = renderer_->Textures().TextureBytes();
+    renderer_->Render(shown);
+    const size_t bigBytes = renderer_->Textures().TextureBytes() - panelBytes;
+    for (int i = 0; i < 40; ++i) {
+        renderer_->PrepareAhead(closed);
+        renderer_->Render(shown);
+    }
+    EXPECT_LE(renderer_->Textures().TextureBytes(), TextureCache::kBudgetBytes);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), bigBytes)
+        << "the panel made ahead went, the shown art stayed";
+    const int made = renderer_->Textures().Rasterisations();
+    for (uint64_t i = 0; i < 2 * TextureCache::kAheadLagFrames; ++i) {
+        renderer_->PrepareAhead(closed);
+        renderer_->Render(shown);
+    }
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "no room: not made again";
 }
 
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {

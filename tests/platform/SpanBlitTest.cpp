@@ -465,9 +465,11 @@ TEST_F(TrimmedFrameTest, TrimmedArtDrawsTheSamePixelsAsWholeArtThroughSdl) {
         EXPECT_LE(diff.most, c.tolerance + kSdlRounding)
             << "at (" << diff.x << ", " << diff.y << ")";
     }
-    // The badge is mostly clear: its texture keeps only the part that is not.
+    // The badge is mostly clear: its texture keeps only the part that is not (the backdrop is
+    // opaque, kept whole by both; the badge's other sizes drew from its one raster).
+    const size_t badgeWhole = 100u * 100u * 4u;
     EXPECT_LT(renderer_->Textures().TextureBytes(),
-              sdlRenderer_->Textures().TextureBytes() * 3 / 4);
+              sdlRenderer_->Textures().TextureBytes() - badgeWhole / 4);
 }
 
 // SDL's textured triangles shift the art by a texel or two at their seams; a radial fill is the

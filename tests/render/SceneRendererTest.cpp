@@ -177,6 +177,57 @@ TEST(SceneRendererTest, WorldFirstThenCanvasesInOrderParentsBeforeChildren) {
     EXPECT_EQ(list.Text(items[2].index).text, "Coins");
 }
 
+// What is built but not shown, for making its art ready ahead: a closed panel of an open
+// canvas (laid out as it would draw) and a view a level switches to, but not what shows now,
+// nor a whole part of the scene set aside at its top (another level).
+TEST(SceneRendererTest, DormantListHoldsClosedPanelsAndHiddenViewsOnly) {
+    World world;
+    world.screenSize = {720, 1280};
+    world.CreateObject("Cam").AddComponent<Camera>();
+    const Sprite shown = MakeSprite(10, 10, 1), panelArt = MakeSprite(10, 10, 2),
+                 viewArt = MakeSprite(100, 100, 3), otherLevel = MakeSprite(10, 10, 4);
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& open = world.CreateObject("Open", &canvas);
+    open.AddComponent<RectTransform>().sizeDelta = {100, 100};
+    open.AddComponent<Image>().sprite = &shown;
+    GameObject& panel = world.CreateObject("Panel", &canvas);
+    panel.AddComponent<RectTransform>().sizeDelta = {300, 200};
+    panel.SetActive(false);
+    GameObject& piece = world.CreateObject("Piece", &panel);
+    piece.AddComponent<RectTransform>().sizeDelta = {300, 200};
+    piece.AddComponent<Image>().sprite = &panelArt;
+    GameObject& level = world.CreateObject("Level");
+    GameObject& view = world.CreateObject("SecondView", &level);
+    view.SetActive(false);
+    world.CreateObject("Backdrop", &view).AddComponent<SpriteRenderer>().sprite = &viewArt;
+    GameObject& other = world.CreateObject("OtherLevel");
+    world.CreateObject("Car", &other).AddComponent<SpriteRenderer>().sprite = &otherLevel;
+    other.SetActive(false);
+
+    DrawList list;
+    SceneRenderer renderer;
+    renderer.BuildDormant(world, list);
+    const auto quads = Quads(list);
+    ASSERT_EQ(quads.size(), 2u);
+    const DrawQuad& p = quads[0]->sprite == &panelArt ? *quads[0] : *quads[1];
+    const DrawQuad& v = quads[0]->sprite == &viewArt ? *quads[0] : *quads[1];
+    ASSERT_EQ(p.sprite, &panelArt);
+    ASSERT_EQ(v.sprite, &viewArt);
+    // Laid out where it will open: the canvas's scale applies.
+    DrawList drawn;
+    panel.SetActive(true);
+    renderer.Build(world, drawn);
+    const DrawQuad* open2 = nullptr;
+    for (const DrawQuad* q : Quads(drawn))
+        if (q->sprite == &panelArt) open2 = q;
+    ASSERT_NE(open2, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(p.corners[i].x, open2->corners[i].x, 1e-3f);
+        EXPECT_NEAR(p.corners[i].y, open2->corners[i].y, 1e-3f);
+    }
+}
+
 // What the finger holds draws over the play canvases (the HUD, trays, captions), in its own
 // world order, and under the overlays (fades, panels); with no overlay up, over all the UI.
 TEST(SceneRendererTest, LiftedWorldRenderersDrawOverThePlayUiAndUnderTheOverlays) {

@@ -27,7 +27,11 @@ bool PressHoldPlayer::Handles(const ToolData& step, World&) const {
 PointerScript PressHoldPlayer::Play(const ToolData& step, LevelManager&, World& world) {
     SpriteFadeOnMouseDown* surface = SurfaceOf(step);
     // A press before the hands arrive does not count, so wait for them like a person would.
-    while (!surface->startStep || !surface->gameObject().activeInHierarchy()) co_yield Idle();
+    if (!surface->startStep || !surface->gameObject().activeInHierarchy()) {
+        while (!surface->startStep || !surface->gameObject().activeInHierarchy()) co_yield Idle();
+        // Ready from the moment the hands landed.
+        if (surface->HandR) Gestures::SawSettle(world, surface->HandR->transform());
+    }
     Collider2D* area = surface->GetComponent<Collider2D>();
     Vec2 at;
     if (!area || !PlayerGeometry::PressPoint(world, *area, at)) co_return;
