@@ -34,12 +34,18 @@ Vec2 SdlRenderer::ScreenSize() const {
 }
 
 void SdlRenderer::Render(const DrawList& list) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(list.clearColor.r), Byte(list.clearColor.g),
-                           Byte(list.clearColor.b), 255);
-    SDL_RenderClear(renderer_);
     SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y);
-    for (const DrawItem& item : list.Items()) {
+    // Under an opaque backdrop that covers the frame the clear would only be painted over (on
+    // the software renderer a pass over the whole frame's memory).
+    const auto& items = list.Items();
+    if (items.empty() || items.front().kind != DrawItem::Kind::Quad ||
+        !CoversFrame(list.Quad(items.front().index))) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Byte(list.clearColor.r), Byte(list.clearColor.g),
+                               Byte(list.clearColor.b), 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (const DrawItem& item : items) {
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index));
         else
@@ -100,6 +106,38 @@ bool SdlRenderer::AsRectangle(const DrawQuad& q, RectDraw& out) {
     out.angle = std::atan2(e1.y, e1.x) * kRadToDeg;
     out.mirrored = e1.x * e2.y - e1.y * e2.x < 0;  // y runs against the usual turn: a flip
     return true;
+}
+
+bool SdlRenderer::CoversFrame(const DrawQuad& q) {
+    RectDraw rect;
+    if (!q.sprite || Byte(q.tint.a) != 255 || (q.filled && q.fillAmount < 1) ||
+        !AsRectangle(q, rect) || std::fabs(rect.angle) >= 1e-3f)
+        return false;
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const Vec2& c : q.corners) {
+        x0 = std::fmin(x0, c.x), x1 = std::fmax(x1, c.x);
+        y0 = std::fmin(y0, c.y), y1 = std::fmax(y1, c.y);
+    }
+    // A pixel to spare each side, whatever whole pixels the copy lands on.
+    auto covers = [&](float left, float top, float right, float bottom, float spare) {
+        return left <= -spare && top <= -spare && right >= static_cast<float>(output_.x) + spare &&
+               bottom >= static_cast<float>(output_.y) + spare;
+    };
+    if (!covers(x0, y0, x1, y1, 1)) return false;
+    const TextureCache::Drawable art = textures_.Get(
+        *q.sprite, {Distance(q.corners[0], q.corners[1]), Distance(q.corners[0], q.corners[3])});
+    if (art.flat) return art.flatColor.a == 255;
+    if (!art.texture || art.solid.w <= 0 || art.solid.h <= 0) return false;
+    // Where the raster's opaque part lands (mirrored when flipped), with a source pixel more
+    // to spare for the stretch blending in what lies beyond it.
+    const float sx = (x1 - x0) / static_cast<float>(art.size.x);
+    const float sy = (y1 - y0) / static_cast<float>(art.size.y);
+    const SDL_Rect& s = art.solid;
+    const bool flipX = q.flipX, flipY = q.flipY != rect.mirrored;
+    const float a0 = static_cast<float>(flipX ? art.size.x - s.x - s.w : s.x);
+    const float b0 = static_cast<float>(flipY ? art.size.y - s.y - s.h : s.y);
+    return covers(x0 + a0 * sx, y0 + b0 * sy, x0 + (a0 + static_cast<float>(s.w)) * sx,
+                  y0 + (b0 + static_cast<float>(s.h)) * sy, 1 + 2 * std::fmax(sx, sy));
 }
 
 bool SdlRenderer::OffScreen(const DrawQuad& q) const {

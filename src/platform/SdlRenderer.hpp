@@ -47,6 +47,8 @@ class SdlRenderer final : public IRenderer {
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
     bool OffScreen(const DrawQuad& quad) const;
+    /// `quad` is drawn opaque over every pixel of the frame.
+    bool CoversFrame(const DrawQuad& quad);
     /// The frame's pixels when SDL's software renderer draws into a 32-bit XRGB surface we
     /// can write straight into; null otherwise.
     SDL_Surface* FrameSurface() const;

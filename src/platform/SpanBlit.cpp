@@ -214,6 +214,26 @@ int SpanRuns::RowStop(int y) const {
     return last.x + last.length;
 }
 
+ArtRect SpanRuns::SolidAroundCentre() const {
+    if (Height() <= 0) return {};
+    const int mid = Height() / 2;
+    // Row `y` is opaque over [a, b).
+    auto solid = [&](int y, int a, int b) {
+        for (const Run* r = RowBegin(y); r != RowEnd(y); ++r)
+            if (r->opaque && r->x <= a && r->x + r->length >= b) return true;
+        return false;
+    };
+    // The middle row's longest opaque run, and the rows above and below opaque across it.
+    int a = 0, b = 0;
+    for (const Run* r = RowBegin(mid); r != RowEnd(mid); ++r)
+        if (r->opaque && r->length > b - a) a = r->x, b = r->x + r->length;
+    if (a >= b) return {};
+    int top = mid, bottom = mid + 1;
+    while (top > 0 && solid(top - 1, a, b)) --top;
+    while (bottom < Height() && solid(bottom, a, b)) ++bottom;
+    return {a, top, b - a, bottom - top};
+}
+
 ArtShape MeasureShape(const PixelImage& image, int margin) {
     ArtShape shape;
     int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;

@@ -16,6 +16,10 @@
 
 namespace carspa {
 
+struct ArtRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 /// An image's pixels that are not clear, row by row: runs of opaque pixels and runs of partly
 /// transparent ones (very short opaque stretches are counted as partly transparent: cheaper
 /// to check pixel by pixel than to start a copy).
@@ -37,6 +41,9 @@ class SpanRuns {
     int RowFirst(int y) const;
     int RowStop(int y) const;
     size_t Bytes() const { return rows_.size() * sizeof(uint32_t) + runs_.size() * sizeof(Run); }
+    /// A rectangle of the image that is wholly opaque, grown from its centre (a backdrop whose
+    /// edges are soft: all but those edges); empty when the centre is not opaque.
+    ArtRect SolidAroundCentre() const;
 
   private:
     std::vector<uint32_t> rows_;  // Height() + 1 offsets into runs_

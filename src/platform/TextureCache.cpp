@@ -190,6 +190,13 @@ bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
     // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
     if (readable_ && part.width <= UINT16_MAX)
         r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any channel order
+    if (r.opaque) {
+        r.solid = {0, 0, r.full.x, r.full.y};
+    } else if (r.runs) {
+        // A backdrop with soft edges is opaque inside them: enough to cover the frame.
+        const ArtRect s = r.runs->SolidAroundCentre();
+        r.solid = {r.trim.x + s.x, r.trim.y + s.y, s.w, s.h};
+    }
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(part.pixels, part.width, part.height, 32,
                                                            source->pitch, source->format->format);
     r.texture = view ? Upload(view) : nullptr;
@@ -314,6 +321,7 @@ TextureCache::Drawable TextureCache::Use(Raster& r) {
     d.texture = r.texture;
     d.size = r.full;
     d.trim = r.trim;
+    d.solid = r.solid;
     d.runs = r.runs.get();
     d.opaque = r.opaque;
     if (readable_) {

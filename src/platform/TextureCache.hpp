@@ -50,6 +50,7 @@ class TextureCache {
         SDL_Texture* texture = nullptr;
         SDL_Point size{};
         SDL_Rect trim{};
+        SDL_Rect solid{};  ///< a part of the raster known to be opaque (may be empty)
         const SpanRuns* runs = nullptr;
         bool opaque = false;
         bool flat = false;
@@ -134,6 +135,7 @@ class TextureCache {
         SDL_Point size{};  // as asked for (the key)
         SDL_Point full{};  // as made: the rasteriser may round by a pixel
         SDL_Rect trim{};   // the part of it the texture keeps
+        SDL_Rect solid{};  // a part of it known to be opaque
         std::shared_ptr<const SpanRuns> runs;
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;   // looked up

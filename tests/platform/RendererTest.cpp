@@ -433,6 +433,76 @@ TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFi
     EXPECT_EQ(renderer_->Textures().Remakes(), 0);
 }
 
+// Under opaque art that covers the frame the clear is skipped; art that leaves any pixel
+// uncovered (or lets it show through) still gets the clear colour around it.
+TEST_F(RendererTest, TheClearIsSkippedOnlyUnderOpaqueArtCoveringTheFrame) {
+    WriteArt("halves.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
+             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
+             "<!-- padding past the size at which art is checked for being one colour: " +
+                 std::string(2100, '.') + " --></svg>");
+    WriteArt("green.svg", SolidSvg("#00ff00"));
+    // Opaque inside a soft edge half a pixel wide, as a backdrop drawn past the screen is.
+    WriteArt("soft.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect x=\"0.5\" y=\"0.5\" width=\"99\" height=\"99\" fill=\"#ff2010\"/>"
+             "<rect x=\"50\" y=\"0.5\" width=\"49.5\" height=\"99\" fill=\"#1030ff\"/>"
+             "<!-- padding past the size at which art is checked for being one colour: " +
+                 std::string(2100, '.') + " --></svg>");
+    const Sprite halves = FileSprite("halves.svg"), green = FileSprite("green.svg"),
+                 soft = FileSprite("soft.svg");
+    struct Case {
+        const char* name;
+        const Sprite* art;
+        float x0, y0, x1, y1, alpha;
+    };
+    constexpr float L = -4, T = -4, R = kW + 4, B = kH + 4;  // past each edge
+    const Case cases[] = {
+        {"opaque art past every edge", &halves, L, T, R, B, 1},
+        {"flat colour past every edge", &green, L, T, R, B, 1},
+        {"soft-edged art far past every edge", &soft, -20, -20, kW + 20, kH + 20, 1},
+        {"soft-edged art, its edge on screen", &soft, -1, -20, kW + 20, kH + 20, 1},
+        {"opaque art short of the left edge", &halves, 1, T, R, B, 1},
+        {"opaque art short of the bottom edge", &halves, L, T, R, kH - 1, 1},
+        {"faded art past every edge", &halves, L, T, R, B, 0.5f},
+    };
+    // The frame drawn after one of another colour: whatever that was must not show.
+    auto drawAfter = [&](const Case& c, Color before) {
+        list_.Clear();
+        list_.clearColor = before;
+        renderer_->Render(list_);
+        list_.Clear();
+        list_.clearColor = Color::Black();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = c.art;
+        q.tint.a = c.alpha;
+        SetRect(q, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+        renderer_->Render(list_);
+        SDL_RenderFlush(display_->Renderer());
+        const SDL_Surface* s = display_->Offscreen();
+        std::vector<uint32_t> frame;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                frame.push_back(static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] &
+                                0xFFFFFFu);
+        return frame;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> a = drawAfter(c, Color::FromBytes(200, 200, 0));
+        const std::vector<uint32_t> b = drawAfter(c, Color::FromBytes(255, 0, 255));
+        int showing = 0;
+        for (size_t i = 0; i < a.size(); ++i) showing += a[i] != b[i];
+        EXPECT_EQ(showing, 0) << "pixels where the last frame shows through";
+        if (c.alpha == 1 && c.x0 < 0 && c.art != &green) {
+            const uint32_t p = a[50 * kW + 10];
+            EXPECT_THAT((Rgb{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}),
+                        NearRgb(0xff, 0x20, 0x10, 3));
+        }
+    }
+}
+
 TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
     WriteArt("black.svg", SolidSvg("#000000", 16, 16));
     WriteArt("halves.svg", HalvesSvg());
