@@ -213,7 +213,9 @@ void FrameLoop::PrepareAhead() {
 double FrameLoop::HoldForRasters() {
     TextureCache& textures = parts_.renderer.Textures();
     textures.BeginScene();
-    if (parts_.renderer.Prepare(list_)) return 0;
+    const bool ready = parts_.renderer.Prepare(list_);
+    textures.LeaveOldScene();
+    if (ready) return 0;
     const double begin = FrameNotes::NowMs();
     if (cl_.headless) {
         textures.WaitForRasters();

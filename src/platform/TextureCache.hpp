@@ -78,6 +78,10 @@ class TextureCache {
     /// Until the next EndFrame every size drawn counts as settled: a new scene's first frame
     /// rasterises its art at the sizes it shows, not at buckets.
     void BeginScene() { settleAll_ = true; }
+    /// Once a new scene's first frame has been prepared: drops every raster and pixel texture
+    /// that frame did not look up, so what only the scene left behind drew goes before the new
+    /// scene's art arrives, not seconds later on top of it.
+    void LeaveOldScene() { Evict(1); }
     /// Takes in the rasters finished in the background; true when none is still on its way.
     bool CollectRasters();
 

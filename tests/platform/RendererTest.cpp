@@ -612,6 +612,36 @@ TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
     renderer_->Textures().SetAsync(false);
 }
 
+// A new scene's first frame, once prepared, lets go of what only the old scene drew; what it
+// shows again is kept.
+TEST_F(RendererTest, LeavingASceneDropsTheArtTheNewSceneDoesNotShow) {
+    WriteArt("disc.svg", DiscSvg());
+    WriteArt("halves.svg", HalvesSvg());
+    const Sprite disc = FileSprite("disc.svg"), halves = FileSprite("halves.svg");
+    auto scene = [&](std::initializer_list<const Sprite*> sprites) {
+        list_.Clear();
+        for (const Sprite* s : sprites) {
+            DrawQuad& q = list_.AddQuad();
+            q.sprite = s;
+            SetRect(q, 0, 0, 100, 100);
+        }
+    };
+    scene({&disc, &halves});
+    renderer_->Render(list_);
+    const size_t both = renderer_->Textures().TextureBytes();
+    const int rasters = renderer_->Textures().Rasterisations();
+    scene({&halves});
+    renderer_->Textures().BeginScene();
+    EXPECT_TRUE(renderer_->Prepare(list_));
+    renderer_->Textures().LeaveOldScene();
+    EXPECT_GT(renderer_->Textures().TextureBytes(), 0u);
+    EXPECT_LT(renderer_->Textures().TextureBytes(), both);
+    renderer_->Render(list_);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), rasters) << "the art still shown was kept";
+    EXPECT_THAT(Pixel(50, 20), NearRgb(255, 0, 0, 3));
+    EXPECT_THAT(Pixel(50, 80), NearRgb(0, 255, 0, 3));
+}
+
 TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewSceneShows) {
     if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     WriteArt("disc.svg", DiscSvg());
