@@ -28,8 +28,6 @@ constexpr size_t kUploadBytesPerFrame = 8u << 20;
 constexpr uint64_t kAheadRankFrames = 120;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
-constexpr uint64_t kLagFrames = TextureCache::kLagFrames;
-constexpr uint64_t kAheadLagFrames = TextureCache::kAheadLagFrames;
 // Art made ready ahead queued in one frame (at least one raster), so a scene's closed panels
 // are spread over frames rather than all at once.
 constexpr size_t kAheadBytesPerFrame = 8u << 20;

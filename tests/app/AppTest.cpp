@@ -94,6 +94,10 @@ TEST(App, BadPlacesAreReportedWithExitCodeTwo) {
 }
 
 TEST(App, AWindowTakesTheRendererNamedAndRefusesAnUnknownName) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "in the browser a window's frame loop yields to the page between frames, "
+                    "which the tests under node cannot do";
+#endif
     // SDL's dummy video driver opens windows that the software renderer draws into.
     const fs::path dir = ScratchDir("app");
     CommandLine cl = Headless(dir);

@@ -8,6 +8,7 @@
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/World.hpp"
+#include "core/compat/Threads.hpp"
 #include "fixtures/SceneTestTypes.hpp"
 
 namespace carspa {
@@ -144,6 +145,7 @@ TEST_F(PrefabTest, PrefabsNestedBeyondTheDepthLimitAreAnError) {
 // Prefabs read ahead in the background serve the same trees and the same problems as ones read
 // when first used, and a file already read ahead is not read again.
 TEST_F(PrefabTest, PrefabsReadAheadServeTheSameTreesAndProblems) {
+    if (!kHaveThreads) GTEST_SKIP() << "no reading ahead without threads (the browser build)";
     dir.Write("prefabs/broken.json", R"({"format": 1, "object": {"name": "B"}, "extra": 1})");
     dir.Write("prefabs/ui/tag.json", R"({"format": 1, "object": {"name": "Tag"}})");
     PrefabLibrary ahead{dir.str()};

@@ -29,6 +29,28 @@ AudioClip Tone(int rate, int channels, float seconds) {
     return c;
 }
 
+// Holds the sound device's callback while a test looks, so a stalled test on a busy machine
+// cannot see a clip or a fade already over. It must be the device SDL_mixer opened:
+// SDL_LockAudio() holds only the legacy device (id 1), and SDL_mixer opens its own through
+// SDL_OpenAudioDevice, so that call holds nothing.
+class HeldDevice {
+  public:
+    HeldDevice() {
+        for (SDL_AudioDeviceID id = 1; id < 32 && !id_; ++id)
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) id_ = id;
+        EXPECT_NE(id_, 0u) << "no open sound device to hold";
+        if (id_) SDL_LockAudioDevice(id_);
+    }
+    ~HeldDevice() {
+        if (id_) SDL_UnlockAudioDevice(id_);
+    }
+    HeldDevice(const HeldDevice&) = delete;
+    HeldDevice& operator=(const HeldDevice&) = delete;
+
+  private:
+    SDL_AudioDeviceID id_ = 0;
+};
+
 constexpr const char* kNoThreadedDevice =
     "SDL's dummy sound device plays on a thread, and the browser build has none (a page plays "
     "through the browser's own audio)";
@@ -76,16 +98,16 @@ TEST_F(AudioBackendTest, GroupDecibelsReachEveryChannelOfTheirGroupOnly) {
     EXPECT_EQ(Mix_GroupCount(SdlAudioBackend::kGroupTag[0]), 1);
     EXPECT_EQ(Mix_GroupCount(SdlAudioBackend::kGroupTag[1]), 2);
 
-    // The dummy device plays in real time: hold its callback while looking, so a stalled test
-    // on a busy machine cannot see the two-second click already over.
-    SDL_LockAudio();
-    audio_->Play(m, music, true);
-    audio_->Play(s1, click, false);
-    audio_->Play(s2, click, false);
-    EXPECT_TRUE(audio_->IsPlaying(m));
-    EXPECT_TRUE(audio_->IsPlaying(s1));
-    EXPECT_EQ(Mix_GetChunk(s1), Mix_GetChunk(s2)) << "one converted copy per clip";
-    SDL_UnlockAudio();
+    {
+        // The dummy device plays in real time: the two-second click must not be over yet.
+        const HeldDevice held;
+        audio_->Play(m, music, true);
+        audio_->Play(s1, click, false);
+        audio_->Play(s2, click, false);
+        EXPECT_TRUE(audio_->IsPlaying(m));
+        EXPECT_TRUE(audio_->IsPlaying(s1));
+        EXPECT_EQ(Mix_GetChunk(s1), Mix_GetChunk(s2)) << "one converted copy per clip";
+    }
 
     audio_->SetVolume(s2, 0.5f);
     audio_->SetGroupDecibels(MixerGroup::Music, -10);
@@ -108,8 +130,9 @@ TEST_F(AudioBackendTest, GroupDecibelsReachEveryChannelOfTheirGroupOnly) {
 }
 
 TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
-    // Nothing here may depend on how fast the dummy device plays: its callback waits.
-    SDL_LockAudio();
+    // Nothing here may depend on how fast the dummy device plays: its callback waits (the
+    // 10 ms fade below cannot end while the test looks).
+    const HeldDevice held;
     const AudioClip clip = Tone(44100, 2, 3.0f);
     const int a = audio_->OpenChannel(MixerGroup::Sfx);
     const int b = audio_->OpenChannel(MixerGroup::Music);
@@ -128,13 +151,9 @@ TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
 
     audio_->Resume(a);
     EXPECT_TRUE(audio_->IsPlaying(a));
-    // The device's callback is held while looking, so the 10 ms fade cannot end in between
-    // on a busy machine (SDL's audio lock is recursive; the mixer takes it too).
-    SDL_LockAudio();
     audio_->Stop(b);
     EXPECT_FALSE(audio_->IsPlaying(b)) << "a stopped source no longer counts as playing";
     EXPECT_EQ(Mix_FadingChannel(b), MIX_FADING_OUT) << "a loop is faded out, not cut (no click)";
-    SDL_UnlockAudio();
     // Playing again over the fade starts cleanly at the source's volume.
     audio_->Play(b, clip, true);
     EXPECT_TRUE(audio_->IsPlaying(b));
@@ -145,7 +164,6 @@ TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
     audio_->Pause(a);
     audio_->Stop(a);
     EXPECT_EQ(Mix_Playing(a), 0);
-    SDL_UnlockAudio();
 }
 
 TEST_F(AudioBackendTest, ChannelsGrowOnDemandAndAreReused) {
@@ -181,6 +199,7 @@ TEST(AudioWithoutDevice, FallsBackToTheSilentDeviceSoSourcesStillRun) {
         const int ch = audio.OpenChannel(MixerGroup::Sfx);
         ASSERT_GE(ch, 0);
         const AudioClip clip = Tone(44100, 2, 2.0f);
+        const HeldDevice held;
         audio.Play(ch, clip, false);
         EXPECT_TRUE(audio.IsPlaying(ch));
     }
