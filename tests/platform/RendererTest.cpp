@@ -314,16 +314,19 @@ TEST_F(RendererTest, LongTextWrapsToItsBox) {
     EXPECT_EQ(outside, 0) << "wrapped text spills out of its box";
 }
 
+// Left half #ff2010, right half #1030ff, and too big to be probed as one flat colour.
+std::string TwoColourSvg() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+           "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
+           "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
+           "<!-- padding past the size at which art is checked for being one colour: " +
+           std::string(2100, '.') + " --></svg>";
+}
+
 // Every kind of art reaches its texture with its colours in place: the rasteriser's ABGR
 // surfaces are converted straight into the texture, a PNG with a palette through a surface.
 TEST_F(RendererTest, ArtKeepsItsColoursWhateverPixelFormatItLoadsIn) {
-    // Too big to be probed as one flat colour, and two colours anyway.
-    WriteArt("halves.svg",
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
-             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
-             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
-             "<!-- padding past the size at which art is checked for being one colour: " +
-                 std::string(2100, '.') + " --></svg>");
+    WriteArt("halves.svg", TwoColourSvg());
     auto writePng = [&](const char* name, SDL_Surface* s) {
         ASSERT_TRUE(s) << SDL_GetError();
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0xff, 0x20, 0x10));
@@ -436,12 +439,7 @@ TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFi
 // Under opaque art that covers the frame the clear is skipped; art that leaves any pixel
 // uncovered (or lets it show through) still gets the clear colour around it.
 TEST_F(RendererTest, TheClearIsSkippedOnlyUnderOpaqueArtCoveringTheFrame) {
-    WriteArt("halves.svg",
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
-             "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
-             "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
-             "<!-- padding past the size at which art is checked for being one colour: " +
-                 std::string(2100, '.') + " --></svg>");
+    WriteArt("halves.svg", TwoColourSvg());
     WriteArt("green.svg", SolidSvg("#00ff00"));
     // Opaque inside a soft edge half a pixel wide, as a backdrop drawn past the screen is.
     WriteArt("soft.svg",
