@@ -165,43 +165,90 @@ void RowMask::Cover(const Vec2* points, const int* indices, int indexCount, int 
     }
 }
 
+void SpanRuns::MeasureRow(const uint32_t* row, int x0, int x1, std::vector<Run>& out) {
+    int x = x0;
+    while (x < x1) {
+        while (x < x1 && (row[x] >> 24) == 0) ++x;
+        if (x == x1) break;
+        // A stretch of pixels that are not clear: opaque runs long enough to copy, the rest
+        // partly transparent.
+        const int begin = x;
+        while (x < x1 && (row[x] >> 24) != 0) ++x;
+        int partial = begin;
+        for (int i = begin; i < x;) {
+            if ((row[i] >> 24) != 255) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < x && (row[j] >> 24) == 255) ++j;
+            if (j - i >= kMinOpaqueRun) {
+                if (i > partial)
+                    out.push_back({static_cast<uint16_t>(partial),
+                                   static_cast<uint16_t>(i - partial), false});
+                out.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), true});
+                partial = j;
+            }
+            i = j;
+        }
+        if (x > partial)
+            out.push_back(
+                {static_cast<uint16_t>(partial), static_cast<uint16_t>(x - partial), false});
+    }
+}
+
 SpanRuns::SpanRuns(const PixelImage& image) {
     rows_.reserve(static_cast<size_t>(image.height) + 1);
     rows_.push_back(0);
     for (int y = 0; y < image.height; ++y) {
-        const uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
-        int x = 0;
-        while (x < image.width) {
-            while (x < image.width && (row[x] >> 24) == 0) ++x;
-            if (x == image.width) break;
-            // A stretch of pixels that are not clear: opaque runs long enough to copy, the rest
-            // partly transparent.
-            const int begin = x;
-            while (x < image.width && (row[x] >> 24) != 0) ++x;
-            int partial = begin;
-            for (int i = begin; i < x;) {
-                if ((row[i] >> 24) != 255) {
-                    ++i;
-                    continue;
-                }
-                int j = i;
-                while (j < x && (row[j] >> 24) == 255) ++j;
-                if (j - i >= kMinOpaqueRun) {
-                    if (i > partial)
-                        runs_.push_back({static_cast<uint16_t>(partial),
-                                         static_cast<uint16_t>(i - partial), false});
-                    runs_.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), true});
-                    partial = j;
-                }
-                i = j;
-            }
-            if (x > partial)
-                runs_.push_back(
-                    {static_cast<uint16_t>(partial), static_cast<uint16_t>(x - partial), false});
-        }
+        MeasureRow(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch, 0, image.width,
+                   runs_);
         rows_.push_back(static_cast<uint32_t>(runs_.size()));
     }
     runs_.shrink_to_fit();
+}
+
+void SpanRuns::Update(const PixelImage& image, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, image.width), y1 = std::min(y1, Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    // Each stretch that is not clear is measured on its own, so only the stretches the change
+    // reaches into (or touches: it may join them) are measured again; the pixels beside them
+    // are clear and did not change.
+    changed_.clear();
+    changedRows_.clear();
+    for (int y = y0; y < y1; ++y) {
+        const Run* begin = RowBegin(y);
+        const Run* end = RowEnd(y);
+        int from = x0, to = x1;
+        for (const Run* r = begin; r != end;) {
+            const Run* last = r;  // the stretch of runs that follow each other from r
+            while (last + 1 != end && last[1].x == last->x + last->length) ++last;
+            const int a = r->x, b = last->x + last->length;
+            if (a <= x1 && b >= x0) from = std::min(from, a), to = std::max(to, b);
+            r = last + 1;
+        }
+        const Run* r = begin;
+        for (; r != end && r->x + r->length <= from; ++r) changed_.push_back(*r);
+        MeasureRow(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch, from, to,
+                   changed_);
+        for (; r != end; ++r)
+            if (r->x >= to) changed_.push_back(*r);
+        changedRows_.push_back(static_cast<uint32_t>(changed_.size()));
+    }
+    // The rows' new runs take their old ones' place; the runs after them move along.
+    const uint32_t first = rows_[static_cast<size_t>(y0)];
+    const uint32_t old = rows_[static_cast<size_t>(y1)] - first;
+    const uint32_t now = static_cast<uint32_t>(changed_.size());
+    const auto at = runs_.begin() + first;
+    if (now > old)
+        runs_.insert(at + old, now - old, Run{});
+    else if (now < old)
+        runs_.erase(at + now, at + old);
+    std::copy(changed_.begin(), changed_.end(), runs_.begin() + first);
+    for (int y = y0; y < y1; ++y)
+        rows_[static_cast<size_t>(y) + 1] = first + changedRows_[static_cast<size_t>(y - y0)];
+    for (size_t i = static_cast<size_t>(y1) + 1; i < rows_.size(); ++i) rows_[i] += now - old;
 }
 
 int SpanRuns::RowFirst(int y) const {

@@ -336,6 +336,57 @@ TEST(SpanRuns, SplitRowsIntoOpaqueAndPartlyTransparentRunsAndSkipClearOnes) {
     EXPECT_EQ(MeasureShape({clear.data(), 4, 4, 4}, 1).w, 0) << "all clear: nothing to keep";
 }
 
+// A paint mask's runs follow its strokes: rows measured again where the pixels changed come out
+// as a fresh measure of the whole image would, whatever the change does to the stretches
+// around it (splits them, joins them, makes an opaque run too short to copy).
+TEST(SpanRuns, UpdatedWhereThePixelsChangedTheyMatchAFreshMeasure) {
+    constexpr int w = 61, h = 9;
+    // Rows of stretches: clear gaps, long opaque runs, soft edges.
+    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int k = (x + 3 * y) % 20;
+            const uint32_t a = k < 3 ? 0u : k < 5 ? 90u : k < 17 ? 255u : 200u;
+            pixels[static_cast<size_t>(y * w + x)] = a << 24 | 0x405060u;
+        }
+    const PixelImage image{pixels.data(), w, h, w};
+    SpanRuns runs(image);
+    struct Change {
+        const char* name;
+        int x0, y0, x1, y1;
+        uint32_t alpha;
+    };
+    const Change changes[] = {
+        {"a clear cut splits a stretch", 20, 1, 22, 4, 0},
+        {"an opaque stroke joins stretches across a gap", 0, 2, 40, 3, 255},
+        {"a soft dab shortens an opaque run below a copy's length", 9, 0, 11, 9, 120},
+        {"beside a stretch, touching it", 44, 5, 45, 6, 255},
+        {"a pixel at the right edge", 60, 8, 61, 9, 30},
+        {"the whole image cleared", 0, 0, w, h, 0},
+        {"one opaque pixel on a clear row", 30, 4, 31, 5, 255},
+        {"an opaque block grows back", 25, 3, 45, 7, 255},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x)
+                pixels[static_cast<size_t>(y * w + x)] = c.alpha << 24 | 0x102030u;
+        runs.Update(image, c.x0, c.y0, c.x1, c.y1);
+        const SpanRuns fresh(image);
+        ASSERT_EQ(runs.Height(), fresh.Height());
+        for (int y = 0; y < h; ++y) {
+            ASSERT_EQ(runs.RowEnd(y) - runs.RowBegin(y), fresh.RowEnd(y) - fresh.RowBegin(y))
+                << "row " << y;
+            for (const SpanRuns::Run *a = runs.RowBegin(y), *b = fresh.RowBegin(y);
+                 a != runs.RowEnd(y); ++a, ++b) {
+                EXPECT_EQ(a->x, b->x) << "row " << y;
+                EXPECT_EQ(a->length, b->length) << "row " << y;
+                EXPECT_EQ(a->opaque, b->opaque) << "row " << y;
+            }
+        }
+    }
+}
+
 // Whole frames: art trimmed to what it shows and drawn by SpanBlit, against the same art kept
 // whole and drawn by SDL (what the game drew before), for fills, flips, turns, tints.
 class TrimmedFrameTest : public HeadlessFixture {
