@@ -230,8 +230,7 @@ void SpanRuns::Update(const PixelImage& image, int x0, int y0, int x1, int y1) {
         }
         const Run* r = begin;
         for (; r != end && r->x + r->length <= from; ++r) changed_.push_back(*r);
-        MeasureRow(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch, from, to,
-                   changed_);
+        MeasureRow(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch, from, to, changed_);
         for (; r != end; ++r)
             if (r->x >= to) changed_.push_back(*r);
         changedRows_.push_back(static_cast<uint32_t>(changed_.size()));

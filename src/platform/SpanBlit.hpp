@@ -57,8 +57,8 @@ class SpanRuns {
 
     std::vector<uint32_t> rows_;  // Height() + 1 offsets into runs_
     std::vector<Run> runs_;
-    std::vector<Run> changed_;            // scratch for Update: the changed rows' runs
-    std::vector<uint32_t> changedRows_;   // and where each of those rows ends in them
+    std::vector<Run> changed_;           // scratch for Update: the changed rows' runs
+    std::vector<uint32_t> changedRows_;  // and where each of those rows ends in them
 };
 
 /// The rectangle of an image that is not clear, and whether every pixel is opaque.

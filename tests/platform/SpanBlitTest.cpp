@@ -521,6 +521,60 @@ TEST_F(TrimmedFrameTest, TrimmedArtDrawsTheSamePixelsAsWholeArtThroughSdl) {
               sdlRenderer_->Textures().TextureBytes() - badgeWhole / 4);
 }
 
+// A paint mask changes under the brush: drawn through its runs, kept current only where it
+// changed, it shows what SDL draws from the whole texture, frame after frame.
+TEST_F(TrimmedFrameTest, PixelSpritesDrawWhatSdlDrawsAsTheirPixelsChange) {
+    constexpr int w = 40, h = 30;
+    std::vector<uint32_t> px(static_cast<size_t>(w * h), 0);
+    Sprite mask;
+    mask.width = w, mask.height = h;
+    mask.pixels = px.data();
+    mask.pixelsRevision = Sprite::FreshRevision();
+    auto paint = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) px[static_cast<size_t>(y * w + x)] = colour;
+        mask.dirty = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                      static_cast<float>(y1 - y0)};
+        ++mask.pixelsRevision;
+    };
+    paint(5, 4, 35, 26, 0xFF3080C0u);  // the car's shape, opaque
+    struct Stroke {
+        const char* name;
+        int x0, y0, x1, y1;
+        uint32_t colour;
+    };
+    const Stroke strokes[] = {{"a soft stroke across the shape's edge", 2, 10, 14, 13, 0x80E02020u},
+                              {"a clear scratch through it", 18, 0, 20, 30, 0},
+                              {"an opaque dab in the clear ground", 36, 1, 39, 3, 0xFF20C020u},
+                              {"the scratch painted over", 17, 8, 22, 20, 0xFFFFFFFFu}};
+    struct Look {
+        float x, y, dw, dh;
+        bool flipX;
+        Color tint;
+    };
+    const Look looks[] = {{30, 20, w, h, false, Color::White()},
+                          {12, 7, 130, 100, false, Color::White()},
+                          {50, 40, 90, 70, true, Color{1, 0.7f, 0.4f, 0.8f}}};
+    for (const Stroke& stroke : strokes) {
+        SCOPED_TRACE(stroke.name);
+        paint(stroke.x0, stroke.y0, stroke.x1, stroke.y1, stroke.colour);
+        for (const Look& look : looks) {
+            list_.Clear();
+            DrawQuad& back = list_.AddQuad();
+            back.sprite = &back_;
+            SetRect(back, 0, 0, kW, kH);
+            DrawQuad& q = list_.AddQuad();
+            q.sprite = &mask;
+            SetRect(q, look.x, look.y, look.dw, look.dh);
+            q.flipX = look.flipX;
+            q.tint = look.tint;
+            const Difference diff = RenderBoth();
+            EXPECT_LE(diff.most, kSdlRounding)
+                << look.dw << "x" << look.dh << " at (" << diff.x << ", " << diff.y << ")";
+        }
+    }
+}
+
 // SDL's textured triangles shift the art by a texel or two at their seams; a radial fill is the
 // whole copy, drawn only where the sweep covers.
 TEST_F(TrimmedFrameTest, RadialFillShowsTheWholeCopyInsideItsSweepOnly) {
