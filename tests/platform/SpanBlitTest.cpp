@@ -575,6 +575,63 @@ TEST_F(TrimmedFrameTest, PixelSpritesDrawWhatSdlDrawsAsTheirPixelsChange) {
     }
 }
 
+// Text is drawn from its runs like art: the same pixels as SDL's copy of the whole texture,
+// outlined, tinted, faded, wrapped, at fractional positions, past the frame's edges.
+TEST_F(TrimmedFrameTest, TextDrawsWhatSdlDraws) {
+    struct Case {
+        const char* name;
+        const char* text;
+        FontFace face;
+        float size, x, y, w, outline, alpha;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"a title, outlined", "Car Spa!", FontFace::Title, 34, 7.3f, 20.6f, 180, 3, 1,
+         TextAlign::Center},
+        {"body text, wrapped, faded", "Tap to wash the car", FontFace::Body, 22, 10, 60, 120, 0,
+         0.55f, TextAlign::Left},
+        {"past the left and bottom edges", "1250", FontFace::Title, 48, -21.5f, 125, 100, 2, 1,
+         TextAlign::Right},
+    };
+    auto frame = [&] {
+        const SDL_Surface* f = display_->Offscreen();
+        std::vector<uint32_t> pixels(static_cast<size_t>(kW * kH));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                pixels[static_cast<size_t>(y * kW + x)] =
+                    static_cast<const uint32_t*>(f->pixels)[y * (f->pitch / 4) + x] & 0xFFFFFFu;
+        return pixels;
+    };
+    list_.Clear();
+    DrawQuad& backdrop = list_.AddQuad();
+    backdrop.sprite = &back_;
+    SetRect(backdrop, 0, 0, kW, kH);
+    renderer_->Render(list_);
+    const std::vector<uint32_t> bare = frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_.Clear();
+        DrawQuad& back = list_.AddQuad();
+        back.sprite = &back_;
+        SetRect(back, 0, 0, kW, kH);
+        DrawText& t = list_.AddText();
+        t.text = c.text;
+        t.face = c.face;
+        t.pixelSize = c.size;
+        t.box = {c.x, c.y, c.w, 40};
+        t.align = c.align;
+        t.color = Color{1, 0.85f, 0.2f, c.alpha};
+        t.outline = c.outline;
+        t.outlineColor = Color::FromBytes(120, 30, 10);
+        const Difference diff = RenderBoth();
+        EXPECT_LE(diff.most, kSdlRounding) << "at (" << diff.x << ", " << diff.y << ")";
+        const std::vector<uint32_t> drawn = frame();
+        int inked = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) inked += drawn[i] != bare[i];
+        EXPECT_GT(inked, 150) << "the text shows";
+    }
+}
+
 // SDL's textured triangles shift the art by a texel or two at their seams; a radial fill is the
 // whole copy, drawn only where the sweep covers.
 TEST_F(TrimmedFrameTest, RadialFillShowsTheWholeCopyInsideItsSweepOnly) {
