@@ -435,7 +435,8 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
 
 // SDL's nearest-pixel stretch: pixel i of n takes source pixel (step / 2 + i * step) >> 16,
 // step = (source << 16) / n. Flipped, SDL stretches into a scratch surface, mirrors that and
-// blends it as a 1:1 copy.
+// blends it as a 1:1 copy. With runs, each row draws only the target columns that take its
+// runs' pixels (a paint mask is mostly clear).
 void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& target,
                                  const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -454,6 +455,13 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
         columns_[static_cast<size_t>(x - vx0)] =
             t >= 0 && t < img.width ? static_cast<uint32_t>(t) : UINT32_MAX;
     }
+    // The first drawn pixel i (unflipped, 0..dstW) taking texture column t or one after it.
+    const int64_t step = stepX, half = stepX / 2;
+    auto firstTaking = [&](int t) -> int64_t {
+        const int64_t at = (static_cast<int64_t>(t + source.x - draw.srcX) << 16) - half;
+        const int64_t i = at <= 0 ? 0 : (at + step - 1) / step;
+        return std::min<int64_t>(i, draw.dstW);
+    };
     const bool blends = draw.blend || draw.a != 255;
     WithOp(
         draw,
@@ -464,17 +472,33 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
                 const int t =
                     draw.srcY + static_cast<int>((stepY / 2 + i * stepY) >> 16) - source.y;
                 if (t < 0 || t >= img.height) continue;
-                if (source.runs && source.runs->RowBegin(t) == source.runs->RowEnd(t)) continue;
                 const uint32_t* in = img.pixels + static_cast<std::ptrdiff_t>(t) * img.pitch;
                 uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-                ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
-                    for (int x = xa; x < xb; ++x) {
-                        const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
-                        // Clear pixels (most of a paint mask) are skipped unwritten.
-                        if (c == UINT32_MAX || (blends && (in[c] >> 24) == 0)) continue;
-                        out[x] = op(in[c], out[x]);
-                    }
-                });
+                auto span = [&](int xa, int xb, bool opaque) {
+                    ForSpans(draw, y, xa, xb, [&](int a, int b) {
+                        for (int x = a; x < b; ++x) {
+                            const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
+                            // Clear pixels are skipped unwritten.
+                            if (c == UINT32_MAX || (blends && !opaque && (in[c] >> 24) == 0))
+                                continue;
+                            out[x] = op(in[c], out[x]);
+                        }
+                    });
+                };
+                if (!source.runs) {
+                    span(vx0, vx1, false);
+                    continue;
+                }
+                for (const SpanRuns::Run* r = source.runs->RowBegin(t); r != source.runs->RowEnd(t);
+                     ++r) {
+                    // The target columns taking the run's pixels.
+                    const int64_t ia = firstTaking(r->x), ib = firstTaking(r->x + r->length);
+                    const int64_t xa = draw.flipX ? draw.dstX + draw.dstW - ib : draw.dstX + ia;
+                    const int64_t xb = draw.flipX ? draw.dstX + draw.dstW - ia : draw.dstX + ib;
+                    if (xa < vx1 && xb > vx0)
+                        span(static_cast<int>(std::max<int64_t>(xa, vx0)),
+                             static_cast<int>(std::min<int64_t>(xb, vx1)), r->opaque);
+                }
             }
         },
         !draw.flipX && !draw.flipY);

@@ -230,6 +230,22 @@ TEST_F(SpanBlitTest, CopiesMatchSdlsSoftwareRenderer) {
          true,
          true,
          false},
+        {"nearest shrunk, upside down",
+         {0, 0, 24, 20},
+         {9, 4, 17, 13},
+         SDL_FLIP_VERTICAL,
+         white,
+         true,
+         true,
+         false},
+        {"nearest part, mirrored and faded",
+         {7, 2, 15, 16},
+         {-3, 5, 41, 29},
+         SDL_FLIP_HORIZONTAL,
+         {255, 255, 255, 150},
+         true,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
