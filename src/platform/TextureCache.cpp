@@ -103,6 +103,9 @@ TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bo
     shown_ = shown;
     if (sprite.pixels) return PixelTexture(sprite);
     if (sprite.path.empty()) return {};
+    // Art scaled to nothing (a pop-in before it starts) covers no pixel: a raster made for it
+    // would be one pixel, which is then all there is to stretch over the first frames it grows.
+    if (drawSize.x < 0.5f || drawSize.y < 0.5f) return {};
     return FileTexture(sprite, drawSize);
 }
 
@@ -385,7 +388,7 @@ bool TextureCache::Queue(const Sprite& sprite, FileEntry& entry, SDL_Point size,
 
 // Nothing of this file has been rasterised yet and it shows now (or there are no threads).
 TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size,
-                                             bool bucket) {
+                                             bool bucket, Raster* smaller) {
     constexpr int kSyncPixels = 256 * 256;
     constexpr double kSyncMsPerFrame = 4;
     if (!kHaveThreads) {
@@ -406,7 +409,8 @@ TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& en
     }
     // A window: a small raster costs less than a frame's slack, but past a few milliseconds
     // of them in one frame the rest go to the background too, and a big one shows a
-    // quarter-size stand-in made at once until it is ready.
+    // quarter-size stand-in made at once until it is ready (or a smaller raster of the file,
+    // if that is nearer the size).
     if (size.x * size.y <= kSyncPixels && syncMs_ < kSyncMsPerFrame &&
         !Waiting(sprite.path, size)) {
         Raster* r = Rasterise(sprite, entry, size);
@@ -415,6 +419,8 @@ TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& en
         return Use(entry, *r);
     }
     Queue(sprite, entry, size, bucket, Due::Soon);
+    if (smaller && smaller->size.x * 4 >= size.x && smaller->size.y * 4 >= size.y)
+        return Use(entry, *smaller);
     Raster* standIn = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
     if (!standIn) return {};
     standIn->bucket = true;  // goes once the real one is drawn instead
@@ -591,14 +597,17 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     // A raster of the file at another size is drawn scaled meanwhile. While the size animates
     // nothing is made unless all there is is far too small; once it settles the exact size
     // is made in the background (headless, taken in a fixed number of frames later).
-    // Art not shown yet is made ready in the background too.
+    // Art not shown yet is made ready in the background too. A raster under half the size
+    // would show as a blur (a star growing from a dot), so the wanted one is made now instead.
     Raster* nearest = Nearest(entry, want);
     if (nearest && !settled && Adequate(nearest->size, want)) return Use(entry, *nearest);
-    if (kHaveThreads && (nearest || !shown_)) {
+    const bool farTooSmall =
+        nearest && (nearest->size.x * 2 < want.x || nearest->size.y * 2 < want.y);
+    if (kHaveThreads && ((nearest && !farTooSmall) || !shown_)) {
         Queue(sprite, entry, want, !settled, Due::Soon);
         return nearest ? Use(entry, *nearest) : Drawable{};
     }
-    return MakeNow(sprite, entry, want, !settled);
+    return MakeNow(sprite, entry, want, !settled, nearest);
 }
 
 TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {

@@ -209,7 +209,8 @@ class TextureCache {
     enum class Due { Now, Soon, Ahead };
     /// Queues `size` of the file on the background rasterisers; false when already on its way.
     bool Queue(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket, Due due);
-    Drawable MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket);
+    Drawable MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket,
+                     Raster* smaller = nullptr);
     Drawable Use(FileEntry& entry, Raster& r);
     void Count(const std::string& path, SDL_Point size);
     /// Uploads finished background rasters, up to `maxBytes` of them (at least one), and of

@@ -436,6 +436,32 @@ TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFi
     EXPECT_EQ(renderer_->Textures().Remakes(), 0);
 }
 
+// A pop-in: art that waits at scale 0, or first shows tiny, then grows. Its first grown frame
+// is drawn from a raster near its size, never a dot stretched into a blur.
+TEST_F(RendererTest, ArtGrowingFromNothingOrADotIsNotDrawnFromADotStretched) {
+    size_t before = 0;
+    for (int start : {0, 8}) {
+        SCOPED_TRACE(start);
+        const std::string name = "disc" + std::to_string(start) + ".svg";
+        WriteArt(name, DiscSvg());
+        const Sprite disc = FileSprite(name);
+        auto drawAt = [&](float size) {
+            list_.Clear();
+            DrawQuad& q = list_.AddQuad();
+            q.sprite = &disc;
+            SetRect(q, 0, 0, size, size);
+            renderer_->Render(list_);
+        };
+        for (int i = 0; i < 5; ++i) drawAt(static_cast<float>(start));
+        EXPECT_EQ(renderer_->Textures().TextureBytes() - before,
+                  static_cast<size_t>(start * start * 4));
+        drawAt(100);
+        before = renderer_->Textures().TextureBytes();
+        EXPECT_THAT(Pixel(50, 3), NearRgb(255, 0, 0, 3)) << "inside the disc's top edge";
+        EXPECT_THAT(Pixel(3, 3), NearRgb(0, 0, 0, 3)) << "outside it, in the corner";
+    }
+}
+
 // Under opaque art that covers the frame the clear is skipped; art that leaves any pixel
 // uncovered (or lets it show through) still gets the clear colour around it.
 TEST_F(RendererTest, TheClearIsSkippedOnlyUnderOpaqueArtCoveringTheFrame) {
