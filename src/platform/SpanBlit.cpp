@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#include "platform/PixelLanes.hpp"
 
 namespace carspa {
 
@@ -35,6 +38,29 @@ struct PlainBlend {
         return kOpaque | rb | g;
     }
 };
+
+// PlainBlend over n pixels, four at a time (the same arithmetic, in the halves of each lane).
+void PlainBlendRow(const uint32_t* in, uint32_t* out, int n) {
+    using namespace lanes;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        U32x4 s, d;
+        std::memcpy(&s, in + i, 16);
+        std::memcpy(&d, out + i, 16);
+        const U32x4 a = s >> 24;
+        const U16x8 sa = Both(a), na = 255 - sa;
+        const U16x8 rb = ((Halves(s & kLanes) * sa) >> 8) + ((Halves(d & kLanes) * na) >> 8);
+        const U16x8 g =
+            ((Halves((s >> 8) & 0xFFu) * sa) >> 8) + ((Halves((d >> 8) & 0xFFu) * na) >> 8);
+        const U32x4 blended =
+            kOpaque | reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8);
+        const U32x4 full = reinterpret_cast<U32x4>(a == 255u);
+        const U32x4 none = reinterpret_cast<U32x4>(a == 0u);
+        const U32x4 result = (full & s) | (none & d) | (~(full | none) & blended);
+        std::memcpy(out + i, &result, 16);
+    }
+    for (; i < n; ++i) out[i] = PlainBlend{}(in[i], out[i]);
+}
 
 // SDL's blend with modulation: the colour times the tint and the alpha times the fade (each
 // / 255 rounded down), the colour premultiplied, then colour + (255 - alpha) * target / 255.
@@ -339,6 +365,8 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         std::memcpy(out + base + a, in + a, static_cast<size_t>(b - a) * 4);
                     } else if (draw.flipX) {
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
+                    } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
+                        PlainBlendRow(in + a, out + base + a, b - a);
                     } else {
                         uint32_t* o = out + base;
                         for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
