@@ -83,6 +83,38 @@ struct ModulatedBlend {
     }
 };
 
+// ModulatedBlend over n pixels, four at a time (the same arithmetic, in the halves of each
+// lane: x / 255 rounded down is (x + 1 + (x >> 8)) >> 8 for x up to 255 * 255).
+void ModulatedBlendRow(const ModulatedBlend& op, const uint32_t* in, uint32_t* out, int n) {
+    using namespace lanes;
+    auto div255 = [](U16x8 x) -> U16x8 { return (x + 1 + (x >> 8)) >> 8; };
+    const U16x8 mrb = Halves(U32x4{} + (op.mr << 16 | op.mb));
+    const U16x8 mg = Halves(U32x4{} + op.mg);
+    const U16x8 ma = Halves(U32x4{} + op.ma);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        U32x4 s, d;
+        std::memcpy(&s, in + i, 16);
+        std::memcpy(&d, out + i, 16);
+        U32x4 a = s >> 24;
+        if (op.ma != 255) a = reinterpret_cast<U32x4>(div255(Halves(a) * ma));
+        U16x8 rb = Halves(s & kLanes), g = Halves((s >> 8) & 0xFFu);
+        if (op.colour) rb = div255(rb * mrb), g = div255(g * mg);
+        const U16x8 sa = Both(a), na = 255 - sa;
+        const U16x8 brb = div255(rb * sa) + div255(Halves(d & kLanes) * na);
+        const U16x8 bg = div255(g * sa) + div255(Halves((d >> 8) & 0xFFu) * na);
+        const U32x4 opaque =
+            kOpaque | reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8);
+        const U32x4 blended =
+            kOpaque | reinterpret_cast<U32x4>(brb) | (reinterpret_cast<U32x4>(bg) << 8);
+        const U32x4 full = reinterpret_cast<U32x4>(a == 255u);
+        const U32x4 none = reinterpret_cast<U32x4>(a == 0u);
+        const U32x4 result = (full & opaque) | (none & d) | (~(full | none) & blended);
+        std::memcpy(out + i, &result, 16);
+    }
+    for (; i < n; ++i) out[i] = op(in[i], out[i]);
+}
+
 // An opaque copy, tinted or not.
 struct Copy {
     uint32_t mr, mg, mb;
@@ -367,6 +399,8 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
                     } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
                         PlainBlendRow(in + a, out + base + a, b - a);
+                    } else if constexpr (std::is_same_v<decltype(op), ModulatedBlend>) {
+                        ModulatedBlendRow(op, in + a, out + base + a, b - a);
                     } else {
                         uint32_t* o = out + base;
                         for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
