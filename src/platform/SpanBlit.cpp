@@ -16,6 +16,9 @@ constexpr uint32_t kLanes = 0x00FF00FFu;
 constexpr uint32_t kOpaque = 0xFF000000u;
 // Opaque stretches shorter than this are blended pixel by pixel (a short copy costs more).
 constexpr int kMinOpaqueRun = 8;
+// Runs shorter than this are blended one pixel at a time (most partly transparent runs are an
+// edge's pixel or two).
+constexpr int kMinVectorRun = 8;
 
 // x / 255 rounded down in both 16-bit lanes at once, each lane at most 255 * 255.
 inline uint32_t Div255Lanes(uint32_t x) {
@@ -397,6 +400,9 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         std::memcpy(out + base + a, in + a, static_cast<size_t>(b - a) * 4);
                     } else if (draw.flipX) {
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
+                    } else if (b - a < kMinVectorRun) {
+                        uint32_t* o = out + base;
+                        for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
                     } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
                         PlainBlendRow(in + a, out + base + a, b - a);
                     } else if constexpr (std::is_same_v<decltype(op), ModulatedBlend>) {
@@ -517,13 +523,19 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
         columns_[static_cast<size_t>(x - vx0)] =
             t >= 0 && t < img.width ? static_cast<uint32_t>(t) : UINT32_MAX;
     }
-    // The first drawn pixel i (unflipped, 0..dstW) taking texture column t or one after it.
-    const int64_t step = stepX, half = stepX / 2;
-    auto firstTaking = [&](int t) -> int64_t {
-        const int64_t at = (static_cast<int64_t>(t + source.x - draw.srcX) << 16) - half;
-        const int64_t i = at <= 0 ? 0 : (at + step - 1) / step;
-        return std::min<int64_t>(i, draw.dstW);
-    };
+    // With runs: for each texture column t, the first drawn pixel i (unflipped, 0..dstW)
+    // taking column t or one after it (the columns taken grow with i).
+    if (source.runs) {
+        firsts_.resize(static_cast<size_t>(img.width) + 1);
+        int t = 0;
+        for (int i = 0; i < draw.dstW && t <= img.width; ++i) {
+            const int c = draw.srcX +
+                          static_cast<int>((stepX / 2 + static_cast<uint32_t>(i) * stepX) >> 16) -
+                          source.x;
+            for (; t <= img.width && t <= c; ++t) firsts_[static_cast<size_t>(t)] = i;
+        }
+        for (; t <= img.width; ++t) firsts_[static_cast<size_t>(t)] = draw.dstW;
+    }
     const bool blends = draw.blend || draw.a != 255;
     WithOp(
         draw,
@@ -536,30 +548,32 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
                 if (t < 0 || t >= img.height) continue;
                 const uint32_t* in = img.pixels + static_cast<std::ptrdiff_t>(t) * img.pitch;
                 uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-                auto span = [&](int xa, int xb, bool opaque) {
+                auto span = [&](int xa, int xb) {
                     ForSpans(draw, y, xa, xb, [&](int a, int b) {
                         for (int x = a; x < b; ++x) {
                             const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
                             // Clear pixels are skipped unwritten.
-                            if (c == UINT32_MAX || (blends && !opaque && (in[c] >> 24) == 0))
-                                continue;
+                            if (c == UINT32_MAX || (blends && (in[c] >> 24) == 0)) continue;
                             out[x] = op(in[c], out[x]);
                         }
                     });
                 };
                 if (!source.runs) {
-                    span(vx0, vx1, false);
+                    span(vx0, vx1);
                     continue;
                 }
-                for (const SpanRuns::Run* r = source.runs->RowBegin(t); r != source.runs->RowEnd(t);
-                     ++r) {
-                    // The target columns taking the run's pixels.
-                    const int64_t ia = firstTaking(r->x), ib = firstTaking(r->x + r->length);
-                    const int64_t xa = draw.flipX ? draw.dstX + draw.dstW - ib : draw.dstX + ia;
-                    const int64_t xb = draw.flipX ? draw.dstX + draw.dstW - ia : draw.dstX + ib;
-                    if (xa < vx1 && xb > vx0)
-                        span(static_cast<int>(std::max<int64_t>(xa, vx0)),
-                             static_cast<int>(std::min<int64_t>(xb, vx1)), r->opaque);
+                // Each stretch of runs that follow each other: the target columns taking its
+                // pixels.
+                const SpanRuns::Run* end = source.runs->RowEnd(t);
+                for (const SpanRuns::Run* r = source.runs->RowBegin(t); r != end;) {
+                    const int first = r->x;
+                    int stop = r->x + r->length;
+                    for (++r; r != end && r->x == stop; ++r) stop += r->length;
+                    const int ia = firsts_[static_cast<size_t>(first)];
+                    const int ib = firsts_[static_cast<size_t>(stop)];
+                    const int xa = draw.flipX ? draw.dstX + draw.dstW - ib : draw.dstX + ia;
+                    const int xb = draw.flipX ? draw.dstX + draw.dstW - ia : draw.dstX + ib;
+                    if (xa < vx1 && xb > vx0) span(std::max(xa, vx0), std::min(xb, vx1));
                 }
             }
         },

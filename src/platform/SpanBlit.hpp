@@ -116,6 +116,7 @@ class SpanBlitter {
     void StretchNearest(const TrimmedImage& source, const PixelImage& target,
                         const UprightDraw& draw);
     std::vector<uint32_t> columns_;  // per drawn column: source pixel << 8 | weight
+    std::vector<int> firsts_;        // a nearest stretch's first drawn pixel per source column
 };
 
 }  // namespace carspa
