@@ -116,9 +116,9 @@ void SceneRenderer::EmitOwn(GameObject& object, const UiFrame* ui, const WorldVi
     }
 }
 
-// `object` is active in its own right and so are its parents up to its top.
+// `object` is active in its own right and so are its parents up to its top (or `closedToo`).
 void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
-                                  Vec2 screen, DrawList& list) {
+                                  Vec2 screen, bool closedToo, DrawList& list) {
     UiFrame frame;
     const UiFrame* own = ui;
     if (ui) {
@@ -131,13 +131,13 @@ void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const W
     EmitOwn(object, own, view, list);
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
-        if (!child.IsDestroyed() && child.activeSelf())
-            CollectStaged(child, own, view, screen, list);
+        if (!child.IsDestroyed() && (closedToo || child.activeSelf()))
+            CollectStaged(child, own, view, screen, closedToo, list);
     }
 }
 
-void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& tops,
-                                DrawList& list) {
+void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list,
+                                bool closedToo) {
     list.Clear();
     const Vec2 screen = world.screenSize;
     WorldView view = WorldView::Orthographic({0, 0}, 5, screen);
@@ -151,7 +151,7 @@ void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& to
         }
     for (GameObject* top : tops)
         if (!top->IsDestroyed() && top->activeSelf())
-            CollectStaged(*top, nullptr, view, screen, list);
+            CollectStaged(*top, nullptr, view, screen, closedToo, list);
 }
 
 void SceneRenderer::BuildDormant(World& world, DrawList& list) {
