@@ -10,6 +10,7 @@
 #include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "core/compat/Threads.hpp"
+#include "platform/SvgDocument.hpp"
 
 namespace carspa {
 
@@ -85,14 +86,22 @@ SDL_Point TextureCache::SvgRasterSize(Vec2 native, Vec2 drawSize) {
             std::clamp(static_cast<int>(std::ceil(native.y * scale - 1e-3f)), 1, kMaxRaster)};
 }
 
-SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize) {
+SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes) {
     if (native.x <= 0 || native.y <= 0) native = drawSize;
     if (native.x <= 0 || native.y <= 0) return {1, 1};
-    float scale = std::fmax(std::fmax(drawSize.x / native.x, drawSize.y / native.y), 1e-3f);
-    const float longest = std::fmax(native.x, native.y) * scale;
-    if (longest > kMaxRaster) scale *= kMaxRaster / longest;
-    return {std::clamp(static_cast<int>(std::lround(native.x * scale)), 1, kMaxRaster),
-            std::clamp(static_cast<int>(std::lround(native.y * scale)), 1, kMaxRaster)};
+    auto fit = [](float x, float y) {
+        // The longest side at most kMaxRaster, the shape kept.
+        const float over = std::fmax(std::fmax(x, y) / kMaxRaster, 1.0f);
+        return SDL_Point{std::clamp(static_cast<int>(std::lround(x / over)), 1, kMaxRaster),
+                         std::clamp(static_cast<int>(std::lround(y / over)), 1, kMaxRaster)};
+    };
+    const float scale = std::fmax(std::fmax(drawSize.x / native.x, drawSize.y / native.y), 1e-3f);
+    const SDL_Point own = fit(native.x * scale, native.y * scale);
+    if (!reshapes) return own;
+    // Drawn at another shape than its own (a panel stretched to the screen's width): made at
+    // that shape, so it is copied 1:1 rather than squeezed on one axis every frame.
+    const SDL_Point drawn = fit(std::fmax(drawSize.x, 1.0f), std::fmax(drawSize.y, 1.0f));
+    return std::abs(own.x - drawn.x) <= 1 && std::abs(own.y - drawn.y) <= 1 ? own : drawn;
 }
 
 TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bool shown) {
@@ -143,6 +152,8 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
             return false;
         }
         entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        SvgFrame frame;
+        entry.reshapes = ReadSvgFrame(entry.bytes, frame);
         if (entry.bytes.size() <= kFlatProbeBytes) ProbeFlat(entry);
         return true;
     }
@@ -283,9 +294,7 @@ bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
 TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& entry,
                                               SDL_Point size) {
     const double begin = FrameNotes::NowMs();
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, size.x, size.y) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surface = RasteriseSvg(entry.bytes, size);
     FrameNotes& notes = FrameNotes::Current();
     ++notes.rasters;
     if (!surface) {
@@ -544,7 +553,7 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         return d;
     }
     if (!entry.svg) return Use(entry.rasters.front());
-    const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize);
+    const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize, entry.reshapes);
     if (lookup == Lookup::Ahead) {
         // Not drawn yet, so its size says nothing about what is settling: made at the size it
         // will rest at, behind everything else, while the budget has room for it beside what

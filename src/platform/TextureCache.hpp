@@ -104,8 +104,10 @@ class TextureCache {
     /// Bucket raster size for an SVG of native size `native` drawn at `drawSize` (sizes that
     /// are animating).
     static SDL_Point SvgRasterSize(Vec2 native, Vec2 drawSize);
-    /// Exact raster size for a settled draw: the native aspect scaled to cover `drawSize`.
-    static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize);
+    /// Exact raster size for a settled draw: the native aspect scaled to cover `drawSize`, or
+    /// when `drawSize` is another shape (more than a pixel off) and the file `reshapes` (its
+    /// root can be given that shape, see SvgDocument), `drawSize` itself.
+    static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes);
     /// Frames a size must be drawn in a row before it counts as settled.
     static constexpr int kSettleFrames = 6;
     /// Headless, a raster queued in drawn frame F is taken in at the end of frame F + lag
@@ -157,6 +159,7 @@ class TextureCache {
         bool svg = false;
         bool failed = false;
         bool flat = false;
+        bool reshapes = false;  // rasterised at any shape asked for (see SvgDocument)
         SDL_Color flatColor{};
         std::vector<uint8_t> bytes;  // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;

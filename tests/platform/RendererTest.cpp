@@ -798,6 +798,67 @@ TEST(SvgRasterSize, RoundsUpToQuarterOctavesAndKeepsTheAspect) {
     }
 }
 
+TEST(SvgExactSize, KeepsTheArtsShapeUnlessDrawnAtAnotherThatItCanBeMadeAt) {
+    struct Case {
+        Vec2 native, draw;
+        bool reshapes;
+        int w, h;
+    } cases[] = {
+        {{100, 50}, {200, 100}, true, 200, 100},
+        {{100, 50}, {200.4f, 100.6f}, true, 201, 101},  // within a pixel: its own shape
+        {{1134, 1500}, {960, 1500}, true, 960, 1500},   // a panel narrowed to the screen
+        {{540, 198}, {540, 165}, true, 540, 165},
+        {{1134, 1500}, {960, 1500}, false, 1134, 1500},  // its root cannot be rewritten
+        {{100, 100}, {8000, 2000}, true, 4096, 1024},    // the longest side capped, shape kept
+        {{0, 0}, {30, 20}, true, 30, 20},
+    };
+    for (const Case& c : cases) {
+        const SDL_Point p = TextureCache::SvgExactSize(c.native, c.draw, c.reshapes);
+        EXPECT_EQ(p.x, c.w) << c.draw.x << "x" << c.draw.y;
+        EXPECT_EQ(p.y, c.h) << c.draw.x << "x" << c.draw.y;
+    }
+}
+
+// A panel drawn narrower than its art: once its size settles it is made at that shape and
+// copied 1:1, the same picture as the squeezed copy; while the size animates it draws from
+// what there is, and a bucket made then keeps the art's own shape.
+TEST_F(RendererTest, ArtDrawnAtAnotherShapeIsMadeAtThatShapeOnceSettled) {
+    WriteArt("bars.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+             "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+             "<rect x=\"25\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>");
+    const Sprite bars = FileSprite("bars.svg");
+    auto drawAt = [&](float w, float h) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &bars;
+        SetRect(q, 0, 0, w, h);
+        renderer_->Render(list_);
+    };
+    auto rasters = [&] { return renderer_->Textures().Rasterisations(); };
+    auto bytes = [&] { return renderer_->Textures().TextureBytes(); };
+    drawAt(160, 100);  // first sight counts as settled
+    const int first = rasters();
+    EXPECT_EQ(bytes(), 160u * 100u * 4u) << "made at the drawn shape, not 160x160";
+    // The blue bar fills the middle half exactly, edges on whole pixels as in a 1:1 copy.
+    EXPECT_THAT(Pixel(39, 50), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(40, 50), NearRgb(0, 0, 255, 0));
+    EXPECT_THAT(Pixel(119, 50), NearRgb(0, 0, 255, 0));
+    EXPECT_THAT(Pixel(120, 50), NearRgb(255, 0, 0, 0));
+    // Growing far past it, still animating: a bucket of the art's own shape (4.8x: 566 px).
+    for (int i = 0; i < 3; ++i) drawAt(480, 300);
+    EXPECT_EQ(rasters(), first + 1);
+    EXPECT_EQ(bytes(), (160u * 100u + 566u * 566u) * 4u);
+    // Resting there: made at its shape once, and the bucket goes.
+    for (int i = 0; i < TextureCache::kSettleFrames + 60; ++i) drawAt(480, 300);
+    EXPECT_EQ(rasters(), first + 2);
+    EXPECT_EQ(bytes(), (160u * 100u + 480u * 300u) * 4u);
+    EXPECT_THAT(Pixel(119, 150), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(120, 150), NearRgb(0, 0, 255, 0));
+    EXPECT_THAT(Pixel(199, 150), NearRgb(0, 0, 255, 0));
+    EXPECT_EQ(renderer_->Textures().Remakes(), 0);
+}
+
 TEST_F(RendererTest, PixelSpriteUploadsOnlyTheDirtyRectUnlessRevisionsWereMissed) {
     std::vector<uint32_t> px(4 * 4, 0xFFFF0000u);  // opaque red, 0xAARRGGBB
     Sprite s;
