@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#include "platform/PixelLanes.hpp"
 
 namespace carspa {
 
@@ -35,6 +38,28 @@ struct PlainBlend {
         return kOpaque | rb | g;
     }
 };
+
+// PlainBlend on in[0, n) over out[0, n), four pixels at a time where it can.
+void PlainBlendRow(const uint32_t* in, uint32_t* out, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        U32x4 s, d;
+        std::memcpy(&s, in + i, 16);
+        std::memcpy(&d, out + i, 16);
+        const U32x4 a = s >> 24;
+        const U16x8 as = Both(a), na = 255 - as;
+        const U16x8 rb = ((Halves(s & kLanes) * as) >> 8) + ((Halves(d & kLanes) * na) >> 8);
+        const U16x8 g =
+            ((Halves((s >> 8) & 0xFFu) * as) >> 8) + ((Halves((d >> 8) & 0xFFu) * na) >> 8);
+        const U32x4 blended =
+            reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8) | kOpaque;
+        const U32x4 clear = reinterpret_cast<U32x4>(a == 0u);
+        const U32x4 full = reinterpret_cast<U32x4>(a == 255u);
+        const U32x4 result = (clear & d) | (full & s) | (~(clear | full) & blended);
+        std::memcpy(out + i, &result, 16);
+    }
+    for (; i < n; ++i) out[i] = PlainBlend{}(in[i], out[i]);
+}
 
 // SDL's blend with modulation: the colour times the tint and the alpha times the fade (each
 // / 255 rounded down), the colour premultiplied, then colour + (255 - alpha) * target / 255.
@@ -293,6 +318,8 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         std::memcpy(out + base + a, in + a, static_cast<size_t>(b - a) * 4);
                     } else if (draw.flipX) {
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
+                    } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
+                        PlainBlendRow(in + a, out + base + a, b - a);
                     } else {
                         uint32_t* o = out + base;
                         for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
@@ -443,13 +470,25 @@ void SpanBlitter::Fill(const PixelImage& target, int x0, int y0, int x1, int y1,
     const uint32_t rb = Div255Lanes((static_cast<uint32_t>(r) << 16 | b) * a);
     const uint32_t gg = Div255Lanes(static_cast<uint32_t>(g) * a);
     const uint32_t na = 255u - a;
+    const U16x8 na4 = Both(U32x4{} + na);
+    const U32x4 rb4 = U32x4{} + rb, gg4 = U32x4{} + gg;
     for (int y = y0; y < y1; ++y) {
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         if (a == 255) {
             std::fill(out + x0, out + x1, kOpaque | rb | (gg << 8));
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            U32x4 d;
+            std::memcpy(&d, out + x, 16);
+            const U32x4 redBlue = reinterpret_cast<U32x4>(Div255(Halves(d & kLanes) * na4)) + rb4;
+            const U32x4 green =
+                reinterpret_cast<U32x4>(Div255(Halves((d >> 8) & 0xFFu) * na4)) + gg4;
+            const U32x4 result = redBlue | (green << 8) | kOpaque;
+            std::memcpy(out + x, &result, 16);
+        }
+        for (; x < x1; ++x) {
             const uint32_t d = out[x];
             out[x] = kOpaque | (Div255Lanes((d & kLanes) * na) + rb) |
                      ((Div255Lanes(((d >> 8) & 0xFFu) * na) + gg) << 8);

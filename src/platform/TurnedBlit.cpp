@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/PixelLanes.hpp"
+
 namespace carspa {
 
 namespace {
@@ -117,21 +119,7 @@ void Span(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, i
     }
 }
 
-// Four samples at a time, with the same arithmetic as Lerp and Over above: red and blue, and
-// alpha and green, each in the two 16-bit halves of a lane (GCC and Clang vector extensions:
-// SSE2 here, WebAssembly SIMD or plain code elsewhere).
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-using U32x4 = uint32_t __attribute__((vector_size(16)));
-using I32x4 = int32_t __attribute__((vector_size(16)));
-
-inline U16x8 Halves(U32x4 v) {
-    return reinterpret_cast<U16x8>(v);
-}
-// Each lane's value (0..256) in both of its halves.
-inline U16x8 Both(U32x4 w) {
-    return Halves(w | (w << 16));
-}
-
+// Four samples at a time (PixelLanes), with the same arithmetic as Lerp and Over above.
 inline U32x4 Lerp4(U32x4 a, U32x4 b, U16x8 w) {
     const U16x8 nw = 256 - w;
     const U16x8 rb = (Halves(a & kLanes) * nw + Halves(b & kLanes) * w) >> 8;
