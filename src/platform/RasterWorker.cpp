@@ -17,7 +17,7 @@ long long RasterWorker::Job::Pixels() const {
                   : static_cast<long long>(size.x) * size.y;
 }
 
-RasterWorker::RasterWorker(int threads) {
+RasterWorker::RasterWorker(int threads, bool measure) : measure_(measure) {
     if (threads <= 0) threads = std::clamp(SDL_GetCPUCount() - 1, 1, kMaxThreads);
     inHand_.resize(static_cast<size_t>(threads));
     for (size_t slot = 0; slot < inHand_.size(); ++slot)
@@ -183,21 +183,17 @@ bool RasterWorker::MakeBand(const Job& job) {
     return true;
 }
 
-void RasterWorker::Finish(const Job& job, SDL_Surface* whole, bool bandOk) {
-    if (!job.banded) {
-        done_.push_back({job.path, job.size, whole, job.bucket, job.ticket, job.later});
-        return;
-    }
+bool RasterWorker::Assemble(const Job& job, bool bandOk, SDL_Surface*& whole) {
     Banded* b = job.banded;
     b->failed = b->failed || !bandOk;
-    if (--b->bandsLeft > 0) return;
-    SDL_Surface* surface = b->surface;
+    if (--b->bandsLeft > 0) return false;
+    whole = b->surface;
     if (b->failed) {
-        SDL_FreeSurface(surface);
-        surface = nullptr;
+        SDL_FreeSurface(whole);
+        whole = nullptr;
     }
-    done_.push_back({job.path, job.size, surface, job.bucket, job.ticket, false});
     std::erase_if(banded_, [&](const auto& p) { return p.get() == b; });
+    return true;
 }
 
 void RasterWorker::Run(size_t slot) {
@@ -222,8 +218,23 @@ void RasterWorker::Run(size_t slot) {
         else
             whole = RasteriseSvg(*job.bytes, job.size);
         lock.lock();
-        // As the job stands now: a request may have moved its ticket up meanwhile.
-        Finish(inHand_[slot], whole, bandOk);
+        if (!job.banded || Assemble(job, bandOk, whole)) {
+            Done done{job.path, job.size, whole, job.bucket};
+            const SDL_PixelFormat* f = whole ? whole->format : nullptr;
+            if (measure_ && f && f->BytesPerPixel == 4 && f->Amask == 0xFF000000u) {
+                // Still in hand meanwhile, so it is pending and waited for.
+                lock.unlock();
+                done.art = MeasureArt(
+                    {static_cast<uint32_t*>(whole->pixels), whole->w, whole->h, whole->pitch / 4},
+                    true, true, f->Rmask == 0xFFu);
+                done.measured = true;
+                lock.lock();
+            }
+            // As the job stands now: a request may have moved its ticket up meanwhile.
+            done.ticket = inHand_[slot].ticket;
+            done.later = !job.banded && inHand_[slot].later;
+            done_.push_back(std::move(done));
+        }
         inHand_[slot] = {};
         --busy_;
         laterInHand_ -= later;

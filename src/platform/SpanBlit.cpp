@@ -283,6 +283,20 @@ ArtShape MeasureShape(const PixelImage& image, int margin) {
     return shape;
 }
 
+MeasuredArt MeasureArt(const PixelImage& whole, bool runs, bool blocks, bool abgr) {
+    MeasuredArt m;
+    m.shape = MeasureShape(whole, 1);
+    m.kept =
+        m.shape.w > 0 ? ArtRect{m.shape.x, m.shape.y, m.shape.w, m.shape.h} : ArtRect{0, 0, 1, 1};
+    const PixelImage part{
+        whole.pixels + static_cast<std::ptrdiff_t>(m.kept.y) * whole.pitch + m.kept.x, m.kept.w,
+        m.kept.h, whole.pitch};
+    // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
+    if (runs && part.width <= UINT16_MAX) m.runs = std::make_shared<const SpanRuns>(part);
+    if (blocks) m.blocks = std::make_shared<TexelBlocks>(part, abgr);
+    return m;
+}
+
 void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                        const UprightDraw& draw) {
     const PixelImage& img = source.image;

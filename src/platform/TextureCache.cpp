@@ -176,7 +176,7 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
 // sample at its edge reads what it read before, and the drawing maps the full raster onto it.
 // The rasteriser's 32-bit surfaces are measured where they are (only the alpha byte is read)
 // and their part goes straight into the texture; other formats are converted first.
-bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
+bool TextureCache::Keep(SDL_Surface* surface, Raster& r, MeasuredArt* measured) {
     const bool direct = surface->format->BytesPerPixel == 4 &&
                         surface->format->Amask == 0xFF000000u && !SDL_MUSTLOCK(surface);
     SDL_Surface* source =
@@ -187,18 +187,21 @@ bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
     }
     const PixelImage whole{static_cast<uint32_t*>(source->pixels), source->w, source->h,
                            source->pitch / 4};
-    const ArtShape shape = MeasureShape(whole, 1);
+    // Measured where it was made (background rasters), or here.
+    MeasuredArt m = measured && direct && !keepWhole_ ? std::move(*measured)
+                                                      : MeasureArt(whole, readable_, false, false);
+    if (keepWhole_) {
+        m.kept = {0, 0, source->w, source->h};
+        m.runs = readable_ && whole.width <= UINT16_MAX ? std::make_shared<const SpanRuns>(whole)
+                                                        : nullptr;
+    }
     r.full = {source->w, source->h};
-    r.opaque = shape.opaque;
-    // All clear: one clear pixel stands for it.
-    r.trim = keepWhole_    ? SDL_Rect{0, 0, source->w, source->h}
-             : shape.w > 0 ? SDL_Rect{shape.x, shape.y, shape.w, shape.h}
-                           : SDL_Rect{0, 0, 1, 1};
+    r.opaque = m.shape.opaque;
+    r.trim = {m.kept.x, m.kept.y, m.kept.w, m.kept.h};
+    r.runs = readable_ ? std::move(m.runs) : nullptr;
+    r.blocks = readable_ ? std::move(m.blocks) : nullptr;
     const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
                           r.trim.w, r.trim.h, whole.pitch};
-    // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
-    if (readable_ && part.width <= UINT16_MAX)
-        r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any channel order
     if (r.opaque) {
         r.solid = {0, 0, r.full.x, r.full.y};
     } else if (r.runs) {
@@ -458,7 +461,7 @@ void TextureCache::TakeFinished(size_t maxBytes, uint64_t upTo) {
         Raster r;
         r.size = d.size;
         r.bucket = d.bucket;
-        const bool kept = Keep(d.surface, r);
+        const bool kept = Keep(d.surface, r, d.measured ? &d.art : nullptr);
         SDL_FreeSurface(d.surface);
         if (!kept) continue;
         r.lastUsed = frame_;
@@ -505,7 +508,8 @@ void TextureCache::SetAsync(bool async) {
 }
 
 RasterWorker& TextureCache::Worker() {
-    if (!worker_) worker_ = std::make_unique<RasterWorker>();
+    // The software renderer draws from tables of each raster; they are measured where it is made.
+    if (!worker_) worker_ = std::make_unique<RasterWorker>(0, readable_);
     return *worker_;
 }
 

@@ -213,8 +213,9 @@ class TextureCache {
     void TakeFinished(size_t maxBytes = SIZE_MAX, uint64_t upTo = UINT64_MAX);
     /// `path` at `size` is being rasterised or waits to be uploaded.
     bool Waiting(std::string_view path, SDL_Point size) const;
-    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured.
-    bool Keep(SDL_Surface* surface, Raster& r);
+    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured (as
+    /// `measured` says, when the rasterising thread measured it already).
+    bool Keep(SDL_Surface* surface, Raster& r, MeasuredArt* measured = nullptr);
     SDL_Texture* Upload(SDL_Surface* surface);
     SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);

@@ -243,7 +243,8 @@ void DrawRow(const Row& row, int xa, int xb, int32_t sx, int32_t sy, int32_t dsx
 
 }  // namespace
 
-TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_(image.height) {
+TexelBlocks::TexelBlocks(const PixelImage& image, bool abgr)
+    : width_(image.width), height_(image.height) {
     if (!image.pixels || width_ <= 0 || height_ <= 0) return;
     constexpr int side = 1 << kShift;
     columns_ = (width_ + side - 1) >> kShift;
@@ -280,6 +281,9 @@ TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_
                 same[i] &= rowSame[static_cast<size_t>(c)] && colour == colours_[i];
             }
     }
+    if (abgr)
+        for (uint32_t& c : colours_)
+            c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
     kinds_.resize(blocks);
     for (size_t i = 0; i < blocks; ++i) {
         uint8_t kind = kMixed;

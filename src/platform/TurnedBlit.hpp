@@ -37,7 +37,10 @@ class TexelBlocks {
     static constexpr int kShift = 3;  ///< blocks are 1 << kShift texels a side
 
     TexelBlocks() = default;
-    explicit TexelBlocks(const PixelImage& image);
+    /// `abgr`: the image's red and blue are swapped (as the rasteriser makes it); the colours
+    /// are kept as ARGB, as the texture holds them.
+    explicit TexelBlocks(const PixelImage& image, bool abgr = false);
+    bool operator==(const TexelBlocks&) const = default;
     /// Measured from an image of this size (an empty TexelBlocks fits none).
     bool Fits(const PixelImage& image) const {
         return !kinds_.empty() && image.width == width_ && image.height == height_;

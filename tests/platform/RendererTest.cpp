@@ -859,6 +859,34 @@ TEST_F(RendererTest, ArtDrawnAtAnotherShapeIsMadeAtThatShapeOnceSettled) {
     EXPECT_EQ(renderer_->Textures().Remakes(), 0);
 }
 
+// A raster made in the background arrives with the tables the software renderer draws it by,
+// measured there: the same as measuring its texture would give, before any turned draw.
+TEST_F(RendererTest, BackgroundRastersComeWithTheTablesTheirTextureWouldGive) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters in this build";
+    WriteArt("badge.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"160\" "
+             "viewBox=\"0 0 200 160\"><rect x=\"20\" y=\"10\" width=\"100\" height=\"120\" "
+             "fill=\"#ff2010\"/><circle cx=\"130\" cy=\"90\" r=\"50\" fill=\"#1040ff\" "
+             "opacity=\"0.7\"/></svg>");
+    const Sprite badge = FileSprite("badge.svg", 200, 160);
+    list_.Clear();
+    DrawQuad& q = list_.AddQuad();
+    q.sprite = &badge;
+    SetRect(q, 0, 0, 200, 160);
+    renderer_->Render(list_);
+    const TextureCache::Drawable d = renderer_->Textures().Get(badge, {200, 160});
+    ASSERT_TRUE(d.texture && d.runs && d.blocks);
+    EXPECT_LT(d.trim.w * d.trim.h, 200 * 160) << "the clear edges are not kept";
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(d.texture, nullptr, &pixels, &pitch), 0);
+    const PixelImage texture{static_cast<uint32_t*>(pixels), d.trim.w, d.trim.h, pitch / 4};
+    EXPECT_TRUE(d.blocks->Fits(texture));
+    EXPECT_TRUE(*d.blocks == TexelBlocks(texture));
+    EXPECT_TRUE(*d.runs == SpanRuns(texture));
+    SDL_UnlockTexture(d.texture);
+}
+
 TEST_F(RendererTest, PixelSpriteUploadsOnlyTheDirtyRectUnlessRevisionsWereMissed) {
     std::vector<uint32_t> px(4 * 4, 0xFFFF0000u);  // opaque red, 0xAARRGGBB
     Sprite s;
