@@ -35,17 +35,25 @@ Vec2 SdlRenderer::ScreenSize() const {
 
 void SdlRenderer::Render(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y);
-    // Under an opaque backdrop that covers the frame the clear would only be painted over (on
-    // the software renderer a pass over the whole frame's memory).
+    // Under opaque art that covers the frame (a backdrop, a view drawn over the scene's own
+    // backdrop, a fade at black) the clear and everything drawn before it would only be
+    // painted over (on the software renderer each a pass over the whole frame's memory), and
+    // art hidden there is not looked up, so its rasters can go.
     const auto& items = list.Items();
-    if (items.empty() || items.front().kind != DrawItem::Kind::Quad ||
-        !CoversFrame(list.Quad(items.front().index))) {
+    size_t first = items.size();
+    while (first > 0 && (items[first - 1].kind != DrawItem::Kind::Quad ||
+                         !CoversFrame(list.Quad(items[first - 1].index))))
+        --first;
+    if (first == 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, Byte(list.clearColor.r), Byte(list.clearColor.g),
                                Byte(list.clearColor.b), 255);
         SDL_RenderClear(renderer_);
+    } else {
+        --first;  // the covering quad itself draws
     }
-    for (const DrawItem& item : items) {
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index));
         else
