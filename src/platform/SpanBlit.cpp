@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -350,7 +351,12 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
 
 // SDL stretches the drawn part into a scratch surface of the destination's size (bilinear, in
 // straight alpha) and blends that; here each destination pixel is sampled as SDL would and
-// blended at once, and columns whose taps are all clear are skipped.
+// blended at once, and columns whose taps are all clear are skipped. SDL's sample is
+// ((top * fy1 + bottom * fy0) * fx0 + (same one column on) * fx1) >> 14 per channel, with no
+// rounding between the two steps, so each row first blends the two source rows once per
+// source column, four channels at a time, and each destination pixel then needs only its two
+// columns of that: an upscaled stand-in reads each source pixel once a row, not four times a
+// pixel.
 void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                           const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -371,8 +377,14 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
             (static_cast<uint32_t>(t + 1 + (1 << 20)) << 8) | static_cast<uint32_t>(weight);
     }
     const int w = img.width;
-    auto fetch = [&](const uint32_t* row, int t) -> uint32_t {
-        return row && t >= 0 && t < w ? row[t] : 0u;
+    // Per texture column t at index t + 1 (columns -1 and w, outside, stay clear): the two
+    // rows blended, and whether either row's texel there is not clear.
+    if (rowBlend_.size() < static_cast<size_t>(w) + 2) {
+        rowBlend_.assign(static_cast<size_t>(w) + 2, U32x4{});
+        rowShows_.assign(static_cast<size_t>(w) + 2, 0);
+    }
+    auto channels = [](uint32_t p) {
+        return __builtin_convertvector(std::bit_cast<U8x4>(p), U32x4);
     };
     WithOp(draw, [&](auto op) {
         for (int y = vy0; y < vy1; ++y) {
@@ -402,6 +414,13 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
             }
             if (lo >= hi) continue;
             const uint32_t fy0 = static_cast<uint32_t>(weightY), fy1 = 128 - fy0;
+            // A pixel drawn has a tap in [lo, hi), so its other tap is within a column of it.
+            const int c0 = std::max(0, lo - 1), c1 = std::min(w, hi + 1);
+            for (int t = c0; t < c1; ++t) {
+                const uint32_t a = row0 ? row0[t] : 0u, b = row1 ? row1[t] : 0u;
+                rowBlend_[static_cast<size_t>(t) + 1] = channels(a) * fy1 + channels(b) * fy0;
+                rowShows_[static_cast<size_t>(t) + 1] = ((a | b) >> 24) != 0;
+            }
             uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
             ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
                 for (int x = xa; x < xb; ++x) {
@@ -410,17 +429,11 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                     const uint32_t fx1 = c & 0xFFu, fx0 = 128 - fx1;
                     const int tb = fx1 ? ta + 1 : ta;
                     if (tb < lo || ta >= hi) continue;  // every tap clear
-                    const uint32_t p00 = fetch(row0, ta), p01 = fetch(row0, tb);
-                    const uint32_t p10 = fetch(row1, ta), p11 = fetch(row1, tb);
-                    if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
-                    uint32_t s = 0;
-                    for (int shift = 0; shift < 32; shift += 8) {
-                        const uint32_t left =
-                            ((p00 >> shift) & 0xFFu) * fy1 + ((p10 >> shift) & 0xFFu) * fy0;
-                        const uint32_t right =
-                            ((p01 >> shift) & 0xFFu) * fy1 + ((p11 >> shift) & 0xFFu) * fy0;
-                        s |= ((left * fx0 + right * fx1) >> 14) << shift;
-                    }
+                    const size_t ia = static_cast<size_t>(ta + 1), ib = static_cast<size_t>(tb + 1);
+                    if (!rowShows_[ia] && !rowShows_[ib]) continue;
+                    const U32x4 sample = (rowBlend_[ia] * fx0 + rowBlend_[ib] * fx1) >> 14;
+                    const uint32_t s =
+                        std::bit_cast<uint32_t>(__builtin_convertvector(sample, U8x4));
                     out[x] = op(s, out[x]);
                 }
             });

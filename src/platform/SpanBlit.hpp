@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/PixelLanes.hpp"
 #include "platform/TurnedBlit.hpp"
 
 namespace carspa {
@@ -128,6 +129,8 @@ class SpanBlitter {
     void StretchNearest(const TrimmedImage& source, const PixelImage& target,
                         const UprightDraw& draw);
     std::vector<uint32_t> columns_;  // per drawn column: source pixel << 8 | weight
+    std::vector<U32x4> rowBlend_;    // per source column: a stretched row's two rows blended
+    std::vector<uint8_t> rowShows_;  // per source column: either of those texels is not clear
 };
 
 }  // namespace carspa
