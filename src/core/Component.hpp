@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/LifeToken.hpp"
+#include "core/Math.hpp"
 #include "core/Reflection.hpp"
 
 namespace carspa {
@@ -51,6 +52,10 @@ class Component {
     /// loaded but can never work): one "Type.field: what" line per problem. Runs on objects
     /// that are loaded but not awake.
     virtual void CheckContent(std::vector<std::string>& /*problems*/) const {}
+    /// A scene built beside the one in play is laid out asleep so its art can be made before
+    /// it wakes: a component that shapes what the scene shows when it wakes (a camera fitted
+    /// to the screen) does that here for a screen of `screen` px. Runs on objects not awake.
+    virtual void FitScreen(Vec2 /*screen*/) {}
 
   protected:
     Behaviour* behaviour_ = nullptr;  ///< set by Behaviour's constructor

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "core/FrameNotes.hpp"
 #include "core/compat/Threads.hpp"
 #include "platform/TurnedBlit.hpp"
 
@@ -66,26 +68,55 @@ void SdlRenderer::Render(const DrawList& list) {
 
 namespace {
 
+// The sprite `item` draws, and at what size; null for an item that draws none.
+const Sprite* SpriteAt(const DrawList& list, const DrawItem& item, Vec2& size) {
+    if (item.kind != DrawItem::Kind::Quad) return nullptr;
+    const DrawQuad& quad = list.Quad(item.index);
+    if (!quad.sprite) return nullptr;
+    size = {Distance(quad.corners[0], quad.corners[1]), Distance(quad.corners[0], quad.corners[3])};
+    return quad.sprite;
+}
+
 // Calls `fn(sprite, drawn size)` for every sprite quad of `list`.
 template <class Fn>
 void ForEachSprite(const DrawList& list, Fn fn) {
-    for (const DrawItem& item : list.Items()) {
-        if (item.kind != DrawItem::Kind::Quad) continue;
-        const DrawQuad& quad = list.Quad(item.index);
-        if (!quad.sprite) continue;
-        fn(*quad.sprite, Vec2{Distance(quad.corners[0], quad.corners[1]),
-                              Distance(quad.corners[0], quad.corners[3])});
+    Vec2 size;
+    for (const DrawItem& item : list.Items())
+        if (const Sprite* sprite = SpriteAt(list, item, size)) fn(*sprite, size);
+}
+
+// Calls `fn(sprite, drawn size)` for the sprite quads of `list` from item `next` on, for about
+// `budgetMs`, leaving `next` where it stopped; false when it stopped short.
+template <class Fn>
+bool ForSpritesFor(const DrawList& list, size_t& next, double budgetMs, Fn fn) {
+    const double begin = FrameNotes::NowMs();
+    const std::vector<DrawItem>& items = list.Items();
+    Vec2 size;
+    for (; next < items.size(); ++next) {
+        if (FrameNotes::NowMs() - begin >= budgetMs) return false;
+        if (const Sprite* sprite = SpriteAt(list, items[next], size)) fn(*sprite, size);
     }
+    return true;
 }
 
 }  // namespace
 
 bool SdlRenderer::Prepare(const DrawList& list) {
+    size_t next = 0;
+    return Prepare(list, next, std::numeric_limits<double>::infinity());
+}
+
+bool SdlRenderer::Prepare(const DrawList& list, size_t& next, double budgetMs) {
     bool ready = true;
-    ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
+    const bool all = ForSpritesFor(list, next, budgetMs, [&](const Sprite& sprite, Vec2 size) {
         ready = textures_.Prepare(sprite, size) && ready;
     });
-    return ready;
+    return all && ready;
+}
+
+void SdlRenderer::ReadAhead(const DrawList& list, size_t& next, double budgetMs) {
+    ForSpritesFor(list, next, budgetMs,
+                  [&](const Sprite& sprite, Vec2) { textures_.ReadAhead(sprite); });
 }
 
 void SdlRenderer::PrepareAhead(const DrawList& list) {

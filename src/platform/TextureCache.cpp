@@ -552,6 +552,13 @@ bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
     return it == files_.end() || it->second.failed;
 }
 
+void TextureCache::ReadAhead(const Sprite& sprite) {
+    if (sprite.pixels || !EndsWith(sprite.path, ".svg")) return;
+    if (files_.find(std::string_view(sprite.path)) != files_.end()) return;
+    auto it = files_.emplace(sprite.path, FileEntry{}).first;
+    it->second.failed = !LoadFile(sprite.path, it->second);
+}
+
 void TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize) {
     if (sprite.pixels || sprite.path.empty()) return;
     shown_ = false;

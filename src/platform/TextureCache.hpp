@@ -78,6 +78,10 @@ class TextureCache {
     /// to make when it shows). Art of a file this scene has shown already (a view the level
     /// has left, a tool put away) is neither made nor kept ahead.
     void PrepareAhead(const Sprite& sprite, Vec2 drawSize);
+    /// Reads (and, if small, probes for one flat colour) the SVG file of `sprite` without
+    /// rasterising it, so that looking it up later costs no file work in that frame: the art a
+    /// scene built beside the one in play keeps closed. PNGs are left to their first look-up.
+    void ReadAhead(const Sprite& sprite);
     /// Until the next EndFrame every size drawn counts as settled: a new scene's first frame
     /// rasterises its art at the sizes it shows, not at buckets. What the scene left behind
     /// showed no longer counts as shown (see PrepareAhead).

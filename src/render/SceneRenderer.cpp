@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 #include "core/compat/BitCast.hpp"
@@ -97,19 +98,60 @@ void SceneRenderer::CollectDormant(GameObject& object, const UiFrame* ui, bool d
             frame = UiLayout::CanvasFrame(*c, screen);
             childUi = &frame;
         }
-        if (asleep)
-            for (size_t c = 0; c < child.ComponentCount(); ++c) {
-                Component& comp = child.ComponentAt(c);
-                if (comp.IsDestroyed()) continue;
-                if (childUi) {
-                    if (auto* g = dynamic_cast<Graphic*>(&comp); g && g->enabled())
-                        g->Emit(list, *childUi);
-                } else if (auto* r = dynamic_cast<WorldRenderer*>(&comp); r && r->enabled()) {
-                    r->Emit(list, view);
-                }
-            }
+        if (asleep) EmitOwn(child, childUi, view, list);
         CollectDormant(child, childUi, asleep, view, screen, list);
     }
+}
+
+void SceneRenderer::EmitOwn(GameObject& object, const UiFrame* ui, const WorldView& view,
+                            DrawList& list) {
+    for (size_t c = 0; c < object.ComponentCount(); ++c) {
+        Component& comp = object.ComponentAt(c);
+        if (comp.IsDestroyed()) continue;
+        if (ui) {
+            if (auto* g = dynamic_cast<Graphic*>(&comp); g && g->enabled()) g->Emit(list, *ui);
+        } else if (auto* r = dynamic_cast<WorldRenderer*>(&comp); r && r->enabled()) {
+            r->Emit(list, view);
+        }
+    }
+}
+
+// `object` is active in its own right and so are its parents up to its top (or `closedToo`).
+void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
+                                  Vec2 screen, bool closedToo, DrawList& list) {
+    UiFrame frame;
+    const UiFrame* own = ui;
+    if (ui) {
+        frame = UiLayout::ChildFrame(*ui, object);
+        own = &frame;
+    } else if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
+        frame = UiLayout::CanvasFrame(*c, screen);
+        own = &frame;
+    }
+    EmitOwn(object, own, view, list);
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        GameObject& child = object.Child(i);
+        if (!child.IsDestroyed() && (closedToo || child.activeSelf()))
+            CollectStaged(child, own, view, screen, closedToo, list);
+    }
+}
+
+void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list,
+                                bool closedToo) {
+    list.Clear();
+    const Vec2 screen = world.screenSize;
+    WorldView view = WorldView::Orthographic({0, 0}, 5, screen);
+    for (GameObject* top : tops)
+        for (size_t c = 0; c < top->ComponentCount(); ++c) top->ComponentAt(c).FitScreen(screen);
+    for (GameObject* top : tops)
+        if (const Camera* cam = top->GetComponent<Camera>(); cam && top->activeSelf()) {
+            view = WorldView::Orthographic(cam->transform().Position().xy(), cam->orthographicSize,
+                                           screen);
+            break;
+        }
+    for (GameObject* top : tops)
+        if (!top->IsDestroyed() && top->activeSelf())
+            CollectStaged(*top, nullptr, view, screen, closedToo, list);
 }
 
 void SceneRenderer::BuildDormant(World& world, DrawList& list) {
