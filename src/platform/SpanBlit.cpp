@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -384,7 +383,7 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
         rowShows_.assign(static_cast<size_t>(w) + 2, 0);
     }
     auto channels = [](uint32_t p) {
-        return __builtin_convertvector(std::bit_cast<U8x4>(p), U32x4);
+        return __builtin_convertvector(__builtin_bit_cast(U8x4, p), U32x4);
     };
     WithOp(draw, [&](auto op) {
         for (int y = vy0; y < vy1; ++y) {
@@ -433,7 +432,7 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                     if (!rowShows_[ia] && !rowShows_[ib]) continue;
                     const U32x4 sample = (rowBlend_[ia] * fx0 + rowBlend_[ib] * fx1) >> 14;
                     const uint32_t s =
-                        std::bit_cast<uint32_t>(__builtin_convertvector(sample, U8x4));
+                        __builtin_bit_cast(uint32_t, __builtin_convertvector(sample, U8x4));
                     out[x] = op(s, out[x]);
                 }
             });
