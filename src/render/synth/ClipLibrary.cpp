@@ -214,17 +214,18 @@ void ClipLibrary::RenderTracks(std::vector<std::string> unmeasured) {
 
 void ClipLibrary::Poll(std::chrono::steady_clock::time_point now) {
     if (tracks_.empty()) return;
+    using Seconds = std::chrono::duration<double>;
     std::map<std::string, AudioClip, std::less<>> done;
     {
         std::lock_guard lock(mutex_);
         done.swap(tracksDone_);
     }
-    bool asked = false;
+    bool another = false;  // a track is wanted that has no samples yet
     for (auto& [name, track] : tracks_) {
         AudioClip& clip = *clips_.at(name);
         if (auto it = done.find(name); it != done.end()) {
             track.requested = false;
-            if (track.lastWanted + std::chrono::duration<double>(kReleaseAfterSeconds) > now) {
+            if (track.lastWanted + Seconds(kReleaseAfterSeconds) > now) {
                 clip.samples = std::move(it->second.samples);
                 clip.sampleRate = it->second.sampleRate;
                 clip.channels = it->second.channels;
@@ -235,21 +236,36 @@ void ClipLibrary::Poll(std::chrono::steady_clock::time_point now) {
                            " ms after it was asked for");
             }
         }
-        if (clip.wanted) {
-            clip.wanted = false;
-            track.lastWanted = now;
-            if (clip.samples.empty() && !track.requested) {
-                track.requested = true;
-                track.requestedAt = now;
-                std::lock_guard lock(mutex_);
-                trackRequests_.push_back(name);
-                asked = true;
-            }
-        } else if (!clip.samples.empty() &&
-                   now - track.lastWanted > std::chrono::duration<double>(kReleaseAfterSeconds)) {
+        track.wantedNow = clip.wanted;
+        clip.wanted = false;
+        if (track.wantedNow) track.lastWanted = now;
+        another |= track.wantedNow && clip.samples.empty();
+    }
+    // A track nobody wants is kept a while, in case it is wanted again; but when another is
+    // coming, it goes as soon as it is surely silent, and the other is asked for only then, so
+    // that two tunes are never held at once.
+    bool stillHeld = false;
+    for (auto& [name, track] : tracks_) {
+        AudioClip& clip = *clips_.at(name);
+        if (track.wantedNow || clip.samples.empty()) continue;
+        const Seconds unwanted = now - track.lastWanted;
+        if (unwanted > Seconds(kReleaseAfterSeconds) ||
+            (another && unwanted > Seconds(kHandOverSeconds))) {
             std::vector<int16_t>().swap(clip.samples);
             Log::Debug("sound " + name + ": released");
+        } else {
+            stillHeld = true;
         }
+    }
+    bool asked = false;
+    for (auto& [name, track] : tracks_) {
+        if (stillHeld || !track.wantedNow || track.requested || !clips_.at(name)->samples.empty())
+            continue;
+        track.requested = true;
+        track.requestedAt = now;
+        std::lock_guard lock(mutex_);
+        trackRequests_.push_back(name);
+        asked = true;
     }
     if (asked) wake_.notify_all();
 }

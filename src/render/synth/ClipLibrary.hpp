@@ -47,10 +47,14 @@ class ClipLibrary {
     bool EffectsPrewarmed() const { return effectsReady_; }
     /// Main thread, once a frame after the scene's update: fills in streamed clips the thread
     /// has rendered, asks it for ones a source now wants, and frees ones nobody has wanted for
-    /// `kReleaseAfterSeconds`.
+    /// `kReleaseAfterSeconds` (`kHandOverSeconds` once another is wanted, which is asked for
+    /// only when those are gone).
     void Poll() { Poll(std::chrono::steady_clock::now()); }
     void Poll(std::chrono::steady_clock::time_point now);
     static constexpr double kReleaseAfterSeconds = 1.0;
+    /// When another track is wanted, one nobody wants goes after this long instead: a stopped
+    /// source fades out over 10 ms on the device, so by then its samples are no longer read.
+    static constexpr double kHandOverSeconds = 0.05;
 
     /// The clip `name`, rendered on first use. Throws SynthError (naming file and key) for a
     /// missing or malformed description; nothing is cached then, so a fixed file loads next time.
@@ -120,6 +124,7 @@ class ClipLibrary {
         bool requested = false;
         std::chrono::steady_clock::time_point lastWanted{};
         std::chrono::steady_clock::time_point requestedAt{};
+        bool wantedNow = false;  // in the Poll under way
     };
     std::map<std::string, Track, std::less<>> tracks_;
     std::atomic<bool> stop_{false};

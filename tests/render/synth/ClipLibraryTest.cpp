@@ -173,6 +173,50 @@ TEST_F(ClipLibraryFiles, MusicIsRenderedWhenWantedAndFreedWhenNoLongerWanted) {
     EXPECT_EQ(tune.samples, changed);
 }
 
+TEST_F(ClipLibraryFiles, ASceneChangeLetsTheOldTrackGoBeforeTheNewOneIsMade) {
+    if (!kHaveThreads)
+        GTEST_SKIP() << "music is streamed from the background renderer, which needs threads";
+    Write("menu",
+          R"({"type":"music","tempo":120,"bars":2,"progression":["I"],"drums":{"hat":"x"}})");
+    Write("level",
+          R"({"type":"music","tempo":90,"bars":2,"progression":["V"],"drums":{"kick":"x"}})");
+    ClipLibrary library(root_.string());
+    library.Prewarm();
+    const AudioClip& menu = library.Load("menu");
+    const AudioClip& level = library.Load("level");
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::now();
+    const auto at = [&](double s) {
+        return t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    size_t mostHeld = 0;
+    const auto poll = [&](const AudioClip* wanted, double s) {
+        if (wanted) wanted->wanted = true;
+        library.Poll(at(s));
+        mostHeld = std::max(mostHeld, library.SampleBytes());
+    };
+    for (int i = 0; i < 1000000 && menu.samples.empty(); ++i) poll(&menu, 0);
+    ASSERT_FALSE(menu.samples.empty());
+    const size_t one = library.SampleBytes();
+
+    // The menu's source is gone and the level's wants its track. Given all the time it would
+    // take to make it, the level's track is not made while the menu's, which a stopped source
+    // may still be fading out, is held.
+    for (const Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
+         Clock::now() < until;) {
+        poll(&level, 0.02);
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(menu.samples.empty());
+    EXPECT_TRUE(level.samples.empty());
+    poll(&level, 0.1);
+    EXPECT_TRUE(menu.samples.empty());
+    for (int i = 0; i < 1000000 && level.samples.empty(); ++i) poll(&level, 0.1);
+    ASSERT_FALSE(level.samples.empty());
+    EXPECT_LT(mostHeld, one + level.samples.size() * sizeof(int16_t))
+        << "both tunes were held at once";
+}
+
 TEST_F(ClipLibraryFiles, BadDescriptionsAreReportedOnceWithFileAndKey) {
     Write("broken", R"({"voices":[{"wave":"sine","freq":440,"envelope":{"decay":"long"}}]})");
     ClipLibrary library(root_.string());
