@@ -35,17 +35,25 @@ Vec2 SdlRenderer::ScreenSize() const {
 
 void SdlRenderer::Render(const DrawList& list) {
     SDL_GetRendererOutputSize(renderer_, &output_.x, &output_.y);
-    // Under an opaque backdrop that covers the frame the clear would only be painted over (on
-    // the software renderer a pass over the whole frame's memory).
+    // Under opaque art that covers the frame (a backdrop, a view drawn over the scene's own
+    // backdrop, a fade at black) the clear and everything drawn before it would only be
+    // painted over (on the software renderer each a pass over the whole frame's memory), and
+    // art hidden there is not looked up, so its rasters can go.
     const auto& items = list.Items();
-    if (items.empty() || items.front().kind != DrawItem::Kind::Quad ||
-        !CoversFrame(list.Quad(items.front().index))) {
+    size_t first = items.size();
+    while (first > 0 && (items[first - 1].kind != DrawItem::Kind::Quad ||
+                         !CoversFrame(list.Quad(items[first - 1].index))))
+        --first;
+    if (first == 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, Byte(list.clearColor.r), Byte(list.clearColor.g),
                                Byte(list.clearColor.b), 255);
         SDL_RenderClear(renderer_);
+    } else {
+        --first;  // the covering quad itself draws
     }
-    for (const DrawItem& item : items) {
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index));
         else
@@ -180,23 +188,20 @@ bool SdlRenderer::DrawTurned(const DrawQuad& quad, const TextureCache::Drawable&
     if (art.blocks && !art.blocks->Fits(source)) *art.blocks = TexelBlocks(source);
     const PixelImage frame{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                            target->pitch / 4};
-    // Where the texture's top-left corner lands and which way its edges run, flips included;
-    // the texture is the part `trim` of the full raster the quad shows.
+    // Where the full raster's top-left corner lands and which way its edges run, flips
+    // included; the texture is its part `trim` (clear all around it).
     const Vec2 e1 = quad.corners[1] - quad.corners[0], e2 = quad.corners[3] - quad.corners[0];
     const float w = static_cast<float>(art.size.x), h = static_cast<float>(art.size.y);
-    const Vec2 xEdge = quad.flipX ? e1 * -1.0f : e1, yEdge = quad.flipY ? e2 * -1.0f : e2;
-    const Vec2 origin = quad.corners[0] + (quad.flipX ? e1 : Vec2{}) + (quad.flipY ? e2 : Vec2{});
     TurnedDraw draw;
-    draw.origin = origin + xEdge * (static_cast<float>(art.trim.x) / w) +
-                  yEdge * (static_cast<float>(art.trim.y) / h);
-    draw.xEdge = xEdge * (static_cast<float>(art.trim.w) / w);
-    draw.yEdge = yEdge * (static_cast<float>(art.trim.h) / h);
-    const float tx = static_cast<float>(art.trim.x), ty = static_cast<float>(art.trim.y);
-    const float tw = static_cast<float>(art.trim.w), th = static_cast<float>(art.trim.h);
-    draw.srcX0 = std::clamp(part[0] * w - tx, 0.0f, tw);
-    draw.srcY0 = std::clamp(part[1] * h - ty, 0.0f, th);
-    draw.srcX1 = std::clamp(part[2] * w - tx, 0.0f, tw);
-    draw.srcY1 = std::clamp(part[3] * h - ty, 0.0f, th);
+    draw.xEdge = quad.flipX ? e1 * -1.0f : e1;
+    draw.yEdge = quad.flipY ? e2 * -1.0f : e2;
+    draw.origin = quad.corners[0] + (quad.flipX ? e1 : Vec2{}) + (quad.flipY ? e2 : Vec2{});
+    draw.imageWidth = art.size.x, draw.imageHeight = art.size.y;
+    draw.partX = art.trim.x, draw.partY = art.trim.y;
+    draw.srcX0 = std::clamp(part[0] * w, 0.0f, w);
+    draw.srcY0 = std::clamp(part[1] * h, 0.0f, h);
+    draw.srcX1 = std::clamp(part[2] * w, 0.0f, w);
+    draw.srcY1 = std::clamp(part[3] * h, 0.0f, h);
     draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
     draw.blend = blend != SDL_BLENDMODE_NONE;
     if (draw.srcX0 < draw.srcX1 && draw.srcY0 < draw.srcY1)

@@ -31,6 +31,10 @@ constexpr uint64_t kBucketIdleFrames = 30;
 // Art made ready ahead queued in one frame (at least one raster), so a scene's closed panels
 // are spread over frames rather than all at once.
 constexpr size_t kAheadBytesPerFrame = 8u << 20;
+// Art made ready ahead waits for this much room beside it under the budget: what shows grows
+// and shrinks by a tray or a tool at a time, and art made ahead only to be pushed out by the
+// next one would be made again and again.
+constexpr size_t kAheadSpareBytes = 4u << 20;
 // SVG sources this small are checked once for being a single flat colour.
 constexpr size_t kFlatProbeBytes = 2048;
 constexpr int kFlatProbeSide = 64;
@@ -99,6 +103,9 @@ TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bo
     shown_ = shown;
     if (sprite.pixels) return PixelTexture(sprite);
     if (sprite.path.empty()) return {};
+    // Art scaled to nothing (a pop-in before it starts) covers no pixel: a raster made for it
+    // would be one pixel, which is then all there is to stretch over the first frames it grows.
+    if (drawSize.x < 0.5f || drawSize.y < 0.5f) return {};
     return FileTexture(sprite, drawSize);
 }
 
@@ -268,15 +275,22 @@ void TextureCache::ProbeFlat(FileEntry& entry) {
 bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
     for (SeenSize& s : entry.seen) {
         if (s.size.x != exact.x || s.size.y != exact.y) continue;
-        if (s.last + 1 < frame_) s.since = frame_;  // drawn again after a gap: a new run
+        if (s.last + 1 < frame_) {  // drawn again after a gap: a new run
+            s.since = frame_;
+            s.settled = false;
+        }
         s.last = frame_;
-        return settleAll_ || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
+        s.settled =
+            s.settled || settleAll_ || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
+        return s.settled;
     }
     // Sizes not drawn in the last frames make room; a file seen for the first time is taken
-    // as settled (most art never changes size), the rest wait their frames.
+    // as settled (most art never changes size), the rest wait their frames. A size taken as
+    // settled stays so while it is drawn in a row: its raster is on its way, and a bucket made
+    // meanwhile would be a second copy of the same art.
     const bool first = settleAll_ || (entry.seen.empty() && entry.rasters.empty());
     std::erase_if(entry.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
-    if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_});
+    if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_, first});
     return first;
 }
 
@@ -309,11 +323,12 @@ TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& e
     return &entry.rasters.back();
 }
 
-TextureCache::Drawable TextureCache::Use(Raster& r) {
+TextureCache::Drawable TextureCache::Use(FileEntry& entry, Raster& r) {
     r.lastUsed = frame_;
     if (shown_ && r.lastShown != frame_) {
         r.lastShown = frame_;
         shownBytes_ += KeptBytes(r);
+        entry.shown = true;
     }
     Drawable d;
     d.texture = r.texture;
@@ -373,14 +388,14 @@ bool TextureCache::Queue(const Sprite& sprite, FileEntry& entry, SDL_Point size,
 
 // Nothing of this file has been rasterised yet and it shows now (or there are no threads).
 TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size,
-                                             bool bucket) {
+                                             bool bucket, Raster* smaller) {
     constexpr int kSyncPixels = 256 * 256;
     constexpr double kSyncMsPerFrame = 4;
     if (!kHaveThreads) {
         Raster* r = Rasterise(sprite, entry, size);
         if (!r) return {};
         r->bucket = bucket;
-        return Use(*r);
+        return Use(entry, *r);
     }
     if (!async_) {
         // Headless: the raster is wanted in this frame, ahead of anything else on its way.
@@ -390,23 +405,26 @@ TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& en
         TakeFinished(SIZE_MAX, frame_);
         FrameNotes::Current().rasterWaitMs += FrameNotes::NowMs() - begin;
         Raster* r = Find(entry, size);
-        return r ? Use(*r) : Drawable{};
+        return r ? Use(entry, *r) : Drawable{};
     }
     // A window: a small raster costs less than a frame's slack, but past a few milliseconds
     // of them in one frame the rest go to the background too, and a big one shows a
-    // quarter-size stand-in made at once until it is ready.
+    // quarter-size stand-in made at once until it is ready (or a smaller raster of the file,
+    // if that is nearer the size).
     if (size.x * size.y <= kSyncPixels && syncMs_ < kSyncMsPerFrame &&
         !Waiting(sprite.path, size)) {
         Raster* r = Rasterise(sprite, entry, size);
         if (!r) return {};
         r->bucket = bucket;
-        return Use(*r);
+        return Use(entry, *r);
     }
     Queue(sprite, entry, size, bucket, Due::Soon);
+    if (smaller && smaller->size.x * 4 >= size.x && smaller->size.y * 4 >= size.y)
+        return Use(entry, *smaller);
     Raster* standIn = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
     if (!standIn) return {};
     standIn->bucket = true;  // goes once the real one is drawn instead
-    return Use(*standIn);
+    return Use(entry, *standIn);
 }
 
 void TextureCache::TakeFinished(size_t maxBytes, uint64_t upTo) {
@@ -543,33 +561,35 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         d.opaque = true;
         return d;
     }
-    if (!entry.svg) return Use(entry.rasters.front());
+    if (!entry.svg) return Use(entry, entry.rasters.front());
     const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize);
     if (lookup == Lookup::Ahead) {
         // Not drawn yet, so its size says nothing about what is settling: made at the size it
         // will rest at, behind everything else, while the budget has room for it beside what
-        // is drawn, and kept (looked up again) for as long as it waits to be shown.
+        // is drawn, and kept (looked up again) for as long as it waits to be shown. What this
+        // scene has shown and put away is not waiting to be shown: it goes like any idle art.
+        if (entry.shown) return {};
         if (Raster* r = Find(entry, exact)) {
             r->lastUsed = frame_;
             return {};
         }
         const size_t bytes = Bytes(exact);
         if (Waiting(sprite.path, exact) ||
-            bytes_ + queuedBytes_ + bytes > kBudgetBytes + StaleBytes() ||
+            bytes_ + queuedBytes_ + bytes + kAheadSpareBytes > kBudgetBytes + StaleBytes() ||
             (aheadBytes_ > 0 && aheadBytes_ + bytes > kAheadBytesPerFrame))
             return {};
         if (Queue(sprite, entry, exact, false, Due::Ahead)) aheadBytes_ += bytes;
         return {};
     }
     const bool settled = Settled(entry, exact);
-    if (Raster* r = Find(entry, exact)) return Use(*r);
+    if (Raster* r = Find(entry, exact)) return Use(entry, *r);
     // Art only looked up is made ready to fade or slide in while the budget allows, not past it.
     if (!shown_ && lookup == Lookup::Draw && bytes_ + queuedBytes_ + Bytes(exact) > kBudgetBytes)
         return {};
     // Animating: the bucket above the drawn size.
     const SDL_Point want = settled ? exact : SvgRasterSize({sprite.width, sprite.height}, drawSize);
     if (!settled)
-        if (Raster* r = Find(entry, want)) return Use(*r);
+        if (Raster* r = Find(entry, want)) return Use(entry, *r);
     if (lookup == Lookup::Prepare) {
         Queue(sprite, entry, want, !settled, Due::Soon);
         return {};
@@ -577,14 +597,17 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     // A raster of the file at another size is drawn scaled meanwhile. While the size animates
     // nothing is made unless all there is is far too small; once it settles the exact size
     // is made in the background (headless, taken in a fixed number of frames later).
-    // Art not shown yet is made ready in the background too.
+    // Art not shown yet is made ready in the background too. A raster under half the size
+    // would show as a blur (a star growing from a dot), so the wanted one is made now instead.
     Raster* nearest = Nearest(entry, want);
-    if (nearest && !settled && Adequate(nearest->size, want)) return Use(*nearest);
-    if (kHaveThreads && (nearest || !shown_)) {
+    if (nearest && !settled && Adequate(nearest->size, want)) return Use(entry, *nearest);
+    const bool farTooSmall =
+        nearest && (nearest->size.x * 2 < want.x || nearest->size.y * 2 < want.y);
+    if (kHaveThreads && ((nearest && !farTooSmall) || !shown_)) {
         Queue(sprite, entry, want, !settled, Due::Soon);
-        return nearest ? Use(*nearest) : Drawable{};
+        return nearest ? Use(entry, *nearest) : Drawable{};
     }
-    return MakeNow(sprite, entry, want, !settled);
+    return MakeNow(sprite, entry, want, !settled, nearest);
 }
 
 TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
@@ -712,9 +735,12 @@ void TextureCache::EvictToBudget() {
                                 nullptr,
                                 {entry.w, entry.h},
                                 entry.texture});
-    // Ties broken by file and size, so a headless run drops the same rasters every time.
+    // Art made ready ahead (or about to fade in) goes smallest first: it is the quickest to
+    // make again when it shows. Ties broken by file and size, so a headless run drops the
+    // same rasters every time.
     std::sort(victims_.begin(), victims_.end(), [](const Victim& a, const Victim& b) {
         if (a.tier != b.tier) return a.tier < b.tier;
+        if (a.tier == 1 && a.bytes != b.bytes) return a.bytes < b.bytes;
         if (a.shown != b.shown) return a.shown < b.shown;
         if (a.used != b.used) return a.used < b.used;
         if ((a.path != nullptr) != (b.path != nullptr)) return a.path != nullptr;
@@ -749,6 +775,11 @@ void TextureCache::EvictToBudget() {
         it = pixels_.erase(it);
     }
     DropIdlePixels(UINT64_MAX);  // PNG entries left without their texture
+}
+
+void TextureCache::BeginScene() {
+    settleAll_ = true;
+    for (auto& [path, entry] : files_) entry.shown = false;
 }
 
 void TextureCache::Trim() {

@@ -72,12 +72,16 @@ class TextureCache {
     bool Prepare(const Sprite& sprite, Vec2 drawSize);
     /// Like Prepare, for art not on screen yet (a closed panel, a view a level changes to): made
     /// at its exact size behind everything else, while the budget has room for it beside what
-    /// is drawn, a few rasters a frame; over the budget it is the first to go. Looked up again
-    /// while it waits, so it is kept.
+    /// is drawn (with some to spare, so what shows next does not push it straight out again),
+    /// a few rasters a frame. Looked up again while it waits, so it is kept; over the budget
+    /// it goes before what shows, the smallest first (the biggest, a backdrop, costs the most
+    /// to make when it shows). Art of a file this scene has shown already (a view the level
+    /// has left, a tool put away) is neither made nor kept ahead.
     void PrepareAhead(const Sprite& sprite, Vec2 drawSize);
     /// Until the next EndFrame every size drawn counts as settled: a new scene's first frame
-    /// rasterises its art at the sizes it shows, not at buckets.
-    void BeginScene() { settleAll_ = true; }
+    /// rasterises its art at the sizes it shows, not at buckets. What the scene left behind
+    /// showed no longer counts as shown (see PrepareAhead).
+    void BeginScene();
     /// Once a new scene's first frame has been prepared: drops every raster and pixel texture
     /// that frame did not look up, so what only the scene left behind drew goes before the new
     /// scene's art arrives, not seconds later on top of it.
@@ -148,15 +152,18 @@ class TextureCache {
         bool bucket = false;  // made while the size animated: dropped soon after it goes idle
         std::shared_ptr<TexelBlocks> blocks;  // readable rasters, from their first draw
     };
-    // A size the file was drawn at lately: since which frame, in a row, and when last.
+    // A size the file was drawn at lately: since which frame, in a row, when last, and whether
+    // it counts as settled.
     struct SeenSize {
         SDL_Point size{};
         uint64_t since = 0, last = 0;
+        bool settled = false;
     };
     struct FileEntry {
         bool svg = false;
         bool failed = false;
         bool flat = false;
+        bool shown = false;  // drawn visibly in this scene
         SDL_Color flatColor{};
         std::vector<uint8_t> bytes;  // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;
@@ -202,8 +209,9 @@ class TextureCache {
     enum class Due { Now, Soon, Ahead };
     /// Queues `size` of the file on the background rasterisers; false when already on its way.
     bool Queue(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket, Due due);
-    Drawable MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket);
-    Drawable Use(Raster& r);
+    Drawable MakeNow(const Sprite& sprite, FileEntry& entry, SDL_Point size, bool bucket,
+                     Raster* smaller = nullptr);
+    Drawable Use(FileEntry& entry, Raster& r);
     void Count(const std::string& path, SDL_Point size);
     /// Uploads finished background rasters, up to `maxBytes` of them (at least one), and of
     /// those only the ones due by frame `upTo`.

@@ -329,19 +329,40 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
     const double det = static_cast<double>(draw.xEdge.x) * draw.yEdge.y -
                        static_cast<double>(draw.xEdge.y) * draw.yEdge.x;
     if (std::fabs(det) < 1e-6) return;  // a sliver: nothing covers a pixel centre
-    const double sw = source.width, sh = source.height;
-    // Source pixel coordinates as linear functions of target ones.
+    // The image the edges span: the source, or the whole of which it is a part.
+    const double sw = draw.imageWidth > 0 ? draw.imageWidth : source.width;
+    const double sh = draw.imageHeight > 0 ? draw.imageHeight : source.height;
+    // Image pixel coordinates as linear functions of target ones.
     const double sxdx = sw * draw.yEdge.y / det, sxdy = -sw * draw.yEdge.x / det;
     const double sydx = -sh * draw.xEdge.y / det, sydy = sh * draw.xEdge.x / det;
     const double ox = draw.origin.x, oy = draw.origin.y;
 
-    // Rows the parallelogram can touch.
-    const Vec2 corners[4] = {draw.origin, draw.origin + draw.xEdge,
-                             draw.origin + draw.xEdge + draw.yEdge, draw.origin + draw.yEdge};
-    float minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) minY = std::fmin(minY, c.y), maxY = std::fmax(maxY, c.y);
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY)));
+    // A sample reads the texels at s - 0.5 and the next: one whose texels lie wholly beyond
+    // the part the source holds reads clear pixels, and is not drawn. Samples that may read
+    // the part, in the image's pixels (16.16); where the part reaches the image's edge the
+    // samples beyond are clamped onto it, as the whole image's are.
+    constexpr int64_t kFar = int64_t{1} << 50;
+    const int64_t partLo[2] = {draw.partX > 0 ? (int64_t{draw.partX} - 1) << 16 : -kFar,
+                               draw.partY > 0 ? (int64_t{draw.partY} - 1) << 16 : -kFar};
+    const int64_t partHi[2] = {
+        draw.partX + source.width < sw ? (int64_t{draw.partX} + source.width) * 65536 - 1 : kFar,
+        draw.partY + source.height < sh ? (int64_t{draw.partY} + source.height) * 65536 - 1 : kFar};
+
+    // Rows the drawn part of the source can touch (a row more each way: rows it misses draw
+    // nothing).
+    const double u0 = std::max<double>(draw.srcX0, draw.partX - 1);
+    const double u1 = std::min<double>(draw.srcX1, draw.partX + source.width + 1);
+    const double v0 = std::max<double>(draw.srcY0, draw.partY - 1);
+    const double v1 = std::min<double>(draw.srcY1, draw.partY + source.height + 1);
+    if (u0 >= u1 || v0 >= v1) return;
+    double minY = 1e30, maxY = -1e30;
+    for (const double u : {u0, u1})
+        for (const double v : {v0, v1}) {
+            const double y = oy + draw.xEdge.y * (u / sw) + draw.yEdge.y * (v / sh);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    const int y0 = static_cast<int>(std::max(0.0, std::floor(minY) - 1));
+    const int y1 = static_cast<int>(std::min<double>(target.height, std::ceil(maxY) + 1));
 
     const double lo[2] = {draw.srcX0, draw.srcY0}, hi[2] = {draw.srcX1, draw.srcY1};
     const double step[2] = {sxdx, sydx};
@@ -381,22 +402,35 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
         const int xa = static_cast<int>(std::ceil(xlo - 1e-9));
         const int xb = static_cast<int>(std::floor(xhi + 1e-9));
         if (xa > xb) continue;
-        // Texel centres sit at half pixels: sample at s - 0.5, in 16.16 fixed point.
-        const int32_t sx = static_cast<int32_t>(std::lround((start[0] + xa * sxdx - 0.5) * kOne));
-        const int32_t sy = static_cast<int32_t>(std::lround((start[1] + xa * sydx - 0.5) * kOne));
+        // Texel centres sit at half pixels: sample at s - 0.5, in 16.16 fixed point, in the
+        // image's pixels, stepped from the row's first covered pixel as the whole image is.
+        const int64_t ix = std::lround((start[0] + xa * sxdx - 0.5) * kOne);
+        const int64_t iy = std::lround((start[1] + xa * sydx - 0.5) * kOne);
+        // Narrowed to the samples that may read the part, then moved onto it (whole texels:
+        // the same weights, the same texels).
+        const int n = xb - xa + 1;
+        const Steps inX = StepsWithin(ix, dsx, partLo[0], partHi[0], n);
+        const Steps inY = StepsWithin(iy, dsy, partLo[1], partHi[1], n);
+        const int k0 = std::max(inX.first, inY.first), k1 = std::min(inX.stop, inY.stop);
+        if (k0 >= k1) continue;
+        const int32_t sx =
+            static_cast<int32_t>(ix + int64_t{k0} * dsx - (int64_t{draw.partX} << 16));
+        const int32_t sy =
+            static_cast<int32_t>(iy + int64_t{k0} * dsy - (int64_t{draw.partY} << 16));
+        const int first = xa + k0, last = xa + k1 - 1;
         row.out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         switch (mode) {
             case Mode::kCopy:
-                DrawRow<Mode::kCopy>(row, xa, xb, sx, sy, dsx, dsy);
+                DrawRow<Mode::kCopy>(row, first, last, sx, sy, dsx, dsy);
                 break;
             case Mode::kPlain:
-                DrawRow<Mode::kPlain>(row, xa, xb, sx, sy, dsx, dsy);
+                DrawRow<Mode::kPlain>(row, first, last, sx, sy, dsx, dsy);
                 break;
             case Mode::kFaded:
-                DrawRow<Mode::kFaded>(row, xa, xb, sx, sy, dsx, dsy);
+                DrawRow<Mode::kFaded>(row, first, last, sx, sy, dsx, dsy);
                 break;
             case Mode::kTinted:
-                DrawRow<Mode::kTinted>(row, xa, xb, sx, sy, dsx, dsy);
+                DrawRow<Mode::kTinted>(row, first, last, sx, sy, dsx, dsy);
                 break;
         }
     }

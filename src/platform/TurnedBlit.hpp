@@ -69,6 +69,13 @@ struct TurnedDraw {
     /// The part of the source drawn, in source pixels (x0 < x1, y0 < y1): a partial fill.
     /// Outside it nothing is drawn, inside it the whole mapping above holds.
     float srcX0 = 0, srcY0 = 0, srcX1 = 0, srcY1 = 0;
+    /// The source may hold only a part of the image the edges above span (a trimmed raster):
+    /// that image's size (0: the source's own) and where the source's top-left pixel lies in
+    /// it. Every pixel of the image outside the part must be clear, and so must the part's
+    /// own edge pixels where it does not reach the image's edge. The drawn part (srcX0 ...)
+    /// is in the image's pixels. The pixels are exactly those the whole image would draw.
+    int imageWidth = 0, imageHeight = 0;
+    int partX = 0, partY = 0;
     uint8_t r = 255, g = 255, b = 255, a = 255;  ///< multiplies the source
     bool blend = true;                           ///< false: the source is opaque, copy it
 };

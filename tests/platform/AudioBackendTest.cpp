@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,12 @@ class AudioBackendTest : public ::testing::Test {
         audio_.reset();
         sdl_.reset();
     }
+    // A clip plays from its own samples (the game's clips live for the whole run), so the
+    // tests' clips must outlive the device's callback too, not die with the test's body.
+    const AudioClip& Clip(int rate, int channels, float seconds) {
+        return clips_.emplace_back(Tone(rate, channels, seconds));
+    }
+    std::deque<AudioClip> clips_;
     std::unique_ptr<SdlContext> sdl_;
     std::unique_ptr<SdlAudioBackend> audio_;
 };
@@ -86,8 +93,8 @@ TEST(MixVolume, DecibelsScaleTheSourceVolume) {
 }
 
 TEST_F(AudioBackendTest, GroupDecibelsReachEveryChannelOfTheirGroupOnly) {
-    const AudioClip music = Tone(44100, 2, 2.0f);
-    const AudioClip click = Tone(22050, 1, 2.0f);  // converted to the device format
+    const AudioClip& music = Clip(44100, 2, 2.0f);
+    const AudioClip& click = Clip(22050, 1, 2.0f);  // converted to the device format
     const int m = audio_->OpenChannel(MixerGroup::Music);
     const int s1 = audio_->OpenChannel(MixerGroup::Sfx);
     const int s2 = audio_->OpenChannel(MixerGroup::Sfx);
@@ -133,7 +140,7 @@ TEST_F(AudioBackendTest, PauseResumeStopAndSuspend) {
     // Nothing here may depend on how fast the dummy device plays: its callback waits (the
     // 10 ms fade below cannot end while the test looks).
     const HeldDevice held;
-    const AudioClip clip = Tone(44100, 2, 3.0f);
+    const AudioClip& clip = Clip(44100, 2, 3.0f);
     const int a = audio_->OpenChannel(MixerGroup::Sfx);
     const int b = audio_->OpenChannel(MixerGroup::Music);
     audio_->Play(a, clip, false);
@@ -180,7 +187,7 @@ TEST_F(AudioBackendTest, ChannelsGrowOnDemandAndAreReused) {
     EXPECT_EQ(audio_->OpenChannel(MixerGroup::Music), ids[7]);
     // Calls on closed or unknown channels are harmless.
     audio_->CloseChannel(ids[3]);
-    const AudioClip clip = Tone(44100, 2, 0.1f);
+    const AudioClip& clip = Clip(44100, 2, 0.1f);
     audio_->Play(ids[3], clip, false);
     audio_->SetVolume(-1, 1);
     audio_->Stop(9999);
@@ -193,12 +200,12 @@ TEST(AudioWithoutDevice, FallsBackToTheSilentDeviceSoSourcesStillRun) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_Init(0), 0);
     {
+        const AudioClip clip = Tone(44100, 2, 2.0f);  // outlives the device playing it
         SdlAudioBackend audio;
         ASSERT_TRUE(audio.DeviceOpen());
         EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
         const int ch = audio.OpenChannel(MixerGroup::Sfx);
         ASSERT_GE(ch, 0);
-        const AudioClip clip = Tone(44100, 2, 2.0f);
         const HeldDevice held;
         audio.Play(ch, clip, false);
         EXPECT_TRUE(audio.IsPlaying(ch));

@@ -436,6 +436,32 @@ TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFi
     EXPECT_EQ(renderer_->Textures().Remakes(), 0);
 }
 
+// A pop-in: art that waits at scale 0, or first shows tiny, then grows. Its first grown frame
+// is drawn from a raster near its size, never a dot stretched into a blur.
+TEST_F(RendererTest, ArtGrowingFromNothingOrADotIsNotDrawnFromADotStretched) {
+    size_t before = 0;
+    for (int start : {0, 8}) {
+        SCOPED_TRACE(start);
+        const std::string name = "disc" + std::to_string(start) + ".svg";
+        WriteArt(name, DiscSvg());
+        const Sprite disc = FileSprite(name);
+        auto drawAt = [&](float size) {
+            list_.Clear();
+            DrawQuad& q = list_.AddQuad();
+            q.sprite = &disc;
+            SetRect(q, 0, 0, size, size);
+            renderer_->Render(list_);
+        };
+        for (int i = 0; i < 5; ++i) drawAt(static_cast<float>(start));
+        EXPECT_EQ(renderer_->Textures().TextureBytes() - before,
+                  static_cast<size_t>(start * start * 4));
+        drawAt(100);
+        before = renderer_->Textures().TextureBytes();
+        EXPECT_THAT(Pixel(50, 3), NearRgb(255, 0, 0, 3)) << "inside the disc's top edge";
+        EXPECT_THAT(Pixel(3, 3), NearRgb(0, 0, 0, 3)) << "outside it, in the corner";
+    }
+}
+
 // Under opaque art that covers the frame the clear is skipped; art that leaves any pixel
 // uncovered (or lets it show through) still gets the clear colour around it.
 TEST_F(RendererTest, TheClearIsSkippedOnlyUnderOpaqueArtCoveringTheFrame) {
@@ -499,6 +525,31 @@ TEST_F(RendererTest, TheClearIsSkippedOnlyUnderOpaqueArtCoveringTheFrame) {
                         NearRgb(0xff, 0x20, 0x10, 3));
         }
     }
+}
+
+// A view drawn over the scene's backdrop: what lies under opaque art covering the frame is
+// neither drawn nor rasterised; a cover short of an edge hides nothing.
+TEST_F(RendererTest, ArtUnderOpaqueArtCoveringTheFrameIsNotDrawnNorMade) {
+    WriteArt("under.svg", HalvesSvg());
+    WriteArt("over.svg", TwoColourSvg());
+    const Sprite under = FileSprite("under.svg"), over = FileSprite("over.svg");
+    auto frame = [&](float overLeft) {
+        list_.Clear();
+        DrawQuad& u = list_.AddQuad();
+        u.sprite = &under;
+        SetRect(u, 0, 0, kW, kH);
+        DrawQuad& o = list_.AddQuad();
+        o.sprite = &over;
+        SetRect(o, overLeft, -4, kW + 4 - overLeft, kH + 8);
+        renderer_->Render(list_);
+        renderer_->Textures().WaitForRasters();
+    };
+    frame(-4);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), 1) << "only the cover was made";
+    frame(10);
+    renderer_->Render(list_);
+    EXPECT_THAT(Pixel(5, 5), NearRgb(255, 0, 0, 3)) << "the art below shows left of the cover";
+    EXPECT_THAT(Pixel(5, kH - 5), NearRgb(0, 255, 0, 3));
 }
 
 TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
@@ -607,6 +658,22 @@ TEST_F(RendererTest, InTheBackgroundABigRasterShowsAStandInUntilItIsReady) {
     EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 3));
     for (int i = 0; i < 40; ++i) draw();
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 400u * 400u * 4u) << "the stand-in went";
+
+    // Drawn on at the size it first showed at while the real raster is still on its way (a
+    // backdrop takes longer than a frame): that size stays settled, so no bucket is made.
+    WriteArt("backdrop.svg", DiscSvg());
+    const Sprite backdrop = FileSprite("backdrop.svg");
+    const int before = renderer_->Textures().Rasterisations();
+    for (int i = 0; i < TextureCache::kSettleFrames; ++i) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &backdrop;
+        SetRect(q, -650, -650, 1500, 1500);  // a bucket would be 1600 px
+        renderer_->Render(list_);
+    }
+    renderer_->Textures().WaitForRasters();
+    // The small file's flat check, the stand-in and the raster itself.
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 3);
     renderer_->Textures().SetAsync(false);
 }
 
@@ -709,8 +776,7 @@ TEST_F(RendererTest, OverTheBudgetArtNotShownForAWhileGoesEvenIfStillLookedUp) {
 TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatShows) {
     if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     WriteArt("panel.svg", DiscSvg());
-    WriteArt("big.svg", HalvesSvg());
-    const Sprite panel = FileSprite("panel.svg"), big = FileSprite("big.svg");
+    const Sprite panel = FileSprite("panel.svg");
     DrawList closed;  // what SceneRenderer::BuildDormant lists for a closed panel
     DrawQuad& q = closed.AddQuad();
     q.sprite = &panel;
@@ -727,31 +793,53 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     renderer_->Render(closed);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
     EXPECT_THAT(Pixel(150, 150), NearRgb(255, 0, 0, 3));
-
-    // With the budget taken by what shows, nothing is made ahead, and what was made ahead
-    // goes first when what shows needs the room.
-    const float side =
-        std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 4.f)) - 4;
-    DrawList shown;
-    DrawQuad& s = shown.AddQuad();
-    s.sprite = &big;
-    SetRect(s, 0, 0, side, side);
-    const size_t panelBytes = renderer_->Textures().TextureBytes();
-    renderer_->Render(shown);
-    const size_t bigBytes = renderer_->Textures().TextureBytes() - panelBytes;
-    for (int i = 0; i < 40; ++i) {
+    // Closed again (a view the level has left): no longer kept, it goes with the idle art
+    // (ten seconds unused), and is not made ahead again.
+    for (int i = 0; i < 1300; ++i) {
         renderer_->PrepareAhead(closed);
-        renderer_->Render(shown);
+        renderer_->Render(list_);
     }
-    EXPECT_LE(renderer_->Textures().TextureBytes(), TextureCache::kBudgetBytes);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), bigBytes)
-        << "the panel made ahead went, the shown art stayed";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 0u);
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+}
+
+// Over the budget, art made ahead goes before what shows, the smallest first (the backdrop of
+// the next view is the slowest to make), and is not made again while there is no room.
+TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
+    WriteArt("a_backdrop.svg", HalvesSvg());  // named to come first in any order by name
+    WriteArt("z_icon.svg", HalvesSvg());
+    WriteArt("shown.svg", TwoColourSvg());
+    const Sprite backdrop = FileSprite("a_backdrop.svg"), icon = FileSprite("z_icon.svg"),
+                 shown = FileSprite("shown.svg");
+    auto side = [](size_t bytes) { return std::floor(std::sqrt(static_cast<float>(bytes) / 4)); };
+    auto bytes = [](float s) { return static_cast<size_t>(s) * static_cast<size_t>(s) * 4; };
+    const float bigSide = side(8u << 20), smallSide = side(2u << 20);
+    const float shownSide = side(TextureCache::kBudgetBytes - bytes(bigSide) - (1u << 20));
+    DrawList ahead;
+    for (auto [sprite, s] : {std::pair{&backdrop, bigSide}, std::pair{&icon, smallSide}}) {
+        DrawQuad& q = ahead.AddQuad();
+        q.sprite = sprite;
+        SetRect(q, 0, 0, s, s);
+    }
+    for (uint64_t i = 0; i <= TextureCache::kAheadLagFrames + 1; ++i) {
+        renderer_->PrepareAhead(ahead);  // a few MB a frame: the icon waits a frame
+        renderer_->Render(list_);
+    }
+    ASSERT_EQ(renderer_->Textures().TextureBytes(), bytes(bigSide) + bytes(smallSide));
+    DrawList onScreen;
+    DrawQuad& s = onScreen.AddQuad();
+    s.sprite = &shown;
+    SetRect(s, 0, 0, shownSide, shownSide);
     const int made = renderer_->Textures().Rasterisations();
     for (uint64_t i = 0; i < 2 * TextureCache::kAheadLagFrames; ++i) {
-        renderer_->PrepareAhead(closed);
-        renderer_->Render(shown);
+        renderer_->PrepareAhead(ahead);
+        renderer_->Render(onScreen);
     }
-    EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "no room: not made again";
+    EXPECT_LE(renderer_->Textures().TextureBytes(), TextureCache::kBudgetBytes);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), bytes(shownSide) + bytes(bigSide))
+        << "the icon made ahead went; the backdrop made ahead and the shown art stayed";
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), made + 1) << "the icon not made again";
 }
 
 TEST_F(RendererTest, TrimDropsWhatTheLastFrameDidNotUse) {

@@ -436,12 +436,10 @@ TEST_F(TrimmedFrameTest, TrimmedArtDrawsTheSamePixelsAsWholeArtThroughSdl) {
          white, 0},
         {"radial fill full", 20, 10, 100, 100, 0, true, FillMethod::Radial360, 0, 1, false, false,
          white, 0},
-        // Turned art is mapped onto the kept part in floating point: a sample may land a 65536th
-        // of a texel apart, one step of a channel.
         {"turned", 30, 15, 100, 100, 30, false, FillMethod::Horizontal, 0, 1, false, false, white,
-         1},
+         0},
         {"turned and mirrored, part filled", 30, 15, 100, 100, -50, true, FillMethod::Horizontal, 0,
-         0.6f, true, false, faded, 1},
+         0.6f, true, false, faded, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

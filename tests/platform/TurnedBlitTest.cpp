@@ -340,6 +340,76 @@ TEST(TurnedBlitTest, DrawsExactlyWhatTheOnePixelAtATimeDrawingDid) {
     }
 }
 
+// A raster keeps only its part that is not clear (and a clear pixel around it); drawn with its
+// place in the whole image, the part gives the whole image's pixels exactly.
+TEST(TurnedBlitTest, APartOfAnImageDrawsExactlyAsTheWholeImage) {
+    constexpr int w = 150, h = 110, tw = 120, th = 100;
+    std::vector<uint32_t> whole = ArtLike(w, h, 7, Style::kSparse);
+    // Soft rays reaching to the right edge too, so the part touches one side of the image.
+    for (int y = 40; y < 60; ++y)
+        for (int x = 100; x < w; ++x) whole[static_cast<size_t>(y * w + x)] = 0x80C03060u;
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (whole[static_cast<size_t>(y * w + x)] >> 24)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1),
+                y1 = std::max(y1, y + 1);
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(w, x1 + 1), y1 = std::min(h, y1 + 1);
+    ASSERT_TRUE(x0 > 0 && y0 > 0 && x1 == w && y1 < h) << "the fixture trims three sides";
+    // The part in a buffer of its own, a wider pitch filled with opaque junk: a read past the
+    // part's edges shows.
+    const int pw = x1 - x0, ph = y1 - y0, pitch = pw + 5;
+    std::vector<uint32_t> kept(static_cast<size_t>(pitch * ph), 0xFF00FF00u);
+    for (int y = 0; y < ph; ++y)
+        std::copy_n(whole.begin() + (y0 + y) * w + x0, pw, kept.begin() + y * pitch);
+    const PixelImage wholeImage{whole.data(), w, h, w}, part{kept.data(), pw, ph, pitch};
+    const TexelBlocks partBlocks(part);
+    struct Case {
+        const char* name;
+        float degrees, scale;
+        bool mirrored;
+        uint8_t r, a;
+        float fill;
+    };
+    const Case cases[] = {{"17 degrees", 17, 1, false, 255, 255, 1},
+                          {"133 degrees, enlarged, tinted", 133, 2.3f, false, 90, 255, 1},
+                          {"271 degrees, mirrored, faded", 271, 1.1f, true, 255, 140, 1},
+                          {"40 degrees, halved, part filled", 40, 0.5f, false, 255, 255, 0.6f}};
+    for (const Case& c : cases) {
+        const float a = c.degrees * kDegToRad;
+        const Vec2 x{std::cos(a) * c.scale, std::sin(a) * c.scale};
+        const Vec2 y = Vec2{-x.y, x.x} * (c.mirrored ? -1.0f : 1.0f);
+        TurnedDraw d;
+        d.xEdge = x * static_cast<float>(w), d.yEdge = y * static_cast<float>(h);
+        d.origin = Vec2{61.3f, 49.7f} - d.xEdge * 0.5f - d.yEdge * 0.5f;
+        d.srcX0 = static_cast<float>(w) * (1 - c.fill);
+        d.srcX1 = static_cast<float>(w), d.srcY1 = static_cast<float>(h);
+        d.r = c.r, d.a = c.a;
+        std::vector<uint32_t> ground = ArtLike(tw, th, 99);
+        for (uint32_t& p : ground) p |= 0xFF000000u;
+        std::vector<uint32_t> want = ground, got = ground, gotMeasured = ground;
+        BlitTurned(wholeImage, {want.data(), tw, th, tw}, d);
+        TurnedDraw onPart = d;
+        onPart.imageWidth = w, onPart.imageHeight = h, onPart.partX = x0, onPart.partY = y0;
+        BlitTurned(part, {got.data(), tw, th, tw}, onPart);
+        BlitTurned(part, {gotMeasured.data(), tw, th, tw}, onPart, &partBlocks);
+        int wrong = 0, wrongMeasured = 0, drawn = 0, first = -1;
+        for (size_t i = 0; i < want.size(); ++i) {
+            wrong += got[i] != want[i];
+            wrongMeasured += gotMeasured[i] != want[i];
+            drawn += want[i] != ground[i];
+            if (first < 0 && (got[i] != want[i] || gotMeasured[i] != want[i]))
+                first = static_cast<int>(i);
+        }
+        EXPECT_EQ(wrong + wrongMeasured, 0)
+            << c.name << ": " << wrong << " pixels differ, " << wrongMeasured
+            << " with blocks; first at " << first % tw << "," << first / tw << std::hex << " "
+            << (first >= 0 ? want[first] : 0) << " " << (first >= 0 ? got[first] : 0);
+        EXPECT_GT(drawn, 100) << c.name << ": the fixture draws something";
+    }
+}
+
 TEST(TurnedBlitTest, BlocksCountTheTexelsAfterThem) {
     // 16x16, clear but for one solid texel at (8, 3): the first column of the second block
     // and the last one the first block's samples read.
