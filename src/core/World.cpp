@@ -254,6 +254,7 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::ClearScene() {
+    showSoon_.clear();
     // Contacts end without messages: handlers could reach objects already torn down.
     contacts_->SetQuiet(true);
     for (size_t i = sceneRoot_->children_.size(); i-- > 0;) DestroyNow(*sceneRoot_->children_[i]);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Clock.hpp"
+#include "core/ComponentWeak.hpp"
 #include "core/Device.hpp"
 #include "core/Follow.hpp"
 #include "core/GameObject.hpp"
@@ -157,6 +158,12 @@ class World {
     bool HasScreenCaptureRequest() const { return !screenCaptures_.empty(); }
     /// The captures asked for this frame, for the app to write after drawing it.
     std::vector<std::string> TakeScreenCaptures() { return std::exchange(screenCaptures_, {}); }
+    /// A script is about to switch `object`, at the top of the scene, on (the level a scene
+    /// starts a moment in): until then its art is made ready as a closed panel's is, and a new
+    /// scene's loading hold waits for it. (What lies under an active object is made ready
+    /// anyway.) Forgotten when the scene goes.
+    void ShowSoon(GameObject& object) { showSoon_.emplace_back(object); }
+    const std::vector<GameObjectWeak>& ShownSoon() const { return showSoon_; }
     void AddDestroyListener(IDestroyListener* l) { destroyListeners_.push_back(l); }
     void RemoveDestroyListener(IDestroyListener* l);
 
@@ -194,6 +201,7 @@ class World {
     FakeDevice fakeDevice_;
     IDevice* device_ = &fakeDevice_;
     std::vector<std::string> screenCaptures_;
+    std::vector<GameObjectWeak> showSoon_;
 
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;

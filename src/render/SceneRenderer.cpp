@@ -84,31 +84,57 @@ void SceneRenderer::Build(World& world, DrawList& list) {
 // canvas; `dormant`: `object` or one of its parents is inactive.
 void SceneRenderer::CollectDormant(GameObject& object, const UiFrame* ui, bool dormant,
                                    const WorldView& view, Vec2 screen, DrawList& list) {
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (!object.Child(i).IsDestroyed())
+            VisitDormant(object.Child(i), ui, dormant, view, screen, list);
+}
+
+// The frame of `object` when it is under a canvas or is one (null otherwise), in `frame`.
+const UiFrame* SceneRenderer::FrameOf(GameObject& object, const UiFrame* parentUi, Vec2 screen,
+                                      UiFrame& frame) {
+    if (parentUi) {
+        frame = UiLayout::ChildFrame(*parentUi, object);
+        return &frame;
+    }
+    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
+        frame = UiLayout::CanvasFrame(*c, screen);
+        return &frame;
+    }
+    return nullptr;
+}
+
+void SceneRenderer::EmitRenderers(GameObject& object, const UiFrame* ui, const WorldView& view,
+                                  DrawList& list) {
+    for (size_t c = 0; c < object.ComponentCount(); ++c) {
+        Component& comp = object.ComponentAt(c);
+        if (comp.IsDestroyed()) continue;
+        if (ui) {
+            if (auto* g = dynamic_cast<Graphic*>(&comp); g && g->enabled()) g->Emit(list, *ui);
+        } else if (auto* r = dynamic_cast<WorldRenderer*>(&comp); r && r->enabled()) {
+            r->Emit(list, view);
+        }
+    }
+}
+
+// `object` (its renderers when it or a parent is inactive) and everything below it.
+void SceneRenderer::VisitDormant(GameObject& object, const UiFrame* parentUi, bool dormant,
+                                 const WorldView& view, Vec2 screen, DrawList& list) {
+    const bool asleep = dormant || !object.activeSelf();
+    UiFrame frame;
+    const UiFrame* ui = FrameOf(object, parentUi, screen, frame);
+    if (asleep) EmitRenderers(object, ui, view, list);
+    CollectDormant(object, ui, asleep, view, screen, list);
+}
+
+// `object` and what lies below it as it will draw once switched on: the parts that are on.
+void SceneRenderer::VisitSoon(GameObject& object, const UiFrame* parentUi, const WorldView& view,
+                              Vec2 screen, DrawList& list) {
+    UiFrame frame;
+    const UiFrame* ui = FrameOf(object, parentUi, screen, frame);
+    EmitRenderers(object, ui, view, list);
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
-        if (child.IsDestroyed()) continue;
-        const bool asleep = dormant || !child.activeSelf();
-        UiFrame frame;
-        const UiFrame* childUi = nullptr;
-        if (ui) {
-            frame = UiLayout::ChildFrame(*ui, child);
-            childUi = &frame;
-        } else if (const Canvas* c = child.GetComponent<Canvas>(); c && c->enabled()) {
-            frame = UiLayout::CanvasFrame(*c, screen);
-            childUi = &frame;
-        }
-        if (asleep)
-            for (size_t c = 0; c < child.ComponentCount(); ++c) {
-                Component& comp = child.ComponentAt(c);
-                if (comp.IsDestroyed()) continue;
-                if (childUi) {
-                    if (auto* g = dynamic_cast<Graphic*>(&comp); g && g->enabled())
-                        g->Emit(list, *childUi);
-                } else if (auto* r = dynamic_cast<WorldRenderer*>(&comp); r && r->enabled()) {
-                    r->Emit(list, view);
-                }
-            }
-        CollectDormant(child, childUi, asleep, view, screen, list);
+        if (!child.IsDestroyed() && child.activeSelf()) VisitSoon(child, ui, view, screen, list);
     }
 }
 
@@ -116,17 +142,34 @@ void SceneRenderer::BuildDormant(World& world, DrawList& list) {
     list.Clear();
     const WorldView view = WorldView::Of(world);
     // An inactive object at the top of the scene is another part of it left aside (the other
-    // levels of the gameplay scene), not a piece of what plays now.
+    // levels of the gameplay scene), not a piece of what plays now, unless a script is about
+    // to switch it on.
     for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
         for (size_t i = 0; i < root->ChildCount(); ++i) {
             GameObject& top = root->Child(i);
-            if (!top.activeInHierarchy() || top.IsDestroyed()) continue;
-            UiFrame frame;
-            const Canvas* c = top.GetComponent<Canvas>();
-            if (c && c->enabled()) frame = UiLayout::CanvasFrame(*c, world.screenSize);
-            CollectDormant(top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
-                           list);
+            if (!top.IsDestroyed() && top.activeInHierarchy())
+                VisitDormant(top, nullptr, false, view, world.screenSize, list);
         }
+    for (GameObject* soon : Soon(world))
+        VisitDormant(*soon, nullptr, false, view, world.screenSize, list);
+}
+
+void SceneRenderer::BuildSoon(World& world, DrawList& list) {
+    list.Clear();
+    const WorldView view = WorldView::Of(world);
+    for (GameObject* soon : Soon(world)) VisitSoon(*soon, nullptr, view, world.screenSize, list);
+}
+
+// What a script is about to switch on and is still off, at the top of the scene only (see
+// World::ShowSoon).
+const std::vector<GameObject*>& SceneRenderer::Soon(World& world) {
+    soon_.clear();
+    for (const GameObjectWeak& weak : world.ShownSoon()) {
+        GameObject* object = weak.Get();
+        if (object && !object->IsDestroyed() && !object->activeSelf() && !object->Parent())
+            soon_.push_back(object);
+    }
+    return soon_;
 }
 
 }  // namespace carspa

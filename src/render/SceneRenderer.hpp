@@ -32,6 +32,10 @@ class SceneRenderer {
     /// later), laid out as they would draw now. Not in draw order: it says what art to make
     /// ready ahead, at what size.
     void BuildDormant(World& world, DrawList& list);
+    /// Clears `list` and fills it with the art of what a script is about to switch on
+    /// (World::ShowSoon) and is still off, as it will draw once on (its parts that are off stay
+    /// out), laid out as it would draw now. BuildDormant lists all of it.
+    void BuildSoon(World& world, DrawList& list);
 
   private:
     struct Item {
@@ -44,9 +48,19 @@ class SceneRenderer {
     void Collect(GameObject& object);
     void CollectDormant(GameObject& object, const UiFrame* ui, bool dormant, const WorldView& view,
                         Vec2 screen, DrawList& list);
+    void VisitDormant(GameObject& object, const UiFrame* parentUi, bool dormant,
+                      const WorldView& view, Vec2 screen, DrawList& list);
+    void VisitSoon(GameObject& object, const UiFrame* parentUi, const WorldView& view, Vec2 screen,
+                   DrawList& list);
+    static const UiFrame* FrameOf(GameObject& object, const UiFrame* parentUi, Vec2 screen,
+                                  UiFrame& frame);
+    static void EmitRenderers(GameObject& object, const UiFrame* ui, const WorldView& view,
+                              DrawList& list);
+    const std::vector<GameObject*>& Soon(World& world);
 
     std::vector<Item> items_;
     std::vector<Canvas*> canvases_;
+    std::vector<GameObject*> soon_;
 };
 
 }  // namespace carspa
