@@ -11,6 +11,7 @@
 //   LateUpdate
 //   -- the app draws here when it wants the frame --
 //   EndFrame: sequences waiting for the end of the frame, deferred destroys, pending scene load
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "core/Clock.hpp"
-#include "core/ComponentWeak.hpp"
 #include "core/Device.hpp"
 #include "core/Follow.hpp"
 #include "core/GameObject.hpp"
@@ -131,6 +131,15 @@ class World {
         return buildIndex >= 0 && (sceneCount_ < 0 || buildIndex < sceneCount_);
     }
     bool SceneLoadPending() const { return pendingScene_ >= 0; }
+    /// How many scene loads have happened (a new scene is in play when it changes).
+    uint64_t ScenesLoaded() const { return scenesLoaded_; }
+    /// Asked at the end of every frame while a scene load is pending: false keeps the scene in
+    /// play for another frame (the next one is still being built, or its art made), so the
+    /// change happens on a frame boundary once it is ready. Meanwhile presses that start and
+    /// Back are held back from both scenes. Without a gate (the default) a load happens at the
+    /// end of the frame that asked for it.
+    using SceneGate = std::function<bool(int buildIndex)>;
+    void SetSceneGate(SceneGate gate) { sceneGate_ = std::move(gate); }
 
     // --- services ------------------------------------------------------------------------
     Random& random() { return random_; }
@@ -158,12 +167,6 @@ class World {
     bool HasScreenCaptureRequest() const { return !screenCaptures_.empty(); }
     /// The captures asked for this frame, for the app to write after drawing it.
     std::vector<std::string> TakeScreenCaptures() { return std::exchange(screenCaptures_, {}); }
-    /// A script is about to switch `object`, at the top of the scene, on (the level a scene
-    /// starts a moment in): until then its art is made ready as a closed panel's is, and a new
-    /// scene's loading hold waits for it. (What lies under an active object is made ready
-    /// anyway.) Forgotten when the scene goes.
-    void ShowSoon(GameObject& object) { showSoon_.emplace_back(object); }
-    const std::vector<GameObjectWeak>& ShownSoon() const { return showSoon_; }
     void AddDestroyListener(IDestroyListener* l) { destroyListeners_.push_back(l); }
     void RemoveDestroyListener(IDestroyListener* l);
 
@@ -183,6 +186,7 @@ class World {
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void ClearScene();
+    PointerState Admit(const PointerState& pointer);
 
     Time time_;
     PointerState pointerState_;
@@ -201,7 +205,6 @@ class World {
     FakeDevice fakeDevice_;
     IDevice* device_ = &fakeDevice_;
     std::vector<std::string> screenCaptures_;
-    std::vector<GameObjectWeak> showSoon_;
 
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;
@@ -226,6 +229,9 @@ class World {
     SceneBuilder sceneBuilder_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    SceneGate sceneGate_;
+    uint64_t scenesLoaded_ = 0;
+    bool pressHeldBack_ = false;  // a press started while a scene load was pending
     int sceneCount_ = -1;
     bool quitRequested_ = false;
 };

@@ -54,14 +54,18 @@ Tween FillTo(TweenManager& tw, Image* img, float v, float duration) {
 void GameManager::Awake() {
     Instance = this;
     ResetLevels();
-    // The level starts a moment in; its art is made ready behind the loading screen meanwhile.
-    const int level = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
-    if (level >= 0 && level < static_cast<int>(AllLevels.size()) && AllLevels[level])
-        world().ShowSoon(AllLevels[level]->gameObject());
     // Every entry but the last gets a name the ad placements look up.
     for (size_t i = 0; i + 1 < adsObjectsForNameChange.size(); ++i)
         if (adsObjectsForNameChange[i])
             adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
+}
+
+// The level starts a moment in; its art is made while the scene loads.
+GameObject* GameManager::ShowsSoon() const {
+    const int level = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
+    if (level < 0 || level >= static_cast<int>(AllLevels.size()) || !AllLevels[level])
+        return nullptr;
+    return &AllLevels[level]->gameObject();
 }
 
 void GameManager::OnDestroy() {

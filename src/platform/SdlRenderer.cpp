@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/FrameNotes.hpp"
 #include "platform/TurnedBlit.hpp"
 
 namespace carspa {
@@ -65,16 +66,21 @@ void SdlRenderer::Render(const DrawList& list) {
 
 namespace {
 
+// The sprite `item` draws, and at what size; null for an item that draws none.
+const Sprite* SpriteAt(const DrawList& list, const DrawItem& item, Vec2& size) {
+    if (item.kind != DrawItem::Kind::Quad) return nullptr;
+    const DrawQuad& quad = list.Quad(item.index);
+    if (!quad.sprite) return nullptr;
+    size = {Distance(quad.corners[0], quad.corners[1]), Distance(quad.corners[0], quad.corners[3])};
+    return quad.sprite;
+}
+
 // Calls `fn(sprite, drawn size)` for every sprite quad of `list`.
 template <class Fn>
 void ForEachSprite(const DrawList& list, Fn fn) {
-    for (const DrawItem& item : list.Items()) {
-        if (item.kind != DrawItem::Kind::Quad) continue;
-        const DrawQuad& quad = list.Quad(item.index);
-        if (!quad.sprite) continue;
-        fn(*quad.sprite, Vec2{Distance(quad.corners[0], quad.corners[1]),
-                              Distance(quad.corners[0], quad.corners[3])});
-    }
+    Vec2 size;
+    for (const DrawItem& item : list.Items())
+        if (const Sprite* sprite = SpriteAt(list, item, size)) fn(*sprite, size);
 }
 
 }  // namespace
@@ -84,6 +90,19 @@ bool SdlRenderer::Prepare(const DrawList& list) {
     ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
         ready = textures_.Prepare(sprite, size) && ready;
     });
+    return ready;
+}
+
+bool SdlRenderer::Prepare(const DrawList& list, size_t& next, double budgetMs) {
+    const double begin = FrameNotes::NowMs();
+    const std::vector<DrawItem>& items = list.Items();
+    bool ready = true;
+    for (; next < items.size(); ++next) {
+        if (FrameNotes::NowMs() - begin >= budgetMs) return false;
+        Vec2 size;
+        if (const Sprite* sprite = SpriteAt(list, items[next], size))
+            ready = textures_.Prepare(*sprite, size) && ready;
+    }
     return ready;
 }
 

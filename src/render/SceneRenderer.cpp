@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 #include "core/compat/BitCast.hpp"
@@ -12,6 +13,23 @@
 #include "render/WorldView.hpp"
 
 namespace carspa {
+
+namespace {
+
+// What the components of the top objects `tops` are about to switch on (Component::ShowsSoon)
+// and is still off: `fn(object)` for each.
+template <class Fn>
+void ForEachSoon(const std::vector<GameObject*>& tops, Fn fn) {
+    for (GameObject* top : tops) {
+        if (top->IsDestroyed()) continue;
+        for (size_t c = 0; c < top->ComponentCount(); ++c) {
+            GameObject* soon = top->ComponentAt(c).ShowsSoon();
+            if (soon && !soon->IsDestroyed() && !soon->activeSelf() && !soon->Parent()) fn(*soon);
+        }
+    }
+}
+
+}  // namespace
 
 // Sorting order is clamped to 16 bits (as scene tools do); larger world z sorts first.
 uint64_t SceneRenderer::SortKey(int layer, int order, float depth) {
@@ -84,27 +102,26 @@ void SceneRenderer::Build(World& world, DrawList& list) {
 // canvas; `dormant`: `object` or one of its parents is inactive.
 void SceneRenderer::CollectDormant(GameObject& object, const UiFrame* ui, bool dormant,
                                    const WorldView& view, Vec2 screen, DrawList& list) {
-    for (size_t i = 0; i < object.ChildCount(); ++i)
-        if (!object.Child(i).IsDestroyed())
-            VisitDormant(object.Child(i), ui, dormant, view, screen, list);
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        GameObject& child = object.Child(i);
+        if (child.IsDestroyed()) continue;
+        const bool asleep = dormant || !child.activeSelf();
+        UiFrame frame;
+        const UiFrame* childUi = nullptr;
+        if (ui) {
+            frame = UiLayout::ChildFrame(*ui, child);
+            childUi = &frame;
+        } else if (const Canvas* c = child.GetComponent<Canvas>(); c && c->enabled()) {
+            frame = UiLayout::CanvasFrame(*c, screen);
+            childUi = &frame;
+        }
+        if (asleep) EmitOwn(child, childUi, view, list);
+        CollectDormant(child, childUi, asleep, view, screen, list);
+    }
 }
 
-// The frame of `object` when it is under a canvas or is one (null otherwise), in `frame`.
-const UiFrame* SceneRenderer::FrameOf(GameObject& object, const UiFrame* parentUi, Vec2 screen,
-                                      UiFrame& frame) {
-    if (parentUi) {
-        frame = UiLayout::ChildFrame(*parentUi, object);
-        return &frame;
-    }
-    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
-        frame = UiLayout::CanvasFrame(*c, screen);
-        return &frame;
-    }
-    return nullptr;
-}
-
-void SceneRenderer::EmitRenderers(GameObject& object, const UiFrame* ui, const WorldView& view,
-                                  DrawList& list) {
+void SceneRenderer::EmitOwn(GameObject& object, const UiFrame* ui, const WorldView& view,
+                            DrawList& list) {
     for (size_t c = 0; c < object.ComponentCount(); ++c) {
         Component& comp = object.ComponentAt(c);
         if (comp.IsDestroyed()) continue;
@@ -116,26 +133,58 @@ void SceneRenderer::EmitRenderers(GameObject& object, const UiFrame* ui, const W
     }
 }
 
-// `object` (its renderers when it or a parent is inactive) and everything below it.
-void SceneRenderer::VisitDormant(GameObject& object, const UiFrame* parentUi, bool dormant,
-                                 const WorldView& view, Vec2 screen, DrawList& list) {
-    const bool asleep = dormant || !object.activeSelf();
+// `object` is active in its own right and so are its parents up to its top.
+void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
+                                  Vec2 screen, DrawList& list) {
     UiFrame frame;
-    const UiFrame* ui = FrameOf(object, parentUi, screen, frame);
-    if (asleep) EmitRenderers(object, ui, view, list);
-    CollectDormant(object, ui, asleep, view, screen, list);
-}
-
-// `object` and what lies below it as it will draw once switched on: the parts that are on.
-void SceneRenderer::VisitSoon(GameObject& object, const UiFrame* parentUi, const WorldView& view,
-                              Vec2 screen, DrawList& list) {
-    UiFrame frame;
-    const UiFrame* ui = FrameOf(object, parentUi, screen, frame);
-    EmitRenderers(object, ui, view, list);
+    const UiFrame* own = ui;
+    if (ui) {
+        frame = UiLayout::ChildFrame(*ui, object);
+        own = &frame;
+    } else if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
+        frame = UiLayout::CanvasFrame(*c, screen);
+        own = &frame;
+    }
+    EmitOwn(object, own, view, list);
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
-        if (!child.IsDestroyed() && child.activeSelf()) VisitSoon(child, ui, view, screen, list);
+        if (!child.IsDestroyed() && child.activeSelf())
+            CollectStaged(child, own, view, screen, list);
     }
+}
+
+void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& tops,
+                                DrawList& list) {
+    list.Clear();
+    const Vec2 screen = world.screenSize;
+    WorldView view = WorldView::Orthographic({0, 0}, 5, screen);
+    for (GameObject* top : tops)
+        for (size_t c = 0; c < top->ComponentCount(); ++c) top->ComponentAt(c).FitScreen(screen);
+    for (GameObject* top : tops)
+        if (const Camera* cam = top->GetComponent<Camera>(); cam && top->activeSelf()) {
+            view = WorldView::Orthographic(cam->transform().Position().xy(), cam->orthographicSize,
+                                           screen);
+            break;
+        }
+    for (GameObject* top : tops)
+        if (!top->IsDestroyed() && top->activeSelf())
+            CollectStaged(*top, nullptr, view, screen, list);
+    ForEachSoon(tops, [&](GameObject& soon) { CollectStaged(soon, nullptr, view, screen, list); });
+}
+
+const std::vector<GameObject*>& SceneRenderer::Tops(World& world) {
+    tops_.clear();
+    for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
+        for (size_t i = 0; i < root->ChildCount(); ++i) tops_.push_back(&root->Child(i));
+    return tops_;
+}
+
+void SceneRenderer::BuildSoon(World& world, DrawList& list) {
+    list.Clear();
+    const WorldView view = WorldView::Of(world);
+    ForEachSoon(Tops(world), [&](GameObject& soon) {
+        CollectStaged(soon, nullptr, view, world.screenSize, list);
+    });
 }
 
 void SceneRenderer::BuildDormant(World& world, DrawList& list) {
@@ -143,33 +192,19 @@ void SceneRenderer::BuildDormant(World& world, DrawList& list) {
     const WorldView view = WorldView::Of(world);
     // An inactive object at the top of the scene is another part of it left aside (the other
     // levels of the gameplay scene), not a piece of what plays now, unless a script is about
-    // to switch it on.
-    for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
-        for (size_t i = 0; i < root->ChildCount(); ++i) {
-            GameObject& top = root->Child(i);
-            if (!top.IsDestroyed() && top.activeInHierarchy())
-                VisitDormant(top, nullptr, false, view, world.screenSize, list);
-        }
-    for (GameObject* soon : Soon(world))
-        VisitDormant(*soon, nullptr, false, view, world.screenSize, list);
-}
-
-void SceneRenderer::BuildSoon(World& world, DrawList& list) {
-    list.Clear();
-    const WorldView view = WorldView::Of(world);
-    for (GameObject* soon : Soon(world)) VisitSoon(*soon, nullptr, view, world.screenSize, list);
-}
-
-// What a script is about to switch on and is still off, at the top of the scene only (see
-// World::ShowSoon).
-const std::vector<GameObject*>& SceneRenderer::Soon(World& world) {
-    soon_.clear();
-    for (const GameObjectWeak& weak : world.ShownSoon()) {
-        GameObject* object = weak.Get();
-        if (object && !object->IsDestroyed() && !object->activeSelf() && !object->Parent())
-            soon_.push_back(object);
+    // to switch it on: then all of it counts, its own renderers too.
+    for (GameObject* top : Tops(world)) {
+        if (!top->activeInHierarchy() || top->IsDestroyed()) continue;
+        UiFrame frame;
+        const Canvas* c = top->GetComponent<Canvas>();
+        if (c && c->enabled()) frame = UiLayout::CanvasFrame(*c, world.screenSize);
+        CollectDormant(*top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
+                       list);
     }
-    return soon_;
+    ForEachSoon(tops_, [&](GameObject& soon) {
+        EmitOwn(soon, nullptr, view, list);
+        CollectDormant(soon, nullptr, true, view, world.screenSize, list);
+    });
 }
 
 }  // namespace carspa

@@ -314,15 +314,6 @@ TEST_F(RendererTest, LongTextWrapsToItsBox) {
     EXPECT_EQ(outside, 0) << "wrapped text spills out of its box";
 }
 
-// Left half #ff2010, right half #1030ff, and too big to be probed as one flat colour.
-std::string TwoColourSvg() {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
-           "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
-           "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
-           "<!-- padding past the size at which art is checked for being one colour: " +
-           std::string(2100, '.') + " --></svg>";
-}
-
 // Every kind of art reaches its texture with its colours in place: the rasteriser's ABGR
 // surfaces are converted straight into the texture, a PNG with a palette through a surface.
 TEST_F(RendererTest, ArtKeepsItsColoursWhateverPixelFormatItLoadsIn) {

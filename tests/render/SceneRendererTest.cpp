@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AllocationCounter.hpp"
+#include "core/Behaviour.hpp"
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
@@ -25,6 +26,13 @@ Sprite MakeSprite(float w, float h, uint32_t id) {
     s.id = id;
     return s;
 }
+
+// Switches a level on a moment after the scene starts, as the gameplay scene's manager does.
+class Starter : public Behaviour {
+  public:
+    GameObject* level = nullptr;
+    GameObject* ShowsSoon() const override { return level; }
+};
 
 std::vector<const DrawQuad*> Quads(const DrawList& list) {
     std::vector<const DrawQuad*> out;
@@ -235,7 +243,7 @@ TEST(SceneRendererTest, DormantListHoldsClosedPanelsAndHiddenViewsOnly) {
     GameObject& hidden = world.CreateObject("OtherView", &other);
     hidden.SetActive(false);
     hidden.AddComponent<SpriteRenderer>().sprite = &otherView;
-    world.ShowSoon(other);
+    world.CreateObject("Starter").AddComponent<Starter>().level = &other;
     auto sprites = [&](const DrawList& l) {
         std::vector<const Sprite*> out;
         for (const DrawQuad* q : Quads(l)) out.push_back(q->sprite);
