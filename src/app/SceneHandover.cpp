@@ -21,6 +21,7 @@ bool SceneHandover::Ready(int index, double nowMs) {
         frames_ = 0;
         next_ = 0;
         list_.Clear();
+        closed_.Clear();
         // Nothing to build beside (a scene made in code): it loads at once, as it always did.
         if (!scenes_.Stage(index)) {
             index_ = -1;
@@ -40,7 +41,20 @@ bool SceneHandover::Ready(int index, double nowMs) {
             break;
         case Phase::Asking:
             renderer_.Prepare(list_, next_, kSliceMs);
-            if (next_ >= list_.Items().size()) phase_ = Phase::Waiting;
+            if (next_ >= list_.Items().size()) {
+                layout_.BuildStaged(world_, scenes_.StagedTops(), closed_, true);
+                next_ = 0;
+                phase_ = Phase::Reading;
+            }
+            break;
+        case Phase::Reading:
+            // What it keeps closed is made ready ahead once it is in play; its files are read
+            // now, so that first pass costs no file work in the new scene's first frame.
+            renderer_.ReadAhead(closed_, next_, kSliceMs);
+            if (next_ >= closed_.Items().size()) {
+                closed_.Clear();
+                phase_ = Phase::Waiting;
+            }
             break;
         case Phase::Waiting: {
             // Finished rasters are taken in at the end of each drawn frame (a few MB a frame);

@@ -1,7 +1,8 @@
 #pragma once
 // A window's scene change, done beside the scene in play. When a scene asks for the next one,
 // the next one is built a part a frame, staged (asleep, outside every scene); then what it will
-// show when it wakes is laid out and its art asked for, a part a frame; the rasterisers make it
+// show when it wakes is laid out and its art asked for, a part a frame (and the files of what
+// it keeps closed read, for the art made ready ahead once it is in play); the rasterisers make it
 // in the background while the scene in play (the splash, the loading screen, the menu with its
 // play button pressed) goes on at frame rate. Only once that art is in does the world swap the
 // scenes, at the end of a frame; so the new scene's first frame draws at once, with no hold.
@@ -39,7 +40,7 @@ class SceneHandover {
     static constexpr double kMaxWaitMs = 1500;
 
   private:
-    enum class Phase { Building, Asking, Waiting };
+    enum class Phase { Building, Asking, Reading, Waiting };
     World& world_;
     SceneCatalog& scenes_;
     SdlRenderer& renderer_;
@@ -50,6 +51,7 @@ class SceneHandover {
     int frames_ = 0;
     size_t next_ = 0;  // the next item of list_ to ask for
     DrawList list_;    // what the staged scene will show when it wakes
+    DrawList closed_;  // ... and what it keeps closed, while its files are read
     int readiedFrames_ = 0;
     double readiedMs_ = 0;
 };

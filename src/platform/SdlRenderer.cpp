@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/FrameNotes.hpp"
 #include "platform/TurnedBlit.hpp"
@@ -83,27 +84,38 @@ void ForEachSprite(const DrawList& list, Fn fn) {
         if (const Sprite* sprite = SpriteAt(list, item, size)) fn(*sprite, size);
 }
 
+// Calls `fn(sprite, drawn size)` for the sprite quads of `list` from item `next` on, for about
+// `budgetMs`, leaving `next` where it stopped; false when it stopped short.
+template <class Fn>
+bool ForSpritesFor(const DrawList& list, size_t& next, double budgetMs, Fn fn) {
+    const double begin = FrameNotes::NowMs();
+    const std::vector<DrawItem>& items = list.Items();
+    Vec2 size;
+    for (; next < items.size(); ++next) {
+        if (FrameNotes::NowMs() - begin >= budgetMs) return false;
+        if (const Sprite* sprite = SpriteAt(list, items[next], size)) fn(*sprite, size);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SdlRenderer::Prepare(const DrawList& list) {
-    bool ready = true;
-    ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
-        ready = textures_.Prepare(sprite, size) && ready;
-    });
-    return ready;
+    size_t next = 0;
+    return Prepare(list, next, std::numeric_limits<double>::infinity());
 }
 
 bool SdlRenderer::Prepare(const DrawList& list, size_t& next, double budgetMs) {
-    const double begin = FrameNotes::NowMs();
-    const std::vector<DrawItem>& items = list.Items();
     bool ready = true;
-    for (; next < items.size(); ++next) {
-        if (FrameNotes::NowMs() - begin >= budgetMs) return false;
-        Vec2 size;
-        if (const Sprite* sprite = SpriteAt(list, items[next], size))
-            ready = textures_.Prepare(*sprite, size) && ready;
-    }
-    return ready;
+    const bool all = ForSpritesFor(list, next, budgetMs, [&](const Sprite& sprite, Vec2 size) {
+        ready = textures_.Prepare(sprite, size) && ready;
+    });
+    return all && ready;
+}
+
+void SdlRenderer::ReadAhead(const DrawList& list, size_t& next, double budgetMs) {
+    ForSpritesFor(list, next, budgetMs,
+                  [&](const Sprite& sprite, Vec2) { textures_.ReadAhead(sprite); });
 }
 
 void SdlRenderer::PrepareAhead(const DrawList& list) {

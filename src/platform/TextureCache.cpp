@@ -23,6 +23,8 @@ constexpr uint64_t kLongIdleFrames = 600;
 constexpr uint64_t kMinIdleToEvict = 30;
 // Background rasters a window uploads in one frame (at least one, whatever its size).
 constexpr size_t kUploadBytesPerFrame = 8u << 20;
+// Rasters a scene left behind that are freed in one frame (at least one).
+constexpr size_t kLeaveBytesPerFrame = 16u << 20;
 // Over the budget, art shown this lately goes last, art looked up this lately without showing
 // (made ready ahead, transparent, off screen) before it, and the rest first.
 constexpr uint64_t kAheadRankFrames = 120;
@@ -537,6 +539,13 @@ bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
     return it == files_.end() || it->second.failed;
 }
 
+void TextureCache::ReadAhead(const Sprite& sprite) {
+    if (sprite.pixels || !EndsWith(sprite.path, ".svg")) return;
+    if (files_.find(std::string_view(sprite.path)) != files_.end()) return;
+    auto it = files_.emplace(sprite.path, FileEntry{}).first;
+    it->second.failed = !LoadFile(sprite.path, it->second);
+}
+
 void TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize) {
     if (sprite.pixels || sprite.path.empty()) return;
     shown_ = false;
@@ -682,6 +691,7 @@ void TextureCache::EndFrame() {
     shownBytes_ = 0;
     settleAll_ = false;
     syncMs_ = 0;
+    if (leftAt_ > 0) DropLeftBehind(kLeaveBytesPerFrame);
     ++frame_;
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {
@@ -780,6 +790,28 @@ void TextureCache::BeginScene() {
 
 void TextureCache::Trim() {
     Evict(2);
+}
+
+void TextureCache::LeaveOldScene() {
+    DropIdlePixels(1);
+    leftAt_ = frame_;
+}
+
+void TextureCache::DropLeftBehind(size_t maxBytes) {
+    size_t freed = 0;
+    bool more = false;
+    for (auto& [path, entry] : files_)
+        std::erase_if(entry.rasters, [&](Raster& r) {
+            if (r.lastUsed >= leftAt_) return false;
+            if (freed > 0 && freed + KeptBytes(r) > maxBytes) {
+                more = true;
+                return false;
+            }
+            freed += KeptBytes(r);
+            Destroy(r.texture);
+            return true;
+        });
+    if (!more) leftAt_ = 0;
 }
 
 void TextureCache::Evict(uint64_t idleFrames) {

@@ -133,9 +133,9 @@ void SceneRenderer::EmitOwn(GameObject& object, const UiFrame* ui, const WorldVi
     }
 }
 
-// `object` is active in its own right and so are its parents up to its top.
+// `object` is active in its own right and so are its parents up to its top (or `closedToo`).
 void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
-                                  Vec2 screen, DrawList& list) {
+                                  Vec2 screen, bool closedToo, DrawList& list) {
     UiFrame frame;
     const UiFrame* own = ui;
     if (ui) {
@@ -148,13 +148,13 @@ void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const W
     EmitOwn(object, own, view, list);
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
-        if (!child.IsDestroyed() && child.activeSelf())
-            CollectStaged(child, own, view, screen, list);
+        if (!child.IsDestroyed() && (closedToo || child.activeSelf()))
+            CollectStaged(child, own, view, screen, closedToo, list);
     }
 }
 
-void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& tops,
-                                DrawList& list) {
+void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list,
+                                bool closedToo) {
     list.Clear();
     const Vec2 screen = world.screenSize;
     WorldView view = WorldView::Orthographic({0, 0}, 5, screen);
@@ -168,8 +168,10 @@ void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& to
         }
     for (GameObject* top : tops)
         if (!top->IsDestroyed() && top->activeSelf())
-            CollectStaged(*top, nullptr, view, screen, list);
-    ForEachSoon(tops, [&](GameObject& soon) { CollectStaged(soon, nullptr, view, screen, list); });
+            CollectStaged(*top, nullptr, view, screen, closedToo, list);
+    ForEachSoon(tops, [&](GameObject& soon) {
+        CollectStaged(soon, nullptr, view, screen, closedToo, list);
+    });
 }
 
 const std::vector<GameObject*>& SceneRenderer::Tops(World& world) {
@@ -183,7 +185,7 @@ void SceneRenderer::BuildSoon(World& world, DrawList& list) {
     list.Clear();
     const WorldView view = WorldView::Of(world);
     ForEachSoon(Tops(world), [&](GameObject& soon) {
-        CollectStaged(soon, nullptr, view, world.screenSize, list);
+        CollectStaged(soon, nullptr, view, world.screenSize, false, list);
     });
 }
 

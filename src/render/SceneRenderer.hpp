@@ -36,7 +36,10 @@ class SceneRenderer {
     /// not awake yet) will show when it wakes: the enabled graphics and world renderers of
     /// its active objects, laid out for the world's screen through the scene's own camera
     /// (fitted first, see Component::FitScreen). Not in draw order: it says what art to make.
-    void BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list);
+    /// `closedToo`: also what is built but closed under its active top-level objects (its
+    /// closed panels, as BuildDormant lists them once it is in play).
+    void BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list,
+                     bool closedToo = false);
     /// Clears `list` and fills it with the art of what a script is about to switch on
     /// (Component::ShowsSoon) and is still off, as it will show once on (its parts that are
     /// off stay out), laid out as it would draw now. BuildDormant lists all of it, and
@@ -58,7 +61,7 @@ class SceneRenderer {
     static void EmitOwn(GameObject& object, const UiFrame* ui, const WorldView& view,
                         DrawList& list);
     static void CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
-                              Vec2 screen, DrawList& list);
+                              Vec2 screen, bool closedToo, DrawList& list);
     const std::vector<GameObject*>& Tops(World& world);
 
     std::vector<Item> items_;

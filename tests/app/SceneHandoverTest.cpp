@@ -19,12 +19,15 @@ namespace {
 
 class SceneHandoverTest : public HeadlessFixture {
   protected:
+    // The closed panel's art is the biggest file by far, so its source shows in the bytes kept.
+    static constexpr size_t kClosedPadding = 30000;
     void SetUp() override {
         HeadlessFixture::SetUp();
         RegisterCoreTypes();
         RegisterRenderTypes();
         WriteArt("halves.svg", TwoColourSvg());
         WriteArt("badge.svg", TwoColourSvg());
+        WriteArt("closed.svg", TwoColourSvg() + std::string(kClosedPadding, ' '));
         Write("scenes/build.json", R"({"format": 1, "scenes": ["old", "next"]})");
         Write("scenes/old.json", R"({"format": 1, "objects": [{"name": "Old"}]})");
         // A camera 2 units high over the 200 px screen: the 1-unit backdrop draws at 100 px.
@@ -39,7 +42,7 @@ class SceneHandoverTest : public HeadlessFixture {
                     {"type": "Image", "fields": {"sprite": "art/badge.svg"}}]},
                 {"name": "Closed", "active": false, "components": [
                     {"type": "RectTransform", "fields": {"sizeDelta": [90, 90]}},
-                    {"type": "Image", "fields": {"sprite": "art/halves.svg"}}]}]}]})");
+                    {"type": "Image", "fields": {"sprite": "art/closed.svg"}}]}]}]})");
         world_.screenSize = {kW, kH};
         assets_ = std::make_unique<AssetLibrary>(root_.string());
         scenes_ = std::make_unique<SceneCatalog>(world_, root_.string(), assets_.get());
@@ -88,6 +91,8 @@ TEST_F(SceneHandoverTest, TheNextSceneGoesInOnceItsArtIsInSoItsFirstFrameWaitsFo
         Frame();
     }
     EXPECT_GE(handover.ReadiedFrames(), 3) << "built, its art asked for, then waited for";
+    EXPECT_GT(renderer_->Textures().SourceBytes(), kClosedPadding)
+        << "the closed panel's file is read too, for the art made ready ahead later";
     EXPECT_EQ(world_.Find("/Old"), nullptr);
     world_.SetSceneGate(nullptr);
 
