@@ -265,7 +265,7 @@ void App::BuildWorld() {
 
 int App::Loop() {
     FrameLoop loop(cl_, {*world_, *display_, *renderer_, *audio_, *system_, *pump_, *pointer_,
-                         autoplayer_.get(), &assets_->Clips()});
+                         autoplayer_.get(), &assets_->Clips(), catalog_.get()});
     int exitCode = loop.Run() ? 0 : 1;
     AppLifecycle::Main().Notify(AppEvent::Quit);
     loop.PrintStats();

@@ -10,9 +10,11 @@
 #include <iostream>
 #include <thread>
 
+#include "app/SceneHandover.hpp"
 #include "autoplay/Autoplayer.hpp"
 #include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
+#include "core/compat/Threads.hpp"
 #include "platform/Display.hpp"
 #include "platform/EventPump.hpp"
 #include "platform/FramePacer.hpp"
@@ -48,9 +50,24 @@ std::string CapturePath(const std::string& dir, int n) {
 }  // namespace
 
 FrameLoop::FrameLoop(const CommandLine& cl, Parts parts)
-    : cl_(cl), parts_(parts), stats_(cl.frameStats ? std::make_unique<FrameStats>() : nullptr) {}
+    : cl_(cl), parts_(parts), stats_(cl.frameStats ? std::make_unique<FrameStats>() : nullptr) {
+    // Headless, every load happens at the end of the frame that asked for it, so every run
+    // plays the same frames; without threads nothing is made in the background to wait for.
+    if (!cl_.headless && kHaveThreads && parts_.scenes) {
+        handover_ = std::make_unique<SceneHandover>(parts_.world, *parts_.scenes, parts_.renderer);
+        parts_.world.SetSceneGate([this](int index) {
+            if (!handover_->Ready(index, FrameNotes::NowMs())) return false;
+            FrameNotes& notes = FrameNotes::Current();
+            notes.readiedFrames += handover_->ReadiedFrames();
+            notes.readiedMs += handover_->ReadiedMs();
+            return true;
+        });
+    }
+}
 
-FrameLoop::~FrameLoop() = default;
+FrameLoop::~FrameLoop() {
+    parts_.world.SetSceneGate(nullptr);
+}
 
 bool FrameLoop::Run() {
     if (cl_.headless)
@@ -213,7 +230,9 @@ void FrameLoop::PrepareAhead() {
 double FrameLoop::HoldForRasters() {
     TextureCache& textures = parts_.renderer.Textures();
     textures.BeginScene();
-    const bool ready = parts_.renderer.Prepare(list_);
+    // With what the scene's scripts switch on a moment in (its level).
+    sceneRenderer_.BuildSoon(parts_.world, dormant_);
+    const bool ready = parts_.renderer.Prepare(list_) & parts_.renderer.Prepare(dormant_);
     textures.LeaveOldScene();
     if (ready) return 0;
     const double begin = FrameNotes::NowMs();
@@ -265,8 +284,9 @@ void FrameLoop::EndFrame(bool drawn) {
         stats_->NoteRasters(textures.PeakShownBytes(), textures.Rasterisations(),
                             textures.Remakes());
     }
-    if (parts_.world.SceneLoadPending()) freshScene_ = true;
+    const uint64_t loads = parts_.world.ScenesLoaded();
     parts_.world.EndFrame();
+    if (parts_.world.ScenesLoaded() != loads) freshScene_ = true;
     if (!stats_) return;
     timing_.endMs = FrameNotes::NowMs() - timing_.endMs;
     timing_.number = parts_.world.time().frameCount;

@@ -24,6 +24,8 @@ class Display;
 class EventPump;
 class PointerInput;
 class ClipLibrary;
+class SceneCatalog;
+class SceneHandover;
 class SdlAudioBackend;
 class SdlRenderer;
 class SdlSystem;
@@ -41,6 +43,8 @@ class FrameLoop {
         PointerInput& pointer;
         Autoplayer* autoplayer = nullptr;
         ClipLibrary* clips = nullptr;  ///< polled after each update for streamed music
+        /// Builds a window's next scene beside the one in play (null: loads happen in one frame).
+        SceneCatalog* scenes = nullptr;
     };
     FrameLoop(const CommandLine& cl, Parts parts);
     ~FrameLoop();
@@ -82,10 +86,11 @@ class FrameLoop {
     FrameStats::Frame timing_;
     int captured_ = 0;
     bool lastFrameCaptured_ = false;
-    bool freshScene_ = true;  // a scene was loaded since the last drawn frame
-    double heldMs_ = 0;       // this frame's hold for a new scene's art
-    int framesToAhead_ = 0;   // drawn frames until art not shown yet is made ready again
-    size_t memoryPeak_ = 0;   // the highest resident size seen so far
+    bool freshScene_ = true;                   // a scene was loaded since the last drawn frame
+    std::unique_ptr<SceneHandover> handover_;  // a window's scene changes
+    double heldMs_ = 0;                        // this frame's hold for a new scene's art
+    int framesToAhead_ = 0;  // drawn frames until art not shown yet is made ready again
+    size_t memoryPeak_ = 0;  // the highest resident size seen so far
     bool ok_ = true;
 };
 

@@ -68,6 +68,8 @@ void FrameStats::NoteSceneChange(const Frame& frame) {
         c.gameTime = frame.gameTime;
         c.loadMs = frame.notes.sceneLoadMs;
         c.frameMs = frame.TotalMs();
+        c.readiedFrames = frame.notes.readiedFrames;
+        c.readiedMs = frame.notes.readiedMs;
         changes_.push_back(c);
     }
 }
@@ -139,6 +141,11 @@ void FrameStats::Print(std::ostream& out) const {
                           c.scene, c.gameTime, static_cast<unsigned long long>(c.frame), c.loadMs,
                           c.frameMs);
         out << line;
+        if (c.readiedFrames > 0) {
+            std::snprintf(line, sizeof(line), ", readied over %d frames (%.1f ms) before",
+                          c.readiedFrames, c.readiedMs);
+            out << line;
+        }
         std::snprintf(line, sizeof(line),
                       ", hold %.1f ms, next %d frames max %.2f ms, %d over %.1f ms\n", c.holdMs,
                       c.after, c.afterMaxMs, c.afterLate, kFrameBudgetMs);

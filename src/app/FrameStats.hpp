@@ -68,6 +68,9 @@ class FrameStats {
         double gameTime = 0;
         double loadMs = 0;   ///< building the scene, at that frame's end
         double frameMs = 0;  ///< that whole frame
+        /// Built, and its art made, beside the scene before over this many frames (a window).
+        int readiedFrames = 0;
+        double readiedMs = 0;
         double holdMs = 0;
         int after = 0;          ///< frames seen since (up to kFramesAfterLoad)
         double afterMaxMs = 0;  ///< the slowest of them

@@ -158,6 +158,11 @@ PointerScript Autoplayer::TapButton(Button& button) {
 
 PointerScript Autoplayer::Main() {
     for (;;) {
+        // A scene on its way out (a window readies the next one over a few frames): wait for it.
+        if (world_.SceneLoadPending()) {
+            co_yield Idle();
+            continue;
+        }
         if (MenuManager* menu = MenuManager::Instance) {
             CARSPA_YIELD_ALL(PlayMenu(*menu));
             continue;

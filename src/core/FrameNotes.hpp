@@ -10,6 +10,10 @@ namespace carspa {
 struct FrameNotes {
     int sceneLoads = 0;
     double sceneLoadMs = 0;
+    /// A scene loaded after being built, and its art made, beside the one before it (a
+    /// window's scene change): over how many frames and milliseconds.
+    int readiedFrames = 0;
+    double readiedMs = 0;
     int rasters = 0;  ///< SVG rasterisations and image decodes
     double rasterMs = 0;
     double rasterWaitMs = 0;  ///< waiting for background rasters due (headless)

@@ -3,10 +3,12 @@
 #include <cassert>
 #include <filesystem>
 
+#include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "core/PrefabLibrary.hpp"
 #include "core/SceneFile.hpp"
 #include "core/SceneLoader.hpp"
+#include "core/StagedScene.hpp"
 
 namespace carspa {
 
@@ -70,9 +72,12 @@ bool SceneCatalog::Build(int index) {
     } else {
         std::error_code ec;
         const std::string file = FileOf(index);
-        if (!std::filesystem::exists(root_ + "/" + file, ec) && code_ && code_(world_, index))
+        std::unique_ptr<StagedScene> staged = std::move(staged_);
+        if (staged && stagedIndex_ != index) staged.reset();
+        if (!staged && !std::filesystem::exists(root_ + "/" + file, ec) && code_ &&
+            code_(world_, index))
             return true;
-        SceneLoadResult result = loader_->LoadFile(file);
+        SceneLoadResult result = staged ? staged->Finish() : loader_->LoadFile(file);
         if (result.ok()) {
             Log::Info("scene " + std::to_string(index) + ": " + file);
             return true;
@@ -98,6 +103,36 @@ void SceneCatalog::HandleFailure(int index) {
     Log::Error("quitting: the game cannot go on without this scene");
     failed_ = true;
     world_.RequestQuit();
+}
+
+bool SceneCatalog::Stage(int index) {
+    DropStaged();
+    if (!Has(index)) return false;
+    std::error_code ec;
+    const std::string file = FileOf(index);
+    if (!std::filesystem::exists(root_ + "/" + file, ec)) return false;
+    std::vector<SceneFileError> errors;  // Build reads the file again and reports them
+    staged_ = loader_->Stage(file, errors);
+    stagedIndex_ = staged_ ? index : -1;
+    return staged_ != nullptr;
+}
+
+bool SceneCatalog::StepStaged(double budgetMs) {
+    if (!staged_) return false;
+    const double begin = FrameNotes::NowMs();
+    while (staged_->Step())
+        if (FrameNotes::NowMs() - begin >= budgetMs) return false;
+    return true;
+}
+
+const std::vector<GameObject*>& SceneCatalog::StagedTops() const {
+    static const std::vector<GameObject*> none;
+    return staged_ ? staged_->Tops() : none;
+}
+
+void SceneCatalog::DropStaged() {
+    staged_.reset();
+    stagedIndex_ = -1;
 }
 
 void SceneCatalog::ReadAhead() {

@@ -20,6 +20,7 @@ namespace carspa {
 class IAssets;
 class PrefabLibrary;
 class SceneLoader;
+class StagedScene;
 
 class SceneCatalog {
   public:
@@ -51,6 +52,18 @@ class SceneCatalog {
     /// What World::SetSceneBuilder needs: calls Build.
     World::SceneBuilder Builder();
 
+    /// Starts building scene `index` beside the scene in play, to be built a part at a time by
+    /// StepStaged while that scene goes on; Build(index) then commits it rather than building
+    /// it anew. A scene staged before is thrown away. False when there is nothing to stage (a
+    /// scene built in code, a file that cannot be read: Build deals with those as ever).
+    bool Stage(int index);
+    /// Builds parts of the staged scene for up to `budgetMs`; true once it is all built.
+    bool StepStaged(double budgetMs);
+    /// The staged scene's index (-1: none) and its top-level objects built so far.
+    int StagedIndex() const { return staged_ ? stagedIndex_ : -1; }
+    const std::vector<GameObject*>& StagedTops() const;
+    void DropStaged();
+
     /// Starts reading the prefab files in the background (see PrefabLibrary::ReadAhead).
     void ReadAhead();
 
@@ -69,6 +82,8 @@ class SceneCatalog {
     std::vector<std::string> names_;
     CodeScenes code_;
     std::vector<SceneFileError> lastErrors_;
+    std::unique_ptr<StagedScene> staged_;
+    int stagedIndex_ = -1;
     int failures_ = 0;
     bool failed_ = false;
 };

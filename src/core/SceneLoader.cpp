@@ -6,6 +6,7 @@
 #include "core/SceneBuilder.hpp"
 #include "core/SceneLoadJob.hpp"
 #include "core/SceneResolver.hpp"
+#include "core/StagedScene.hpp"
 #include "core/World.hpp"
 
 namespace carspa {
@@ -19,7 +20,15 @@ SceneLoadResult SceneLoader::LoadFile(const std::string& file, const SceneLoadOp
     SceneLoadResult result;
     Json doc;
     if (!SceneFile::Read(prefabs_.ContentRoot(), file, doc, result.errors)) return result;
-    return LoadJson(doc, file, options);
+    return StagedScene(*this, std::move(doc), file, options).Finish();
+}
+
+std::unique_ptr<StagedScene> SceneLoader::Stage(const std::string& file,
+                                                std::vector<SceneFileError>& errors,
+                                                const SceneLoadOptions& options) {
+    Json doc;
+    if (!SceneFile::Read(prefabs_.ContentRoot(), file, doc, errors)) return nullptr;
+    return std::make_unique<StagedScene>(*this, std::move(doc), file, options);
 }
 
 SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& file,
@@ -27,51 +36,12 @@ SceneLoadResult SceneLoader::LoadText(std::string_view text, const std::string& 
     SceneLoadResult result;
     Json doc;
     if (!SceneFile::Parse(text, file, doc, result.errors)) return result;
-    return LoadJson(doc, file, options);
+    return StagedScene(*this, std::move(doc), file, options).Finish();
 }
 
 SceneLoadResult SceneLoader::LoadJson(const Json& doc, const std::string& file,
                                       const SceneLoadOptions& options) {
-    SceneLoadResult result;
-    SceneLoadJob job(*this, file, options);
-    for (const auto& [key, v] : doc.items())
-        if (key != "format" && key != "objects")
-            job.Fail("", key, "unknown key (expected \"format\" and \"objects\")");
-    auto objects = doc.find("objects");
-    if (objects == doc.end() || !objects->is_array()) {
-        job.Fail("", "objects", "missing (expected \"objects\": [the scene's top-level objects])");
-    } else {
-        for (const Json& o : *objects) {
-            const std::string path = "/" + SceneFile::NameOf(o);
-            Json expanded;
-            if (!prefabs_.Expand(o, file, path, expanded, job.errors)) continue;
-            const bool persistent =
-                expanded.is_object() && expanded.value("dontDestroyOnLoad", false) == true;
-            // Objects that live across loads are made once per run: coming back to the scene
-            // that declares one must not make a second.
-            if (persistent && options.commit &&
-                world_.PersistentRoot().Find(SceneFile::NameOf(expanded))) {
-                Log::Debug(file + ": " + path +
-                           " already exists among the objects kept across loads");
-                continue;
-            }
-            if (GameObject* top = SceneBuilder(job).BuildObject(expanded, nullptr, path, true)) {
-                job.tops.push_back(top);
-                job.persistent.push_back(persistent);
-            }
-        }
-    }
-    SceneResolver(job).Resolve();
-    result.errors = std::move(job.errors);
-    if (result.errors.empty() && options.inspect)
-        for (GameObject* top : job.tops) options.inspect(*top);
-    if (!result.errors.empty() || !options.commit) {
-        result.roots = job.Discard(!options.commit);
-        return result;
-    }
-    job.Commit();
-    result.roots = job.tops;
-    return result;
+    return StagedScene(*this, doc, file, options).Finish();
 }
 
 GameObject* SceneLoader::Instantiate(std::string_view name, GameObject* parent,

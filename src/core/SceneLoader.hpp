@@ -16,8 +16,10 @@
 // With any error nothing is added to the scene and every problem found is returned.
 //
 // The passes live in SceneBuilder (1), SceneResolver (2) and SceneLoadJob (the state of one
-// load, and 3); reading the values of a file is SceneValues. SceneLoader runs them.
+// load, and 3); reading the values of a file is SceneValues. StagedScene runs them over a scene
+// file, in one go or a part at a time; SceneLoader runs them for files and prefab copies.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,7 @@ class World;
 class GameObject;
 class IAssets;
 class PrefabLibrary;
+class StagedScene;
 
 struct SceneLoadOptions {
     /// False: build and check, then throw the objects away without waking them (validation).
@@ -74,6 +77,10 @@ class SceneLoader {
                              const SceneLoadOptions& options = {});
     SceneLoadResult LoadJson(const Json& document, const std::string& file,
                              const SceneLoadOptions& options = {});
+    /// Starts building `file` beside the scene in play, a part at a time (see StagedScene);
+    /// null, with the problems in `errors`, when the file cannot be read.
+    std::unique_ptr<StagedScene> Stage(const std::string& file, std::vector<SceneFileError>& errors,
+                                       const SceneLoadOptions& options = {});
 
     /// A copy of prefab `name` under `parent` (null: the top of the current scene), fully
     /// resolved before it wakes. Null when it has errors; they are logged and, if asked, returned.

@@ -50,10 +50,14 @@ GameObject* SceneResolver::TopNamed(std::string_view name) const {
         return job_.instanceRoot;
     for (GameObject* t : job_.tops)
         if (t->name() == name) return t;
-    for (GameObject* root : {&job_.world.SceneRoot(), &job_.world.PersistentRoot()})
+    // A scene's own paths never name the scene it replaces (it may still be in play while this
+    // one is built beside it); a prefab copy's name the scene it goes into.
+    for (GameObject* root : {&job_.world.SceneRoot(), &job_.world.PersistentRoot()}) {
+        if (root == &job_.world.SceneRoot() && !job_.instancing) continue;
         for (size_t i = 0; i < root->ChildCount(); ++i)
             if (!root->Child(i).IsDestroyed() && root->Child(i).name() == name)
                 return &root->Child(i);
+    }
     for (GameObject* t : job_.loader.extraTops_)
         if (t->name() == name) return t;
     return nullptr;

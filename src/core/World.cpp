@@ -87,7 +87,7 @@ void World::Advance(float seconds, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
 }
 
-void World::Update(float dt, const PointerState& pointer) {
+void World::Update(float dt, const PointerState& pointerIn) {
     time_.deltaTime = std::clamp(dt, 0.0f, time_.maximumDeltaTime);
     // The frame's own work (pointer, Start, Update, LateUpdate) stands at the frame's start:
     // the pointer was read then, and what that work starts counts from there. Timed callbacks
@@ -96,8 +96,10 @@ void World::Update(float dt, const PointerState& pointer) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
     clock_.Tick(time_.deltaTime);
+    const PointerState pointer = Admit(pointerIn);
     pointerBefore_ = std::exchange(pointerState_, pointer);
-    backPressed_ = std::exchange(backQueued_, false);
+    // Back, like a press, belongs to the scene that will be in play, not to one on its way out.
+    backPressed_ = std::exchange(backQueued_, false) && pendingScene_ < 0;
 
     mainThread_.Drain(time_.time);
     // The object held under the finger moves through the frame, not at its start: the contact
@@ -190,10 +192,11 @@ void World::EndFrame() {
         behaviours_.resize(out);
         nullBehaviours_ = 0;
     }
-    if (pendingScene_ >= 0) {
+    if (pendingScene_ >= 0 && (!sceneGate_ || sceneGate_(pendingScene_))) {
         const double begin = FrameNotes::NowMs();
         int index = pendingScene_;
         pendingScene_ = -1;
+        ++scenesLoaded_;
         ClearScene();
         activeScene_ = index;
         if (sceneBuilder_) {
@@ -262,6 +265,18 @@ void World::ClearScene() {
 
 void World::LoadScene(int buildIndex) {
     pendingScene_ = buildIndex;
+}
+
+// While a scene waits to be replaced, a press that starts is nobody's: the scene in play is on
+// its way out (a second tap must not open a panel over the loading screen) and the next one is
+// not there yet. The finger is let through again once it has come up.
+PointerState World::Admit(const PointerState& pointer) {
+    if (pendingScene_ >= 0 && pointer.down) pressHeldBack_ = true;
+    if (!pressHeldBack_) return pointer;
+    if (pointer.up || !pointer.held) pressHeldBack_ = false;
+    PointerState none;
+    none.position = pointer.position;
+    return none;
 }
 
 void World::RemoveDestroyListener(IDestroyListener* l) {

@@ -11,6 +11,7 @@
 //   LateUpdate
 //   -- the app draws here when it wants the frame --
 //   EndFrame: sequences waiting for the end of the frame, deferred destroys, pending scene load
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,6 +131,15 @@ class World {
         return buildIndex >= 0 && (sceneCount_ < 0 || buildIndex < sceneCount_);
     }
     bool SceneLoadPending() const { return pendingScene_ >= 0; }
+    /// How many scene loads have happened (a new scene is in play when it changes).
+    uint64_t ScenesLoaded() const { return scenesLoaded_; }
+    /// Asked at the end of every frame while a scene load is pending: false keeps the scene in
+    /// play for another frame (the next one is still being built, or its art made), so the
+    /// change happens on a frame boundary once it is ready. Meanwhile presses that start and
+    /// Back are held back from both scenes. Without a gate (the default) a load happens at the
+    /// end of the frame that asked for it.
+    using SceneGate = std::function<bool(int buildIndex)>;
+    void SetSceneGate(SceneGate gate) { sceneGate_ = std::move(gate); }
 
     // --- services ------------------------------------------------------------------------
     Random& random() { return random_; }
@@ -176,6 +186,7 @@ class World {
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void ClearScene();
+    PointerState Admit(const PointerState& pointer);
 
     Time time_;
     PointerState pointerState_;
@@ -218,6 +229,9 @@ class World {
     SceneBuilder sceneBuilder_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    SceneGate sceneGate_;
+    uint64_t scenesLoaded_ = 0;
+    bool pressHeldBack_ = false;  // a press started while a scene load was pending
     int sceneCount_ = -1;
     bool quitRequested_ = false;
 };

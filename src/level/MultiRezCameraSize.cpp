@@ -27,4 +27,10 @@ void MultiRezCameraSize::Awake() {
     camera->orthographicSize = SizeFor(screen.x, screen.y, camera->orthographicSize);
 }
 
+// The same fit on the scene's own camera before it wakes (SizeFor gives the same size again).
+void MultiRezCameraSize::FitScreen(Vec2 screen) {
+    if (Camera* camera = GetComponent<Camera>())
+        camera->orthographicSize = SizeFor(screen.x, screen.y, camera->orthographicSize);
+}
+
 }  // namespace carspa

@@ -9,6 +9,7 @@ namespace carspa {
 class MultiRezCameraSize : public Behaviour {
   public:
     void Awake() override;
+    void FitScreen(Vec2 screen) override;
 
     /// The camera size for a screen of `width` x `height` pixels; `fallback` when the height
     /// is 0 (no screen yet) or a size is not a number.

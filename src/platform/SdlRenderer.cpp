@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "core/FrameNotes.hpp"
 #include "platform/TurnedBlit.hpp"
 
 namespace carspa {
@@ -65,32 +67,62 @@ void SdlRenderer::Render(const DrawList& list) {
 
 namespace {
 
+// The sprite `item` draws, and at what size; null for an item that draws none.
+const Sprite* SpriteAt(const DrawList& list, const DrawItem& item, Vec2& size) {
+    if (item.kind != DrawItem::Kind::Quad) return nullptr;
+    const DrawQuad& quad = list.Quad(item.index);
+    if (!quad.sprite) return nullptr;
+    size = {Distance(quad.corners[0], quad.corners[1]), Distance(quad.corners[0], quad.corners[3])};
+    return quad.sprite;
+}
+
 // Calls `fn(sprite, drawn size)` for every sprite quad of `list`.
 template <class Fn>
 void ForEachSprite(const DrawList& list, Fn fn) {
-    for (const DrawItem& item : list.Items()) {
-        if (item.kind != DrawItem::Kind::Quad) continue;
-        const DrawQuad& quad = list.Quad(item.index);
-        if (!quad.sprite) continue;
-        fn(*quad.sprite, Vec2{Distance(quad.corners[0], quad.corners[1]),
-                              Distance(quad.corners[0], quad.corners[3])});
+    Vec2 size;
+    for (const DrawItem& item : list.Items())
+        if (const Sprite* sprite = SpriteAt(list, item, size)) fn(*sprite, size);
+}
+
+// Calls `fn(sprite, drawn size)` for the sprite quads of `list` from item `next` on, for about
+// `budgetMs`, leaving `next` where it stopped; false when it stopped short.
+template <class Fn>
+bool ForSpritesFor(const DrawList& list, size_t& next, double budgetMs, Fn fn) {
+    const double begin = FrameNotes::NowMs();
+    const std::vector<DrawItem>& items = list.Items();
+    Vec2 size;
+    for (; next < items.size(); ++next) {
+        if (FrameNotes::NowMs() - begin >= budgetMs) return false;
+        if (const Sprite* sprite = SpriteAt(list, items[next], size)) fn(*sprite, size);
     }
+    return true;
 }
 
 }  // namespace
 
 bool SdlRenderer::Prepare(const DrawList& list) {
+    size_t next = 0;
+    return Prepare(list, next, std::numeric_limits<double>::infinity());
+}
+
+bool SdlRenderer::Prepare(const DrawList& list, size_t& next, double budgetMs) {
     bool ready = true;
-    ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
+    const bool all = ForSpritesFor(list, next, budgetMs, [&](const Sprite& sprite, Vec2 size) {
         ready = textures_.Prepare(sprite, size) && ready;
     });
-    return ready;
+    return all && ready;
+}
+
+void SdlRenderer::ReadAhead(const DrawList& list, size_t& next, double budgetMs) {
+    ForSpritesFor(list, next, budgetMs,
+                  [&](const Sprite& sprite, Vec2) { textures_.ReadAhead(sprite); });
 }
 
 void SdlRenderer::PrepareAhead(const DrawList& list) {
-    // Art small enough to make in a millisecond is left to be made when it shows; the rest
-    // goes biggest first (the slowest to make), while the budget has room.
-    constexpr float kMinPixels = 256 * 256;
+    // Biggest first (the slowest to make), while the budget has room. Small pieces count too:
+    // a panel of icons and slots opening is a dozen of them in one frame. Only specks (a
+    // sparkle) are left to be made when they show.
+    constexpr float kMinPixels = 64 * 64;
     ahead_.clear();
     ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
         if (size.x * size.y >= kMinPixels) ahead_.push_back({size.x * size.y, &sprite, size});

@@ -29,6 +29,14 @@ class SdlRenderer final : public IRenderer {
     /// Queues the rasters `list` needs on the background rasterisers without drawing; true
     /// when every one is ready.
     bool Prepare(const DrawList& list);
+    /// The same a part at a time, so a scene built beside the one in play asks for its art over
+    /// a few frames: from item `next` on for about `budgetMs` (reading and probing a file it
+    /// has not seen costs a little), leaving `next` where it stopped (the list's length once
+    /// every item was asked for). True when every item asked for this time is ready.
+    bool Prepare(const DrawList& list, size_t& next, double budgetMs);
+    /// Reads the art files of `list` a part at a time, the same way, without rasterising them
+    /// (TextureCache::ReadAhead): art that will be made ready ahead once its scene is in play.
+    void ReadAhead(const DrawList& list, size_t& next, double budgetMs);
     /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead).
     void PrepareAhead(const DrawList& list);
 

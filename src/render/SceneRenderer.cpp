@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
 #include "core/compat/BitCast.hpp"
@@ -12,6 +13,23 @@
 #include "render/WorldView.hpp"
 
 namespace carspa {
+
+namespace {
+
+// What the components of the top objects `tops` are about to switch on (Component::ShowsSoon)
+// and is still off: `fn(object)` for each.
+template <class Fn>
+void ForEachSoon(const std::vector<GameObject*>& tops, Fn fn) {
+    for (GameObject* top : tops) {
+        if (top->IsDestroyed()) continue;
+        for (size_t c = 0; c < top->ComponentCount(); ++c) {
+            GameObject* soon = top->ComponentAt(c).ShowsSoon();
+            if (soon && !soon->IsDestroyed() && !soon->activeSelf() && !soon->Parent()) fn(*soon);
+        }
+    }
+}
+
+}  // namespace
 
 // Sorting order is clamped to 16 bits (as scene tools do); larger world z sorts first.
 uint64_t SceneRenderer::SortKey(int layer, int order, float depth) {
@@ -97,36 +115,98 @@ void SceneRenderer::CollectDormant(GameObject& object, const UiFrame* ui, bool d
             frame = UiLayout::CanvasFrame(*c, screen);
             childUi = &frame;
         }
-        if (asleep)
-            for (size_t c = 0; c < child.ComponentCount(); ++c) {
-                Component& comp = child.ComponentAt(c);
-                if (comp.IsDestroyed()) continue;
-                if (childUi) {
-                    if (auto* g = dynamic_cast<Graphic*>(&comp); g && g->enabled())
-                        g->Emit(list, *childUi);
-                } else if (auto* r = dynamic_cast<WorldRenderer*>(&comp); r && r->enabled()) {
-                    r->Emit(list, view);
-                }
-            }
+        if (asleep) EmitOwn(child, childUi, view, list);
         CollectDormant(child, childUi, asleep, view, screen, list);
     }
+}
+
+void SceneRenderer::EmitOwn(GameObject& object, const UiFrame* ui, const WorldView& view,
+                            DrawList& list) {
+    for (size_t c = 0; c < object.ComponentCount(); ++c) {
+        Component& comp = object.ComponentAt(c);
+        if (comp.IsDestroyed()) continue;
+        if (ui) {
+            if (auto* g = dynamic_cast<Graphic*>(&comp); g && g->enabled()) g->Emit(list, *ui);
+        } else if (auto* r = dynamic_cast<WorldRenderer*>(&comp); r && r->enabled()) {
+            r->Emit(list, view);
+        }
+    }
+}
+
+// `object` is active in its own right and so are its parents up to its top (or `closedToo`).
+void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
+                                  Vec2 screen, bool closedToo, DrawList& list) {
+    UiFrame frame;
+    const UiFrame* own = ui;
+    if (ui) {
+        frame = UiLayout::ChildFrame(*ui, object);
+        own = &frame;
+    } else if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
+        frame = UiLayout::CanvasFrame(*c, screen);
+        own = &frame;
+    }
+    EmitOwn(object, own, view, list);
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        GameObject& child = object.Child(i);
+        if (!child.IsDestroyed() && (closedToo || child.activeSelf()))
+            CollectStaged(child, own, view, screen, closedToo, list);
+    }
+}
+
+void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list,
+                                bool closedToo) {
+    list.Clear();
+    const Vec2 screen = world.screenSize;
+    WorldView view = WorldView::Orthographic({0, 0}, 5, screen);
+    for (GameObject* top : tops)
+        for (size_t c = 0; c < top->ComponentCount(); ++c) top->ComponentAt(c).FitScreen(screen);
+    for (GameObject* top : tops)
+        if (const Camera* cam = top->GetComponent<Camera>(); cam && top->activeSelf()) {
+            view = WorldView::Orthographic(cam->transform().Position().xy(), cam->orthographicSize,
+                                           screen);
+            break;
+        }
+    for (GameObject* top : tops)
+        if (!top->IsDestroyed() && top->activeSelf())
+            CollectStaged(*top, nullptr, view, screen, closedToo, list);
+    ForEachSoon(tops, [&](GameObject& soon) {
+        CollectStaged(soon, nullptr, view, screen, closedToo, list);
+    });
+}
+
+const std::vector<GameObject*>& SceneRenderer::Tops(World& world) {
+    tops_.clear();
+    for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
+        for (size_t i = 0; i < root->ChildCount(); ++i) tops_.push_back(&root->Child(i));
+    return tops_;
+}
+
+void SceneRenderer::BuildSoon(World& world, DrawList& list) {
+    list.Clear();
+    const WorldView view = WorldView::Of(world);
+    ForEachSoon(Tops(world), [&](GameObject& soon) {
+        CollectStaged(soon, nullptr, view, world.screenSize, false, list);
+    });
 }
 
 void SceneRenderer::BuildDormant(World& world, DrawList& list) {
     list.Clear();
     const WorldView view = WorldView::Of(world);
     // An inactive object at the top of the scene is another part of it left aside (the other
-    // levels of the gameplay scene), not a piece of what plays now.
-    for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
-        for (size_t i = 0; i < root->ChildCount(); ++i) {
-            GameObject& top = root->Child(i);
-            if (!top.activeInHierarchy() || top.IsDestroyed()) continue;
-            UiFrame frame;
-            const Canvas* c = top.GetComponent<Canvas>();
-            if (c && c->enabled()) frame = UiLayout::CanvasFrame(*c, world.screenSize);
-            CollectDormant(top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
-                           list);
-        }
+    // levels of the gameplay scene), not a piece of what plays now, unless a script is about
+    // to switch it on: then all of it counts, its own renderers too.
+    for (GameObject* top : Tops(world)) {
+        if (!top->activeInHierarchy() || top->IsDestroyed()) continue;
+        UiFrame frame;
+        const Canvas* c = top->GetComponent<Canvas>();
+        if (c && c->enabled()) frame = UiLayout::CanvasFrame(*c, world.screenSize);
+        CollectDormant(*top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
+                       list);
+    }
+    ForEachSoon(tops_, [&](GameObject& soon) {
+        EmitOwn(soon, nullptr, view, list);
+        CollectDormant(soon, nullptr, true, view, world.screenSize, list);
+    });
 }
 
 }  // namespace carspa

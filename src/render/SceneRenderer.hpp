@@ -32,6 +32,19 @@ class SceneRenderer {
     /// later), laid out as they would draw now. Not in draw order: it says what art to make
     /// ready ahead, at what size.
     void BuildDormant(World& world, DrawList& list);
+    /// Clears `list` and fills it with what the scene of `tops` (built beside the one in play,
+    /// not awake yet) will show when it wakes: the enabled graphics and world renderers of
+    /// its active objects, laid out for the world's screen through the scene's own camera
+    /// (fitted first, see Component::FitScreen). Not in draw order: it says what art to make.
+    /// `closedToo`: also what is built but closed under its active top-level objects (its
+    /// closed panels, as BuildDormant lists them once it is in play).
+    void BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list,
+                     bool closedToo = false);
+    /// Clears `list` and fills it with the art of what a script is about to switch on
+    /// (Component::ShowsSoon) and is still off, as it will show once on (its parts that are
+    /// off stay out), laid out as it would draw now. BuildDormant lists all of it, and
+    /// BuildStaged what will show.
+    void BuildSoon(World& world, DrawList& list);
 
   private:
     struct Item {
@@ -44,9 +57,16 @@ class SceneRenderer {
     void Collect(GameObject& object);
     void CollectDormant(GameObject& object, const UiFrame* ui, bool dormant, const WorldView& view,
                         Vec2 screen, DrawList& list);
+    /// `object`'s own graphics or world renderers (`ui`: under a canvas, at that frame).
+    static void EmitOwn(GameObject& object, const UiFrame* ui, const WorldView& view,
+                        DrawList& list);
+    static void CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
+                              Vec2 screen, bool closedToo, DrawList& list);
+    const std::vector<GameObject*>& Tops(World& world);
 
     std::vector<Item> items_;
     std::vector<Canvas*> canvases_;
+    std::vector<GameObject*> tops_;
 };
 
 }  // namespace carspa

@@ -92,6 +92,94 @@ TEST_F(SceneCatalogTest, AListedSceneWithoutAFileIsBuiltInCodeWhenTheGameCan) {
     EXPECT_FALSE(catalog.Failed());
 }
 
+// The next scene built a part at a time beside the one in play, as a window's scene change does.
+TEST_F(SceneCatalogTest, AStagedSceneBuiltInPartsGoesInAsTheSameSceneItWouldBeInOneGo) {
+    dir.Write("scenes/menu.json", R"({"format": 1, "objects": [
+        {"name": "A", "components": [{"type": "Gadget", "fields": {"target": "/C", "peer": "/C/D"}}],
+         "children": [{"name": "B", "components": [{"type": "Gadget", "fields": {"target": "../../C"}}]}]},
+        {"name": "Off", "active": false, "components": [{"type": "Gadget"}]},
+        {"name": "C", "children": [{"name": "D", "components": [{"type": "Gadget", "fields": {"target": "/A/B"}}]}]}
+    ]})");
+    AwakeLog().clear();
+    Start(1);
+    const std::vector<std::string> inOneGo = AwakeLog();
+    ASSERT_EQ(inOneGo.size(), 3u);
+    world.LoadScene(0);
+    world.Step(1 / 60.f);
+    AwakeLog().clear();
+
+    ASSERT_TRUE(catalog.Stage(1));
+    int parts = 1;
+    while (!catalog.StepStaged(0)) ++parts;  // no time to spare: one part a call
+    EXPECT_GE(parts, 3) << "a part per top-level object";
+    EXPECT_NE(world.Find("/Splash"), nullptr) << "the scene in play stays while the next is built";
+    EXPECT_EQ(world.Find("/A"), nullptr) << "staged objects are in no scene";
+    EXPECT_TRUE(AwakeLog().empty()) << "and nothing of them wakes";
+    ASSERT_EQ(catalog.StagedTops().size(), 3u);
+    GameObject* staged = catalog.StagedTops()[0];
+
+    world.LoadScene(1);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(world.Find("/A"), staged) << "the staged objects go in, not a second build";
+    EXPECT_EQ(AwakeLog(), inOneGo);
+    EXPECT_FALSE(world.Find("/Off")->activeSelf());
+    EXPECT_EQ(world.Find("/Splash"), nullptr);
+    EXPECT_EQ(catalog.StagedIndex(), -1);
+}
+
+TEST_F(SceneCatalogTest, AStagedSceneNeverTakesHoldOfTheSceneItReplaces) {
+    // Built beside the splash, "/Splash" must not resolve to the splash's object (gone once the
+    // scene changes): it is as missing as when the scene is built after the splash is cleared.
+    dir.Write("scenes/menu.json", R"({"format": 1, "objects": [
+        {"name": "Menu", "components": [{"type": "Gadget", "fields": {"target": "/Splash"}}]}]})");
+    LogCapture log;
+    Start(0);
+    ASSERT_TRUE(catalog.Stage(1));
+    while (!catalog.StepStaged(1)) {
+    }
+    world.LoadScene(1);
+    world.Step(1 / 60.f);
+    EXPECT_TRUE(log.Contains("no object 'Splash' at the top of the scene"))
+        << "a staged scene's problems are the ones it has when built in one go";
+    world.Step(1 / 60.f);
+    EXPECT_NE(world.Find("/Splash"), nullptr) << "the failed scene falls back to scene 0";
+}
+
+TEST_F(SceneCatalogTest, WhileTheGateIsClosedTheSceneInPlayGoesOnAndTakesNoNewPresses) {
+    Start(0);
+    bool open = false;
+    int asked = 0;
+    world.SetSceneGate([&](int index) {
+        EXPECT_EQ(index, 1);
+        ++asked;
+        return open;
+    });
+    world.LoadScene(1);
+    world.Step(1 / 60.f);
+    world.PressBack();
+    PointerState press;
+    press.down = press.held = true;
+    press.position = {10, 10};
+    world.Step(1 / 60.f, press);
+    EXPECT_FALSE(world.BackPressed());
+    EXPECT_FALSE(world.pointer().held) << "a press while the scene is on its way out is nobody's";
+    PointerState held = press;
+    held.down = false;
+    open = true;
+    world.Step(1 / 60.f, held);
+    EXPECT_EQ(asked, 3);
+    ASSERT_NE(world.Find("/Menu"), nullptr) << "the change comes at the end of the frame it opens";
+    EXPECT_EQ(world.Find("/Splash"), nullptr);
+    world.Step(1 / 60.f, held);
+    EXPECT_FALSE(world.pointer().held) << "the new scene does not get half of an old press";
+    PointerState up = held;
+    up.held = false;
+    up.up = true;
+    world.Step(1 / 60.f, up);
+    world.Step(1 / 60.f, press);
+    EXPECT_TRUE(world.pointer().down) << "once it came up, the finger is let through again";
+}
+
 TEST(SceneCatalogFileTest, ShippedBuildListNamesSplashMenuGameplay) {
     const char* content = std::getenv("CARSPA_CONTENT");
     ASSERT_NE(content, nullptr) << "CARSPA_CONTENT is set by the test build";

@@ -1,0 +1,75 @@
+#include "app/SceneHandover.hpp"
+
+#include "core/SceneCatalog.hpp"
+#include "core/World.hpp"
+#include "platform/SdlRenderer.hpp"
+
+namespace carspa {
+
+SceneHandover::SceneHandover(World& world, SceneCatalog& scenes, SdlRenderer& renderer)
+    : world_(world), scenes_(scenes), renderer_(renderer) {}
+
+SceneHandover::~SceneHandover() {
+    scenes_.DropStaged();
+}
+
+bool SceneHandover::Ready(int index, double nowMs) {
+    if (index_ != index || scenes_.StagedIndex() != index) {
+        index_ = index;
+        phase_ = Phase::Building;
+        sinceMs_ = nowMs;
+        frames_ = 0;
+        next_ = 0;
+        list_.Clear();
+        closed_.Clear();
+        // Nothing to build beside (a scene made in code): it loads at once, as it always did.
+        if (!scenes_.Stage(index)) {
+            index_ = -1;
+            readiedFrames_ = 0;
+            readiedMs_ = 0;
+            return true;
+        }
+    }
+    ++frames_;
+    bool ready = false;
+    switch (phase_) {
+        case Phase::Building:
+            if (scenes_.StepStaged(kSliceMs)) {
+                layout_.BuildStaged(world_, scenes_.StagedTops(), list_);
+                phase_ = Phase::Asking;
+            }
+            break;
+        case Phase::Asking:
+            renderer_.Prepare(list_, next_, kSliceMs);
+            if (next_ >= list_.Items().size()) {
+                layout_.BuildStaged(world_, scenes_.StagedTops(), closed_, true);
+                next_ = 0;
+                phase_ = Phase::Reading;
+            }
+            break;
+        case Phase::Reading:
+            // What it keeps closed is made ready ahead once it is in play; its files are read
+            // now, so that first pass costs no file work in the new scene's first frame.
+            renderer_.ReadAhead(closed_, next_, kSliceMs);
+            if (next_ >= closed_.Items().size()) {
+                closed_.Clear();
+                phase_ = Phase::Waiting;
+            }
+            break;
+        case Phase::Waiting: {
+            // Finished rasters are taken in at the end of each drawn frame (a few MB a frame);
+            // asking again finds them, and keeps them from looking unused meanwhile.
+            size_t from = 0;
+            ready = renderer_.Prepare(list_, from, kMaxWaitMs);
+            break;
+        }
+    }
+    if (!ready && nowMs - sinceMs_ < kMaxWaitMs) return false;
+    readiedFrames_ = frames_;
+    readiedMs_ = nowMs - sinceMs_;
+    index_ = -1;
+    list_.Clear();
+    return true;
+}
+
+}  // namespace carspa

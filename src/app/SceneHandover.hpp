@@ -1,0 +1,59 @@
+#pragma once
+// A window's scene change, done beside the scene in play. When a scene asks for the next one,
+// the next one is built a part a frame, staged (asleep, outside every scene); then what it will
+// show when it wakes is laid out and its art asked for, a part a frame (and the files of what
+// it keeps closed read, for the art made ready ahead once it is in play); the rasterisers make it
+// in the background while the scene in play (the splash, the loading screen, the menu with its
+// play button pressed) goes on at frame rate. Only once that art is in does the world swap the
+// scenes, at the end of a frame; so the new scene's first frame draws at once, with no hold.
+// A scene that takes longer than `kMaxWaitMs` to get ready loads anyway (the loading hold of
+// its first frame takes what is left). Headless runs load at the frame that asked, so every run
+// plays the same frames; they have no handover, nor has a build without threads.
+#include <cstdint>
+
+#include "render/DrawList.hpp"
+#include "render/SceneRenderer.hpp"
+
+namespace carspa {
+
+class SceneCatalog;
+class SdlRenderer;
+class World;
+
+class SceneHandover {
+  public:
+    SceneHandover(World& world, SceneCatalog& scenes, SdlRenderer& renderer);
+    ~SceneHandover();
+    SceneHandover(const SceneHandover&) = delete;
+    SceneHandover& operator=(const SceneHandover&) = delete;
+
+    /// The world's scene gate: whether scene `index` may replace the one in play at the end of
+    /// this frame (`nowMs` on a steady clock). Each call does one frame's part of the work.
+    bool Ready(int index, double nowMs);
+    /// The last change made: over how many frames and milliseconds it was readied.
+    int ReadiedFrames() const { return readiedFrames_; }
+    double ReadiedMs() const { return readiedMs_; }
+
+    /// Building and asking for art go in slices of about this long, so the frames meanwhile
+    /// stay on time.
+    static constexpr double kSliceMs = 4;
+    static constexpr double kMaxWaitMs = 1500;
+
+  private:
+    enum class Phase { Building, Asking, Reading, Waiting };
+    World& world_;
+    SceneCatalog& scenes_;
+    SdlRenderer& renderer_;
+    SceneRenderer layout_;
+    int index_ = -1;  // the scene being readied; -1: none
+    Phase phase_ = Phase::Building;
+    double sinceMs_ = 0;
+    int frames_ = 0;
+    size_t next_ = 0;  // the next item of list_ to ask for
+    DrawList list_;    // what the staged scene will show when it wakes
+    DrawList closed_;  // ... and what it keeps closed, while its files are read
+    int readiedFrames_ = 0;
+    double readiedMs_ = 0;
+};
+
+}  // namespace carspa
