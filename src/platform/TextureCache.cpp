@@ -24,14 +24,13 @@ constexpr uint64_t kLongIdleFrames = 600;
 constexpr uint64_t kMinIdleToEvict = 30;
 // Background rasters a window uploads in one frame (at least one, whatever its size).
 constexpr size_t kUploadBytesPerFrame = 8u << 20;
+// Rasters a scene left behind that are freed in one frame (at least one).
+constexpr size_t kLeaveBytesPerFrame = 16u << 20;
 // Over the budget, art shown this lately goes last, art looked up this lately without showing
 // (made ready ahead, transparent, off screen) before it, and the rest first.
 constexpr uint64_t kAheadRankFrames = 120;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
-// Art made ready ahead queued in one frame (at least one raster), so a scene's closed panels
-// are spread over frames rather than all at once.
-constexpr size_t kAheadBytesPerFrame = 8u << 20;
 // Art made ready ahead waits for this much room beside it under the budget: what shows grows
 // and shrinks by a tray or a tool at a time, and art made ahead only to be pushed out by the
 // next one would be made again and again.
@@ -431,7 +430,8 @@ TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& en
         return Use(entry, *r);
     }
     Queue(sprite, entry, size, bucket, Due::Soon);
-    if (smaller && smaller->size.x * 4 >= size.x && smaller->size.y * 4 >= size.y)
+    // (The quarter-size stand-in made below, drawn again later in the same frame, counts.)
+    if (smaller && smaller->size.x >= size.x / 4 && smaller->size.y >= size.y / 4)
         return Use(entry, *smaller);
     Raster* standIn = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
     if (!standIn) return {};
@@ -595,10 +595,9 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         }
         const size_t bytes = Bytes(exact);
         if (Waiting(sprite.path, exact) ||
-            bytes_ + queuedBytes_ + bytes + kAheadSpareBytes > kBudgetBytes + StaleBytes() ||
-            (aheadBytes_ > 0 && aheadBytes_ + bytes > kAheadBytesPerFrame))
+            bytes_ + queuedBytes_ + bytes + kAheadSpareBytes > kBudgetBytes + StaleBytes())
             return {};
-        if (Queue(sprite, entry, exact, false, Due::Ahead)) aheadBytes_ += bytes;
+        Queue(sprite, entry, exact, false, Due::Ahead);
         return {};
     }
     const bool settled = Settled(entry, exact);
@@ -703,9 +702,9 @@ void TextureCache::EndFrame() {
     }
     peakShownBytes_ = std::max(peakShownBytes_, shownBytes_);
     shownBytes_ = 0;
-    aheadBytes_ = 0;
     settleAll_ = false;
     syncMs_ = 0;
+    if (leftAt_ > 0) DropLeftBehind(kLeaveBytesPerFrame);
     ++frame_;
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {
@@ -804,6 +803,28 @@ void TextureCache::BeginScene() {
 
 void TextureCache::Trim() {
     Evict(2);
+}
+
+void TextureCache::LeaveOldScene() {
+    DropIdlePixels(1);
+    leftAt_ = frame_;
+}
+
+void TextureCache::DropLeftBehind(size_t maxBytes) {
+    size_t freed = 0;
+    bool more = false;
+    for (auto& [path, entry] : files_)
+        std::erase_if(entry.rasters, [&](Raster& r) {
+            if (r.lastUsed >= leftAt_) return false;
+            if (freed > 0 && freed + KeptBytes(r) > maxBytes) {
+                more = true;
+                return false;
+            }
+            freed += KeptBytes(r);
+            Destroy(r.texture);
+            return true;
+        });
+    if (!more) leftAt_ = 0;
 }
 
 void TextureCache::Evict(uint64_t idleFrames) {

@@ -72,11 +72,11 @@ class TextureCache {
     bool Prepare(const Sprite& sprite, Vec2 drawSize);
     /// Like Prepare, for art not on screen yet (a closed panel, a view a level changes to): made
     /// at its exact size behind everything else, while the budget has room for it beside what
-    /// is drawn (with some to spare, so what shows next does not push it straight out again),
-    /// a few rasters a frame. Looked up again while it waits, so it is kept; over the budget
-    /// it goes before what shows, the smallest first (the biggest, a backdrop, costs the most
-    /// to make when it shows). Art of a file this scene has shown already (a view the level
-    /// has left, a tool put away) is neither made nor kept ahead.
+    /// is drawn (with some to spare, so what shows next does not push it straight out again).
+    /// Looked up again while it waits, so it is kept; over the budget it goes before what
+    /// shows, the smallest first (the biggest, a backdrop, costs the most to make when it
+    /// shows). Art of a file this scene has shown already (a view the level has left, a tool
+    /// put away) is neither made nor kept ahead.
     void PrepareAhead(const Sprite& sprite, Vec2 drawSize);
     /// Reads (and, if small, probes for one flat colour) the SVG file of `sprite` without
     /// rasterising it, so that looking it up later costs no file work in that frame: the art a
@@ -86,10 +86,12 @@ class TextureCache {
     /// rasterises its art at the sizes it shows, not at buckets. What the scene left behind
     /// showed no longer counts as shown (see PrepareAhead).
     void BeginScene();
-    /// Once a new scene's first frame has been prepared: drops every raster and pixel texture
-    /// that frame did not look up, so what only the scene left behind drew goes before the new
-    /// scene's art arrives, not seconds later on top of it.
-    void LeaveOldScene() { Evict(1); }
+    /// Once a new scene's first frame has been prepared: every raster and pixel texture that
+    /// frame did not look up goes, so what only the scene left behind drew does not stay for
+    /// seconds on top of the new scene's art. Pixel textures go at once (their sprites went
+    /// with the scene); rasters a few MB a frame from the end of this one (freeing a whole
+    /// scene's textures is milliseconds the new scene's first frame has not got to spare).
+    void LeaveOldScene();
     /// Takes in the rasters finished in the background; true when none is still on its way.
     bool CollectRasters();
 
@@ -190,6 +192,8 @@ class TextureCache {
 
     /// Drops every raster idle for `idleFrames` or more.
     void Evict(uint64_t idleFrames);
+    /// Drops up to about `maxBytes` of the rasters the scene left behind (see LeaveOldScene).
+    void DropLeftBehind(size_t maxBytes);
     void EvictToBudget();
     /// Where a raster stands when over the budget: 0 not looked up lately, 1 looked up lately
     /// but not shown (made ready ahead, transparent, off screen), 2 shown lately; the lower,
@@ -243,9 +247,9 @@ class TextureCache {
     std::unordered_map<std::string, FileEntry, StringHash, std::equal_to<>> files_;
     std::unordered_map<const Sprite*, PixelEntry> pixels_;
     uint64_t frame_ = 1;
+    uint64_t leftAt_ = 0;  // rasters not looked up since this frame are the old scene's; 0: none
     size_t bytes_ = 0;
     size_t queuedBytes_ = 0;  // on the background rasterisers, not yet taken in
-    size_t aheadBytes_ = 0;   // queued ahead this frame
     size_t shownBytes_ = 0;   // shown so far this frame
     size_t peakShownBytes_ = 0;
     size_t staleBytes_ = 0;  // StaleBytes() as of staleFrame_

@@ -690,12 +690,41 @@ TEST_F(RendererTest, LeavingASceneDropsTheArtTheNewSceneDoesNotShow) {
     renderer_->Textures().BeginScene();
     EXPECT_TRUE(renderer_->Prepare(list_));
     renderer_->Textures().LeaveOldScene();
-    EXPECT_GT(renderer_->Textures().TextureBytes(), 0u);
-    EXPECT_LT(renderer_->Textures().TextureBytes(), both);
     renderer_->Render(list_);
+    EXPECT_GT(renderer_->Textures().TextureBytes(), 0u);
+    EXPECT_LT(renderer_->Textures().TextureBytes(), both) << "gone by the end of the frame";
     EXPECT_EQ(renderer_->Textures().Rasterisations(), rasters) << "the art still shown was kept";
     EXPECT_THAT(Pixel(50, 20), NearRgb(255, 0, 0, 3));
     EXPECT_THAT(Pixel(50, 80), NearRgb(0, 255, 0, 3));
+}
+
+TEST_F(RendererTest, AWholeSceneLeftBehindIsFreedAFewMegabytesAFrame) {
+    // Three 9 MB rasters only the old scene drew: freeing them all in the new scene's first
+    // frame would be milliseconds of it.
+    std::vector<Sprite> old;
+    for (const char* name : {"a.svg", "b.svg", "c.svg"}) {
+        WriteArt(name, TwoColourSvg());
+        old.push_back(FileSprite(name));
+    }
+    list_.Clear();
+    for (const Sprite& s : old) {
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &s;
+        SetRect(q, 0, 0, 1500, 1500);
+    }
+    renderer_->Render(list_);
+    const size_t each = 1500u * 1500u * 4u;
+    ASSERT_EQ(renderer_->Textures().TextureBytes(), 3 * each);
+    list_.Clear();
+    renderer_->Textures().BeginScene();
+    EXPECT_TRUE(renderer_->Prepare(list_));
+    renderer_->Textures().LeaveOldScene();
+    std::vector<size_t> left;
+    for (int frame = 0; frame < 4; ++frame) {
+        renderer_->Render(list_);
+        left.push_back(renderer_->Textures().TextureBytes());
+    }
+    EXPECT_EQ(left, (std::vector<size_t>{2 * each, each, 0, 0}));
 }
 
 TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewSceneShows) {
