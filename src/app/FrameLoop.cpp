@@ -234,7 +234,9 @@ void FrameLoop::PrepareAhead() {
 double FrameLoop::HoldForRasters() {
     TextureCache& textures = parts_.renderer.Textures();
     textures.BeginScene();
-    const bool ready = parts_.renderer.Prepare(list_);
+    // With what the scene's scripts switch on a moment in (its level).
+    sceneRenderer_.BuildSoon(parts_.world, dormant_);
+    const bool ready = parts_.renderer.Prepare(list_) & parts_.renderer.Prepare(dormant_);
     textures.LeaveOldScene();
     if (ready) return 0;
     const double begin = FrameNotes::NowMs();

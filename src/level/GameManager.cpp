@@ -60,6 +60,14 @@ void GameManager::Awake() {
             adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
 }
 
+// The level starts a moment in; its art is made while the scene loads.
+GameObject* GameManager::ShowsSoon() const {
+    const int level = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
+    if (level < 0 || level >= static_cast<int>(AllLevels.size()) || !AllLevels[level])
+        return nullptr;
+    return &AllLevels[level]->gameObject();
+}
+
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

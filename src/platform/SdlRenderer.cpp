@@ -119,9 +119,10 @@ void SdlRenderer::ReadAhead(const DrawList& list, size_t& next, double budgetMs)
 }
 
 void SdlRenderer::PrepareAhead(const DrawList& list) {
-    // Art small enough to make in a millisecond is left to be made when it shows; the rest
-    // goes biggest first (the slowest to make), while the budget has room.
-    constexpr float kMinPixels = 256 * 256;
+    // Biggest first (the slowest to make), while the budget has room. Small pieces count too:
+    // a panel of icons and slots opening is a dozen of them in one frame. Only specks (a
+    // sparkle) are left to be made when they show.
+    constexpr float kMinPixels = 64 * 64;
     ahead_.clear();
     ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
         if (size.x * size.y >= kMinPixels) ahead_.push_back({size.x * size.y, &sprite, size});

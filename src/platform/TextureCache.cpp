@@ -30,9 +30,6 @@ constexpr size_t kLeaveBytesPerFrame = 16u << 20;
 constexpr uint64_t kAheadRankFrames = 120;
 // Bucket rasters serve an animation; once it has ended for this long they go.
 constexpr uint64_t kBucketIdleFrames = 30;
-// Art made ready ahead queued in one frame (at least one raster), so a scene's closed panels
-// are spread over frames rather than all at once.
-constexpr size_t kAheadBytesPerFrame = 8u << 20;
 // Art made ready ahead waits for this much room beside it under the budget: what shows grows
 // and shrinks by a tray or a tool at a time, and art made ahead only to be pushed out by the
 // next one would be made again and again.
@@ -421,7 +418,8 @@ TextureCache::Drawable TextureCache::MakeNow(const Sprite& sprite, FileEntry& en
         return Use(entry, *r);
     }
     Queue(sprite, entry, size, bucket, Due::Soon);
-    if (smaller && smaller->size.x * 4 >= size.x && smaller->size.y * 4 >= size.y)
+    // (The quarter-size stand-in made below, drawn again later in the same frame, counts.)
+    if (smaller && smaller->size.x >= size.x / 4 && smaller->size.y >= size.y / 4)
         return Use(entry, *smaller);
     Raster* standIn = Rasterise(sprite, entry, {std::max(1, size.x / 4), std::max(1, size.y / 4)});
     if (!standIn) return {};
@@ -584,10 +582,9 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         }
         const size_t bytes = Bytes(exact);
         if (Waiting(sprite.path, exact) ||
-            bytes_ + queuedBytes_ + bytes + kAheadSpareBytes > kBudgetBytes + StaleBytes() ||
-            (aheadBytes_ > 0 && aheadBytes_ + bytes > kAheadBytesPerFrame))
+            bytes_ + queuedBytes_ + bytes + kAheadSpareBytes > kBudgetBytes + StaleBytes())
             return {};
-        if (Queue(sprite, entry, exact, false, Due::Ahead)) aheadBytes_ += bytes;
+        Queue(sprite, entry, exact, false, Due::Ahead);
         return {};
     }
     const bool settled = Settled(entry, exact);
@@ -692,7 +689,6 @@ void TextureCache::EndFrame() {
     }
     peakShownBytes_ = std::max(peakShownBytes_, shownBytes_);
     shownBytes_ = 0;
-    aheadBytes_ = 0;
     settleAll_ = false;
     syncMs_ = 0;
     if (leftAt_ > 0) DropLeftBehind(kLeaveBytesPerFrame);

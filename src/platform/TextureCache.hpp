@@ -72,11 +72,11 @@ class TextureCache {
     bool Prepare(const Sprite& sprite, Vec2 drawSize);
     /// Like Prepare, for art not on screen yet (a closed panel, a view a level changes to): made
     /// at its exact size behind everything else, while the budget has room for it beside what
-    /// is drawn (with some to spare, so what shows next does not push it straight out again),
-    /// a few rasters a frame. Looked up again while it waits, so it is kept; over the budget
-    /// it goes before what shows, the smallest first (the biggest, a backdrop, costs the most
-    /// to make when it shows). Art of a file this scene has shown already (a view the level
-    /// has left, a tool put away) is neither made nor kept ahead.
+    /// is drawn (with some to spare, so what shows next does not push it straight out again).
+    /// Looked up again while it waits, so it is kept; over the budget it goes before what
+    /// shows, the smallest first (the biggest, a backdrop, costs the most to make when it
+    /// shows). Art of a file this scene has shown already (a view the level has left, a tool
+    /// put away) is neither made nor kept ahead.
     void PrepareAhead(const Sprite& sprite, Vec2 drawSize);
     /// Reads (and, if small, probes for one flat colour) the SVG file of `sprite` without
     /// rasterising it, so that looking it up later costs no file work in that frame: the art a
@@ -246,7 +246,6 @@ class TextureCache {
     uint64_t leftAt_ = 0;  // rasters not looked up since this frame are the old scene's; 0: none
     size_t bytes_ = 0;
     size_t queuedBytes_ = 0;  // on the background rasterisers, not yet taken in
-    size_t aheadBytes_ = 0;   // queued ahead this frame
     size_t shownBytes_ = 0;   // shown so far this frame
     size_t peakShownBytes_ = 0;
     size_t staleBytes_ = 0;  // StaleBytes() as of staleFrame_
