@@ -55,7 +55,11 @@ FrameLoop::FrameLoop(const CommandLine& cl, Parts parts)
     // plays the same frames; without threads nothing is made in the background to wait for.
     if (!cl_.headless && kHaveThreads && parts_.scenes) {
         handover_ = std::make_unique<SceneHandover>(parts_.world, *parts_.scenes, parts_.renderer);
-        parts_.world.SetSceneGate([this](int index) {
+        parts_.world.SetSceneGate([this](int index, bool asked) {
+            if (!asked) {
+                handover_->Ahead(index, FrameNotes::NowMs());
+                return false;
+            }
             if (!handover_->Ready(index, FrameNotes::NowMs())) return false;
             FrameNotes& notes = FrameNotes::Current();
             notes.readiedFrames += handover_->ReadiedFrames();
