@@ -29,8 +29,11 @@ constexpr size_t kLeaveBytesPerFrame = 16u << 20;
 // Over the budget, art shown this lately goes last, art looked up this lately without showing
 // (made ready ahead, transparent, off screen) before it, and the rest first.
 constexpr uint64_t kAheadRankFrames = 120;
-// Bucket rasters serve an animation; once it has ended for this long they go.
+// Bucket rasters serve an animation; once it has ended for this long they go. Specks (a
+// sparkle or a bubble growing as it flies) stay like settled art: they cost next to nothing
+// kept, and the next burst would make them again.
 constexpr uint64_t kBucketIdleFrames = 30;
+constexpr size_t kSpeckBytes = 64 * 64 * 4;
 // Art made ready ahead waits for this much room beside it under the budget: what shows grows
 // and shrinks by a tray or a tool at a time, and art made ahead only to be pushed out by the
 // next one would be made again and again.
@@ -709,7 +712,8 @@ void TextureCache::EndFrame() {
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {
         std::erase_if(entry.rasters, [&](Raster& r) {
-            if (!r.bucket || frame_ - r.lastUsed < kBucketIdleFrames) return false;
+            if (!r.bucket || frame_ - r.lastUsed < kBucketIdleFrames || KeptBytes(r) <= kSpeckBytes)
+                return false;
             Destroy(r.texture);
             return true;
         });

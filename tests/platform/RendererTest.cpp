@@ -425,6 +425,24 @@ TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFi
     for (int i = 0; i < 60; ++i) drawAt(140);
     EXPECT_EQ(bytes(), (101u * 101u + 140u * 140u) * 4u) << "the bucket went";
     EXPECT_EQ(renderer_->Textures().Remakes(), 0);
+
+    // A speck's bucket (a sparkle growing as it flies) stays: the next burst draws from it.
+    WriteArt("speck.svg", DiscSvg());
+    const Sprite speck = FileSprite("speck.svg");
+    auto speckAt = [&](float size) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &speck;
+        SetRect(q, 0, 0, size, size);
+        renderer_->Render(list_);
+        renderer_->Textures().WaitForRasters();
+    };
+    speckAt(10);
+    for (int burst = 0; burst < 2; ++burst) {
+        for (float size : {20.f, 30.f, 40.f}) speckAt(size);
+        for (int i = 0; i < 60; ++i) speckAt(10);
+    }
+    EXPECT_EQ(renderer_->Textures().Remakes(), 0) << "the second burst made nothing again";
 }
 
 // A pop-in: art that waits at scale 0, or first shows tiny, then grows. Its first grown frame
