@@ -56,6 +56,11 @@ class Component {
     /// it wakes: a component that shapes what the scene shows when it wakes (a camera fitted
     /// to the screen) does that here for a screen of `screen` px. Runs on objects not awake.
     virtual void FitScreen(Vec2 /*screen*/) {}
+    /// An object at the top of the scene, off now, that this component is about to switch on
+    /// (the level a scene starts a moment in), or null: its art is made while the scene
+    /// loads, with the rest of what the scene shows first. Asked of the components of the
+    /// scene's top objects, awake or not.
+    virtual GameObject* ShowsSoon() const { return nullptr; }
 
   protected:
     Behaviour* behaviour_ = nullptr;  ///< set by Behaviour's constructor

@@ -60,6 +60,14 @@ void GameManager::Awake() {
             adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
 }
 
+// The level starts a moment in; its art is made while the scene loads.
+GameObject* GameManager::ShowsSoon() const {
+    const int level = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
+    if (level < 0 || level >= static_cast<int>(AllLevels.size()) || !AllLevels[level])
+        return nullptr;
+    return &AllLevels[level]->gameObject();
+}
+
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -133,6 +141,7 @@ void GameManager::GotoMenu() {
 
 Routine GameManager::GotoMenuSequence() {
     SetActive(LoadingCanvas, true);
+    world().ExpectScene(1);  // got ready behind the loading canvas (Home loads scene 1)
     co_await WaitForSeconds{4.0f};
     StartCoroutine(HomeSequence());
 }
@@ -142,6 +151,7 @@ void GameManager::Restart() {
 }
 
 Routine GameManager::RestartSequence() {
+    world().ExpectScene(world().ActiveSceneIndex());
     VibrateIt();
     PlayClip(commonBtnClip, false, -1);
     co_await WaitForSeconds{5.0f};

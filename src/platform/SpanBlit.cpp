@@ -16,9 +16,6 @@ constexpr uint32_t kLanes = 0x00FF00FFu;
 constexpr uint32_t kOpaque = 0xFF000000u;
 // Opaque stretches shorter than this are blended pixel by pixel (a short copy costs more).
 constexpr int kMinOpaqueRun = 8;
-// Runs shorter than this are blended one pixel at a time (most partly transparent runs are an
-// edge's pixel or two).
-constexpr int kMinVectorRun = 8;
 
 // x / 255 rounded down in both 16-bit lanes at once, each lane at most 255 * 255.
 inline uint32_t Div255Lanes(uint32_t x) {
@@ -42,24 +39,23 @@ struct PlainBlend {
     }
 };
 
-// PlainBlend over n pixels, four at a time (the same arithmetic, in the halves of each lane).
+// PlainBlend on in[0, n) over out[0, n), four pixels at a time where it can.
 void PlainBlendRow(const uint32_t* in, uint32_t* out, int n) {
-    using namespace lanes;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         U32x4 s, d;
         std::memcpy(&s, in + i, 16);
         std::memcpy(&d, out + i, 16);
         const U32x4 a = s >> 24;
-        const U16x8 sa = Both(a), na = 255 - sa;
-        const U16x8 rb = ((Halves(s & kLanes) * sa) >> 8) + ((Halves(d & kLanes) * na) >> 8);
+        const U16x8 as = Both(a), na = 255 - as;
+        const U16x8 rb = ((Halves(s & kLanes) * as) >> 8) + ((Halves(d & kLanes) * na) >> 8);
         const U16x8 g =
-            ((Halves((s >> 8) & 0xFFu) * sa) >> 8) + ((Halves((d >> 8) & 0xFFu) * na) >> 8);
+            ((Halves((s >> 8) & 0xFFu) * as) >> 8) + ((Halves((d >> 8) & 0xFFu) * na) >> 8);
         const U32x4 blended =
-            kOpaque | reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8);
+            reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8) | kOpaque;
+        const U32x4 clear = reinterpret_cast<U32x4>(a == 0u);
         const U32x4 full = reinterpret_cast<U32x4>(a == 255u);
-        const U32x4 none = reinterpret_cast<U32x4>(a == 0u);
-        const U32x4 result = (full & s) | (none & d) | (~(full | none) & blended);
+        const U32x4 result = (clear & d) | (full & s) | (~(clear | full) & blended);
         std::memcpy(out + i, &result, 16);
     }
     for (; i < n; ++i) out[i] = PlainBlend{}(in[i], out[i]);
@@ -86,11 +82,9 @@ struct ModulatedBlend {
     }
 };
 
-// ModulatedBlend over n pixels, four at a time (the same arithmetic, in the halves of each
-// lane: x / 255 rounded down is (x + 1 + (x >> 8)) >> 8 for x up to 255 * 255).
+// ModulatedBlend on in[0, n) over out[0, n), four pixels at a time where it can (the same
+// arithmetic in the halves of each lane).
 void ModulatedBlendRow(const ModulatedBlend& op, const uint32_t* in, uint32_t* out, int n) {
-    using namespace lanes;
-    auto div255 = [](U16x8 x) -> U16x8 { return (x + 1 + (x >> 8)) >> 8; };
     const U16x8 mrb = Halves(U32x4{} + (op.mr << 16 | op.mb));
     const U16x8 mg = Halves(U32x4{} + op.mg);
     const U16x8 ma = Halves(U32x4{} + op.ma);
@@ -100,12 +94,12 @@ void ModulatedBlendRow(const ModulatedBlend& op, const uint32_t* in, uint32_t* o
         std::memcpy(&s, in + i, 16);
         std::memcpy(&d, out + i, 16);
         U32x4 a = s >> 24;
-        if (op.ma != 255) a = reinterpret_cast<U32x4>(div255(Halves(a) * ma));
+        if (op.ma != 255) a = reinterpret_cast<U32x4>(Div255(Halves(a) * ma));
         U16x8 rb = Halves(s & kLanes), g = Halves((s >> 8) & 0xFFu);
-        if (op.colour) rb = div255(rb * mrb), g = div255(g * mg);
+        if (op.colour) rb = Div255(rb * mrb), g = Div255(g * mg);
         const U16x8 sa = Both(a), na = 255 - sa;
-        const U16x8 brb = div255(rb * sa) + div255(Halves(d & kLanes) * na);
-        const U16x8 bg = div255(g * sa) + div255(Halves((d >> 8) & 0xFFu) * na);
+        const U16x8 brb = Div255(rb * sa) + Div255(Halves(d & kLanes) * na);
+        const U16x8 bg = Div255(g * sa) + Div255(Halves((d >> 8) & 0xFFu) * na);
         const U32x4 opaque =
             kOpaque | reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8);
         const U32x4 blended =
@@ -365,6 +359,20 @@ ArtShape MeasureShape(const PixelImage& image, int margin) {
     return shape;
 }
 
+MeasuredArt MeasureArt(const PixelImage& whole, bool runs, bool blocks, bool abgr) {
+    MeasuredArt m;
+    m.shape = MeasureShape(whole, 1);
+    m.kept =
+        m.shape.w > 0 ? ArtRect{m.shape.x, m.shape.y, m.shape.w, m.shape.h} : ArtRect{0, 0, 1, 1};
+    const PixelImage part{
+        whole.pixels + static_cast<std::ptrdiff_t>(m.kept.y) * whole.pitch + m.kept.x, m.kept.w,
+        m.kept.h, whole.pitch};
+    // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
+    if (runs && part.width <= UINT16_MAX) m.runs = std::make_shared<const SpanRuns>(part);
+    if (blocks) m.blocks = std::make_shared<TexelBlocks>(part, abgr);
+    return m;
+}
+
 void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                        const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -400,9 +408,6 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         std::memcpy(out + base + a, in + a, static_cast<size_t>(b - a) * 4);
                     } else if (draw.flipX) {
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
-                    } else if (b - a < kMinVectorRun) {
-                        uint32_t* o = out + base;
-                        for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
                     } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
                         PlainBlendRow(in + a, out + base + a, b - a);
                     } else if constexpr (std::is_same_v<decltype(op), ModulatedBlend>) {
@@ -423,7 +428,12 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
 
 // SDL stretches the drawn part into a scratch surface of the destination's size (bilinear, in
 // straight alpha) and blends that; here each destination pixel is sampled as SDL would and
-// blended at once, and columns whose taps are all clear are skipped.
+// blended at once, and columns whose taps are all clear are skipped. SDL's sample is
+// ((top * fy1 + bottom * fy0) * fx0 + (same one column on) * fx1) >> 14 per channel, with no
+// rounding between the two steps, so each row first blends the two source rows once per
+// source column, four channels at a time, and each destination pixel then needs only its two
+// columns of that: an upscaled stand-in reads each source pixel once a row, not four times a
+// pixel.
 void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                           const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -444,8 +454,14 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
             (static_cast<uint32_t>(t + 1 + (1 << 20)) << 8) | static_cast<uint32_t>(weight);
     }
     const int w = img.width;
-    auto fetch = [&](const uint32_t* row, int t) -> uint32_t {
-        return row && t >= 0 && t < w ? row[t] : 0u;
+    // Per texture column t at index t + 1 (columns -1 and w, outside, stay clear): the two
+    // rows blended, and whether either row's texel there is not clear.
+    if (rowBlend_.size() < static_cast<size_t>(w) + 2) {
+        rowBlend_.assign(static_cast<size_t>(w) + 2, U32x4{});
+        rowShows_.assign(static_cast<size_t>(w) + 2, 0);
+    }
+    auto channels = [](uint32_t p) {
+        return __builtin_convertvector(__builtin_bit_cast(U8x4, p), U32x4);
     };
     WithOp(draw, [&](auto op) {
         for (int y = vy0; y < vy1; ++y) {
@@ -475,6 +491,13 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
             }
             if (lo >= hi) continue;
             const uint32_t fy0 = static_cast<uint32_t>(weightY), fy1 = 128 - fy0;
+            // A pixel drawn has a tap in [lo, hi), so its other tap is within a column of it.
+            const int c0 = std::max(0, lo - 1), c1 = std::min(w, hi + 1);
+            for (int t = c0; t < c1; ++t) {
+                const uint32_t a = row0 ? row0[t] : 0u, b = row1 ? row1[t] : 0u;
+                rowBlend_[static_cast<size_t>(t) + 1] = channels(a) * fy1 + channels(b) * fy0;
+                rowShows_[static_cast<size_t>(t) + 1] = ((a | b) >> 24) != 0;
+            }
             uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
             ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
                 for (int x = xa; x < xb; ++x) {
@@ -483,17 +506,11 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                     const uint32_t fx1 = c & 0xFFu, fx0 = 128 - fx1;
                     const int tb = fx1 ? ta + 1 : ta;
                     if (tb < lo || ta >= hi) continue;  // every tap clear
-                    const uint32_t p00 = fetch(row0, ta), p01 = fetch(row0, tb);
-                    const uint32_t p10 = fetch(row1, ta), p11 = fetch(row1, tb);
-                    if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
-                    uint32_t s = 0;
-                    for (int shift = 0; shift < 32; shift += 8) {
-                        const uint32_t left =
-                            ((p00 >> shift) & 0xFFu) * fy1 + ((p10 >> shift) & 0xFFu) * fy0;
-                        const uint32_t right =
-                            ((p01 >> shift) & 0xFFu) * fy1 + ((p11 >> shift) & 0xFFu) * fy0;
-                        s |= ((left * fx0 + right * fx1) >> 14) << shift;
-                    }
+                    const size_t ia = static_cast<size_t>(ta + 1), ib = static_cast<size_t>(tb + 1);
+                    if (!rowShows_[ia] && !rowShows_[ib]) continue;
+                    const U32x4 sample = (rowBlend_[ia] * fx0 + rowBlend_[ib] * fx1) >> 14;
+                    const uint32_t s =
+                        __builtin_bit_cast(uint32_t, __builtin_convertvector(sample, U8x4));
                     out[x] = op(s, out[x]);
                 }
             });
@@ -589,13 +606,25 @@ void SpanBlitter::Fill(const PixelImage& target, int x0, int y0, int x1, int y1,
     const uint32_t rb = Div255Lanes((static_cast<uint32_t>(r) << 16 | b) * a);
     const uint32_t gg = Div255Lanes(static_cast<uint32_t>(g) * a);
     const uint32_t na = 255u - a;
+    const U16x8 na4 = Both(U32x4{} + na);
+    const U32x4 rb4 = U32x4{} + rb, gg4 = U32x4{} + gg;
     for (int y = y0; y < y1; ++y) {
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         if (a == 255) {
             std::fill(out + x0, out + x1, kOpaque | rb | (gg << 8));
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            U32x4 d;
+            std::memcpy(&d, out + x, 16);
+            const U32x4 redBlue = reinterpret_cast<U32x4>(Div255(Halves(d & kLanes) * na4)) + rb4;
+            const U32x4 green =
+                reinterpret_cast<U32x4>(Div255(Halves((d >> 8) & 0xFFu) * na4)) + gg4;
+            const U32x4 result = redBlue | (green << 8) | kOpaque;
+            std::memcpy(out + x, &result, 16);
+        }
+        for (; x < x1; ++x) {
             const uint32_t d = out[x];
             out[x] = kOpaque | (Div255Lanes((d & kLanes) * na) + rb) |
                      ((Div255Lanes(((d >> 8) & 0xFFu) * na) + gg) << 8);

@@ -73,11 +73,11 @@ class TextureCache {
     bool Prepare(const Sprite& sprite, Vec2 drawSize);
     /// Like Prepare, for art not on screen yet (a closed panel, a view a level changes to): made
     /// at its exact size behind everything else, while the budget has room for it beside what
-    /// is drawn (with some to spare, so what shows next does not push it straight out again),
-    /// a few rasters a frame. Looked up again while it waits, so it is kept; over the budget
-    /// it goes before what shows, the smallest first (the biggest, a backdrop, costs the most
-    /// to make when it shows). Art of a file this scene has shown already (a view the level
-    /// has left, a tool put away) is neither made nor kept ahead.
+    /// is drawn (with some to spare, so what shows next does not push it straight out again).
+    /// Looked up again while it waits, so it is kept; over the budget it goes before what
+    /// shows, the smallest first (the biggest, a backdrop, costs the most to make when it
+    /// shows). Art of a file this scene has shown already (a view the level has left, a tool
+    /// put away) is neither made nor kept ahead.
     void PrepareAhead(const Sprite& sprite, Vec2 drawSize);
     /// Reads (and, if small, probes for one flat colour) the SVG file of `sprite` without
     /// rasterising it, so that looking it up later costs no file work in that frame: the art a
@@ -115,8 +115,10 @@ class TextureCache {
     /// Bucket raster size for an SVG of native size `native` drawn at `drawSize` (sizes that
     /// are animating).
     static SDL_Point SvgRasterSize(Vec2 native, Vec2 drawSize);
-    /// Exact raster size for a settled draw: the native aspect scaled to cover `drawSize`.
-    static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize);
+    /// Exact raster size for a settled draw: the native aspect scaled to cover `drawSize`, or
+    /// when `drawSize` is another shape (more than a pixel off) and the file `reshapes` (its
+    /// root can be given that shape, see SvgDocument), `drawSize` itself.
+    static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes);
     /// Frames a size must be drawn in a row before it counts as settled.
     static constexpr int kSettleFrames = 6;
     /// Headless, a raster queued in drawn frame F is taken in at the end of frame F + lag
@@ -170,7 +172,8 @@ class TextureCache {
         bool svg = false;
         bool failed = false;
         bool flat = false;
-        bool shown = false;  // drawn visibly in this scene
+        bool reshapes = false;  // rasterised at any shape asked for (see SvgDocument)
+        bool shown = false;     // drawn visibly in this scene
         SDL_Color flatColor{};
         std::vector<uint8_t> bytes;  // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;
@@ -228,8 +231,9 @@ class TextureCache {
     void TakeFinished(size_t maxBytes = SIZE_MAX, uint64_t upTo = UINT64_MAX);
     /// `path` at `size` is being rasterised or waits to be uploaded.
     bool Waiting(std::string_view path, SDL_Point size) const;
-    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured.
-    bool Keep(SDL_Surface* surface, Raster& r);
+    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured (as
+    /// `measured` says, when the rasterising thread measured it already).
+    bool Keep(SDL_Surface* surface, Raster& r, MeasuredArt* measured = nullptr);
     SDL_Texture* Upload(SDL_Surface* surface);
     SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);
@@ -248,7 +252,6 @@ class TextureCache {
     uint64_t leftAt_ = 0;  // rasters not looked up since this frame are the old scene's; 0: none
     size_t bytes_ = 0;
     size_t queuedBytes_ = 0;  // on the background rasterisers, not yet taken in
-    size_t aheadBytes_ = 0;   // queued ahead this frame
     size_t shownBytes_ = 0;   // shown so far this frame
     size_t peakShownBytes_ = 0;
     size_t staleBytes_ = 0;  // StaleBytes() as of staleFrame_

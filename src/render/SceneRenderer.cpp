@@ -14,6 +14,23 @@
 
 namespace carspa {
 
+namespace {
+
+// What the components of the top objects `tops` are about to switch on (Component::ShowsSoon)
+// and is still off: `fn(object)` for each.
+template <class Fn>
+void ForEachSoon(const std::vector<GameObject*>& tops, Fn fn) {
+    for (GameObject* top : tops) {
+        if (top->IsDestroyed()) continue;
+        for (size_t c = 0; c < top->ComponentCount(); ++c) {
+            GameObject* soon = top->ComponentAt(c).ShowsSoon();
+            if (soon && !soon->IsDestroyed() && !soon->activeSelf() && !soon->Parent()) fn(*soon);
+        }
+    }
+}
+
+}  // namespace
+
 // Sorting order is clamped to 16 bits (as scene tools do); larger world z sorts first.
 uint64_t SceneRenderer::SortKey(int layer, int order, float depth) {
     const auto l = static_cast<uint64_t>(std::clamp(layer, 0, 0xffff));
@@ -152,23 +169,44 @@ void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& to
     for (GameObject* top : tops)
         if (!top->IsDestroyed() && top->activeSelf())
             CollectStaged(*top, nullptr, view, screen, closedToo, list);
+    ForEachSoon(tops, [&](GameObject& soon) {
+        CollectStaged(soon, nullptr, view, screen, closedToo, list);
+    });
+}
+
+const std::vector<GameObject*>& SceneRenderer::Tops(World& world) {
+    tops_.clear();
+    for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
+        for (size_t i = 0; i < root->ChildCount(); ++i) tops_.push_back(&root->Child(i));
+    return tops_;
+}
+
+void SceneRenderer::BuildSoon(World& world, DrawList& list) {
+    list.Clear();
+    const WorldView view = WorldView::Of(world);
+    ForEachSoon(Tops(world), [&](GameObject& soon) {
+        CollectStaged(soon, nullptr, view, world.screenSize, false, list);
+    });
 }
 
 void SceneRenderer::BuildDormant(World& world, DrawList& list) {
     list.Clear();
     const WorldView view = WorldView::Of(world);
     // An inactive object at the top of the scene is another part of it left aside (the other
-    // levels of the gameplay scene), not a piece of what plays now.
-    for (GameObject* root : {&world.SceneRoot(), &world.PersistentRoot()})
-        for (size_t i = 0; i < root->ChildCount(); ++i) {
-            GameObject& top = root->Child(i);
-            if (!top.activeInHierarchy() || top.IsDestroyed()) continue;
-            UiFrame frame;
-            const Canvas* c = top.GetComponent<Canvas>();
-            if (c && c->enabled()) frame = UiLayout::CanvasFrame(*c, world.screenSize);
-            CollectDormant(top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
-                           list);
-        }
+    // levels of the gameplay scene), not a piece of what plays now, unless a script is about
+    // to switch it on: then all of it counts, its own renderers too.
+    for (GameObject* top : Tops(world)) {
+        if (!top->activeInHierarchy() || top->IsDestroyed()) continue;
+        UiFrame frame;
+        const Canvas* c = top->GetComponent<Canvas>();
+        if (c && c->enabled()) frame = UiLayout::CanvasFrame(*c, world.screenSize);
+        CollectDormant(*top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
+                       list);
+    }
+    ForEachSoon(tops_, [&](GameObject& soon) {
+        EmitOwn(soon, nullptr, view, list);
+        CollectDormant(soon, nullptr, true, view, world.screenSize, list);
+    });
 }
 
 }  // namespace carspa

@@ -40,6 +40,11 @@ class SceneRenderer {
     /// closed panels, as BuildDormant lists them once it is in play).
     void BuildStaged(World& world, const std::vector<GameObject*>& tops, DrawList& list,
                      bool closedToo = false);
+    /// Clears `list` and fills it with the art of what a script is about to switch on
+    /// (Component::ShowsSoon) and is still off, as it will show once on (its parts that are
+    /// off stay out), laid out as it would draw now. BuildDormant lists all of it, and
+    /// BuildStaged what will show.
+    void BuildSoon(World& world, DrawList& list);
 
   private:
     struct Item {
@@ -57,9 +62,11 @@ class SceneRenderer {
                         DrawList& list);
     static void CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
                               Vec2 screen, bool closedToo, DrawList& list);
+    const std::vector<GameObject*>& Tops(World& world);
 
     std::vector<Item> items_;
     std::vector<Canvas*> canvases_;
+    std::vector<GameObject*> tops_;
 };
 
 }  // namespace carspa

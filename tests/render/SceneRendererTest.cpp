@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AllocationCounter.hpp"
+#include "core/Behaviour.hpp"
 #include "core/Camera.hpp"
 #include "core/GameObject.hpp"
 #include "core/World.hpp"
@@ -23,6 +26,13 @@ Sprite MakeSprite(float w, float h, uint32_t id) {
     s.id = id;
     return s;
 }
+
+// Switches a level on a moment after the scene starts, as the gameplay scene's manager does.
+class Starter : public Behaviour {
+  public:
+    GameObject* level = nullptr;
+    GameObject* ShowsSoon() const override { return level; }
+};
 
 std::vector<const DrawQuad*> Quads(const DrawList& list) {
     std::vector<const DrawQuad*> out;
@@ -226,6 +236,30 @@ TEST(SceneRendererTest, DormantListHoldsClosedPanelsAndHiddenViewsOnly) {
         EXPECT_NEAR(p.corners[i].x, open2->corners[i].x, 1e-3f);
         EXPECT_NEAR(p.corners[i].y, open2->corners[i].y, 1e-3f);
     }
+
+    // The level a script switches on a moment in: listed with its own hidden view ahead, and
+    // on its own, as it will show, for the loading hold.
+    const Sprite otherView = MakeSprite(10, 10, 5);
+    GameObject& hidden = world.CreateObject("OtherView", &other);
+    hidden.SetActive(false);
+    hidden.AddComponent<SpriteRenderer>().sprite = &otherView;
+    world.CreateObject("Starter").AddComponent<Starter>().level = &other;
+    auto sprites = [&](const DrawList& l) {
+        std::vector<const Sprite*> out;
+        for (const DrawQuad* q : Quads(l)) out.push_back(q->sprite);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    panel.SetActive(false);
+    renderer.BuildDormant(world, list);
+    std::vector<const Sprite*> expected{&panelArt, &viewArt, &otherLevel, &otherView};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sprites(list), expected);
+    renderer.BuildSoon(world, list);
+    EXPECT_EQ(sprites(list), std::vector<const Sprite*>{&otherLevel});
+    other.SetActive(true);  // switched on: no longer coming
+    renderer.BuildSoon(world, list);
+    EXPECT_TRUE(list.Items().empty());
 }
 
 // What the finger holds draws over the play canvases (the HUD, trays, captions), in its own

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <variant>
@@ -54,6 +55,37 @@ std::variant<SoundDescription, MusicDescription> Parse(const std::string& text,
     return SoundDescription::FromJson(json, source);
 }
 
+// The sounds the content's scenes and prefabs can ask for: every string in them that names one
+// (a scene refers to a clip by its name, as to any asset). A string that only happens to equal
+// a sound's name costs that sound's rendering, never a missing clip. Empty when there are no
+// scenes or prefabs to read, which leaves nothing to tell.
+std::set<std::string, std::less<>> NamedByContent(const std::filesystem::path& contentRoot,
+                                                  const std::vector<std::string>& names,
+                                                  bool& anyContent) {
+    const std::set<std::string, std::less<>> sounds(names.begin(), names.end());
+    std::set<std::string, std::less<>> named;
+    anyContent = false;
+    for (const char* folder : {"scenes", "prefabs"}) {
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(contentRoot / folder, error), end;
+             !error && it != end; it.increment(error)) {
+            if (it->path().extension() != ".json") continue;
+            anyContent = true;
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            for (size_t at = text.find('"'); at != std::string::npos;) {
+                size_t last = at + 1;  // the closing quote
+                while (last < text.size() && text[last] != '"') last += text[last] == '\\' ? 2 : 1;
+                if (last >= text.size()) break;
+                const std::string_view token(text.data() + at + 1, last - at - 1);
+                if (auto found = sounds.find(token); found != sounds.end()) named.insert(*found);
+                at = text.find('"', last + 1);
+            }
+        }
+    }
+    return named;
+}
+
 }  // namespace
 
 ClipLibrary::ClipLibrary(std::string contentRoot)
@@ -66,6 +98,16 @@ ClipLibrary::~ClipLibrary() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    if (!prewarmed_.empty()) {
+        std::string names;
+        size_t bytes = 0;
+        for (const auto& [name, clip] : prewarmed_) {
+            names += " " + name;
+            bytes += clip->samples.size() * sizeof(int16_t);
+        }
+        Log::Debug("sounds rendered ahead and never asked for (" + std::to_string(bytes / 1024) +
+                   " KB):" + names);
+    }
 }
 
 std::string ClipLibrary::FileOf(std::string_view name) const {
@@ -75,21 +117,28 @@ std::string ClipLibrary::FileOf(std::string_view name) const {
 void ClipLibrary::Prewarm() {
     if (!kHaveThreads || worker_.joinable())
         return;  // without threads each clip renders on first use
-    worker_ = std::thread([this, names = Names()]() mutable {
-        PrewarmAll(std::move(names));
-        RenderTracks();
-    });
+    worker_ = std::thread(
+        [this, names = Names()]() mutable { RenderTracks(PrewarmAll(std::move(names))); });
 }
 
-void ClipLibrary::PrewarmAll(std::vector<std::string> names) {
+std::vector<std::string> ClipLibrary::PrewarmAll(std::vector<std::string> names) {
+    // Only what a scene can ask for: a description nothing refers to is never played.
+    bool anyContent = false;
+    const auto named =
+        NamedByContent(std::filesystem::path(soundsDir_).parent_path(), names, anyContent);
+    if (anyContent) std::erase_if(names, [&](const std::string& n) { return !named.count(n); });
+    std::vector<std::string> tracks;
     for (const std::string& name : names) {
-        if (stop_) return;
+        if (stop_) break;
         const std::string file = FileOf(name);
         std::string text;
         try {
             text = ReadFile(file);
             // Music is rendered only when a source wants it (RenderTracks).
-            if (std::holds_alternative<MusicDescription>(Parse(text, file))) continue;
+            if (std::holds_alternative<MusicDescription>(Parse(text, file))) {
+                tracks.push_back(name);
+                continue;
+            }
         } catch (const std::exception&) {
             continue;  // Load reports the problem on the main thread
         }
@@ -111,27 +160,44 @@ void ClipLibrary::PrewarmAll(std::vector<std::string> names) {
         }
         rendered_.notify_all();
     }
+    effectsReady_ = true;
 #ifdef __GLIBC__
     // The render buffers were freed into this thread's own heap arena, which glibc keeps
     // mapped; hand those pages back rather than carry them for the rest of the run.
     malloc_trim(0);
 #endif
+    return tracks;
 }
 
-void ClipLibrary::RenderTracks() {
+void ClipLibrary::RenderTracks(std::vector<std::string> unmeasured) {
     for (;;) {
         std::string name;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || !trackRequests_.empty(); });
+            wake_.wait(lock,
+                       [&] { return stop_ || !trackRequests_.empty() || !unmeasured.empty(); });
             if (stop_) return;
-            name = trackRequests_.front();
-            trackRequests_.erase(trackRequests_.begin());
+            if (!trackRequests_.empty()) {
+                name = trackRequests_.front();
+                trackRequests_.erase(trackRequests_.begin());
+            }
         }
+        if (name.empty()) {
+            // Nothing is asked for: measure a track ahead, so that when a scene wants it only
+            // its samples are left to make.
+            const std::string ahead = unmeasured.front();
+            unmeasured.erase(unmeasured.begin());
+            try {
+                RenderTrack(ahead, false);
+            } catch (const std::exception&) {
+                // reported when the track is asked for
+            }
+            continue;
+        }
+        std::erase(unmeasured, name);
         AudioClip clip;
-        const std::string file = FileOf(name);
         try {
-            clip = Render(ReadFile(file), name, file);
+            clip = RenderTrack(name, true);
         } catch (const std::exception& e) {
             // It parsed when it was handed out; a file changed since stays silent.
             Log::Error(e.what());
@@ -148,38 +214,58 @@ void ClipLibrary::RenderTracks() {
 
 void ClipLibrary::Poll(std::chrono::steady_clock::time_point now) {
     if (tracks_.empty()) return;
+    using Seconds = std::chrono::duration<double>;
     std::map<std::string, AudioClip, std::less<>> done;
     {
         std::lock_guard lock(mutex_);
         done.swap(tracksDone_);
     }
-    bool asked = false;
+    bool another = false;  // a track is wanted that has no samples yet
     for (auto& [name, track] : tracks_) {
         AudioClip& clip = *clips_.at(name);
         if (auto it = done.find(name); it != done.end()) {
             track.requested = false;
-            if (track.lastWanted + std::chrono::duration<double>(kReleaseAfterSeconds) > now) {
+            if (track.lastWanted + Seconds(kReleaseAfterSeconds) > now) {
                 clip.samples = std::move(it->second.samples);
                 clip.sampleRate = it->second.sampleRate;
                 clip.channels = it->second.channels;
+                const double ms =
+                    std::chrono::duration<double, std::milli>(now - track.requestedAt).count();
                 Log::Debug("sound " + name + ": " + std::to_string(clip.Length()) +
-                           " s rendered in the background");
+                           " s rendered in the background, ready " + std::to_string(ms) +
+                           " ms after it was asked for");
             }
         }
-        if (clip.wanted) {
-            clip.wanted = false;
-            track.lastWanted = now;
-            if (clip.samples.empty() && !track.requested) {
-                track.requested = true;
-                std::lock_guard lock(mutex_);
-                trackRequests_.push_back(name);
-                asked = true;
-            }
-        } else if (!clip.samples.empty() &&
-                   now - track.lastWanted > std::chrono::duration<double>(kReleaseAfterSeconds)) {
+        track.wantedNow = clip.wanted;
+        clip.wanted = false;
+        if (track.wantedNow) track.lastWanted = now;
+        another |= track.wantedNow && clip.samples.empty();
+    }
+    // A track nobody wants is kept a while, in case it is wanted again; but when another is
+    // coming, it goes as soon as it is surely silent, and the other is asked for only then, so
+    // that two tunes are never held at once.
+    bool stillHeld = false;
+    for (auto& [name, track] : tracks_) {
+        AudioClip& clip = *clips_.at(name);
+        if (track.wantedNow || clip.samples.empty()) continue;
+        const Seconds unwanted = now - track.lastWanted;
+        if (unwanted > Seconds(kReleaseAfterSeconds) ||
+            (another && unwanted > Seconds(kHandOverSeconds))) {
             std::vector<int16_t>().swap(clip.samples);
             Log::Debug("sound " + name + ": released");
+        } else {
+            stillHeld = true;
         }
+    }
+    bool asked = false;
+    for (auto& [name, track] : tracks_) {
+        if (stillHeld || !track.wantedNow || track.requested || !clips_.at(name)->samples.empty())
+            continue;
+        track.requested = true;
+        track.requestedAt = now;
+        std::lock_guard lock(mutex_);
+        trackRequests_.push_back(name);
+        asked = true;
     }
     if (asked) wake_.notify_all();
 }
@@ -196,6 +282,23 @@ std::unique_ptr<AudioClip> ClipLibrary::TakePrewarmed(std::string_view name) {
         claimed_.emplace(name);  // the thread leaves it to us
     }
     return clip;
+}
+
+AudioClip ClipLibrary::RenderTrack(const std::string& name, bool samples) {
+    const std::string file = FileOf(name);
+    const std::string text = ReadFile(file);
+    const auto description = Parse(text, file);
+    const auto* music = std::get_if<MusicDescription>(&description);
+    if (!music) {
+        if (!samples) return {};
+        return Synth::Render(std::get<SoundDescription>(description), name, file);
+    }
+    MusicStream stream(*music, file);
+    if (auto known = measured_.find(name); known != measured_.end() && known->second.text == text)
+        stream.Use(known->second.levels);
+    else
+        measured_.insert_or_assign(name, MeasuredTrack{text, stream.Measure()});
+    return samples ? stream.Loop(name) : AudioClip{};
 }
 
 AudioClip ClipLibrary::Render(const std::string& text, const std::string& name,

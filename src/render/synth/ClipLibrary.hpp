@@ -7,6 +7,9 @@
 // Music is the exception, being most of the memory: once the prewarming thread runs, a music
 // clip is handed out streamed (see AudioClip), rendered on that thread when a source wants it
 // and freed a second after no source wants it any more. Poll does the hand-over each frame.
+// The thread renders a track a stretch at a time (MusicStream), so it holds the finished
+// samples and little else; while nothing is asked of it, it measures each track's levels
+// ahead, which leaves one pass over the tune for when a source wants it.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "render/AudioBackend.hpp"
+#include "render/synth/MusicGenerator.hpp"
 
 namespace carspa {
 
@@ -32,18 +36,25 @@ class ClipLibrary {
     ClipLibrary(const ClipLibrary&) = delete;
     ClipLibrary& operator=(const ClipLibrary&) = delete;
 
-    /// Renders every description in sounds/ on a background thread, so that a scene loaded
-    /// later finds its clips ready instead of synthesising them on the main thread (the
-    /// result is the same clip either way). A clip asked for before the thread reaches it is
-    /// rendered on the spot; one the thread is rendering at that moment is waited for.
-    /// Problems are left to Load to report. Call at most once.
+    /// Renders on a background thread every effect the content's scenes and prefabs name, so
+    /// that a scene loaded later finds its clips ready instead of synthesising them on the main
+    /// thread (the result is the same clip either way); music is measured ahead (see above).
+    /// A clip asked for before the thread reaches it is rendered on the spot; one the thread is
+    /// rendering at that moment is waited for. Problems are left to Load to report. Content
+    /// without scenes or prefabs (tools, tests) has every effect rendered. Call at most once.
     void Prewarm();
+    /// True once the thread has rendered every effect it was going to.
+    bool EffectsPrewarmed() const { return effectsReady_; }
     /// Main thread, once a frame after the scene's update: fills in streamed clips the thread
     /// has rendered, asks it for ones a source now wants, and frees ones nobody has wanted for
-    /// `kReleaseAfterSeconds`.
+    /// `kReleaseAfterSeconds` (`kHandOverSeconds` once another is wanted, which is asked for
+    /// only when those are gone).
     void Poll() { Poll(std::chrono::steady_clock::now()); }
     void Poll(std::chrono::steady_clock::time_point now);
     static constexpr double kReleaseAfterSeconds = 1.0;
+    /// When another track is wanted, one nobody wants goes after this long instead: a stopped
+    /// source fades out over 10 ms on the device, so by then its samples are no longer read.
+    static constexpr double kHandOverSeconds = 0.05;
 
     /// The clip `name`, rendered on first use. Throws SynthError (naming file and key) for a
     /// missing or malformed description; nothing is cached then, so a fixed file loads next time.
@@ -76,8 +87,13 @@ class ClipLibrary {
                             const std::string& source);
 
   private:
-    void PrewarmAll(std::vector<std::string> names);
-    void RenderTracks();
+    /// Renders the effects among `names`; returns the music tracks among them.
+    std::vector<std::string> PrewarmAll(std::vector<std::string> names);
+    /// Serves track requests; between them, measures the `unmeasured` tracks ahead.
+    void RenderTracks(std::vector<std::string> unmeasured);
+    /// The prewarming thread's rendering of a track (or, should the file have become an effect,
+    /// of that): its samples, or with `samples` false only the measurement for a later render.
+    AudioClip RenderTrack(const std::string& name, bool samples);
     std::string FileOf(std::string_view name) const;
     /// A clip the prewarming thread has finished (or is about to), or null.
     std::unique_ptr<AudioClip> TakePrewarmed(std::string_view name);
@@ -96,13 +112,23 @@ class ClipLibrary {
     std::map<std::string, AudioClip, std::less<>> tracksDone_;
     std::condition_variable wake_;
 
+    // The prewarming thread's own: each track's levels, measured once per text of its file.
+    struct MeasuredTrack {
+        std::string text;
+        MusicStream::Levels levels;
+    };
+    std::map<std::string, MeasuredTrack, std::less<>> measured_;
+
     // Streamed clips, main thread only.
     struct Track {
         bool requested = false;
         std::chrono::steady_clock::time_point lastWanted{};
+        std::chrono::steady_clock::time_point requestedAt{};
+        bool wantedNow = false;  // in the Poll under way
     };
     std::map<std::string, Track, std::less<>> tracks_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> effectsReady_{false};
     std::thread worker_;
 };
 

@@ -64,45 +64,6 @@ Voice SnareBody() {
     return v;
 }
 
-class LoopMixer {
-  public:
-    LoopMixer(size_t length, uint64_t seed)
-        : left_(length, 0.0f), right_(length, 0.0f), seed_(seed) {}
-
-    /// Mixes one note of `instrument` at `onset` seconds, lasting `seconds` before its release.
-    void Note(Voice instrument, double onset, double seconds, double freq, double gain) {
-        Envelope& e = instrument.envelope;
-        e.hold = std::max(0.0, seconds - e.attack - e.decay);
-        instrument.freq = {freq, freq, SweepCurve::Exponential, 0.0};
-        Hit(instrument, onset, gain);
-    }
-
-    /// Mixes `voice` as it is (drums), at `onset` seconds.
-    void Hit(const Voice& voice, double onset, double gain) {
-        renderer_.RenderNote(voice, 1.0, gain * voice.gain,
-                             SynthRandom::Derive(seed_, ++notes_).Next(), note_);
-        float panLeft = 0.0f, panRight = 0.0f;
-        Synth::PanGains(voice.pan, panLeft, panRight);
-        const size_t n = left_.size();
-        size_t index = static_cast<size_t>(std::llround(onset * Synth::kSampleRate)) % n;
-        for (float x : note_) {
-            left_[index] += x * panLeft;
-            right_[index] += x * panRight;
-            if (++index == n) index = 0;
-        }
-    }
-
-    std::vector<float>& Left() { return left_; }
-    std::vector<float>& Right() { return right_; }
-
-  private:
-    std::vector<float> left_, right_;
-    std::vector<float> note_;
-    VoiceRenderer renderer_{Synth::kSampleRate};
-    uint64_t seed_;
-    uint64_t notes_ = 0;
-};
-
 // A generated bar: notes placed on a grid of two steps per beat, pitched as chord tones (index
 // 0 = root, 1 = third, 2 = fifth, 3 = root an octave up ...) plus an optional passing step, so
 // the same motif fits whichever chord its bar carries.
@@ -246,15 +207,30 @@ std::vector<std::vector<MelodyToken>> MusicGenerator::Melody(const MusicDescript
     return bars;
 }
 
-AudioClip MusicGenerator::Render(const MusicDescription& music, const std::string& name,
-                                 const std::string& source) {
+void MusicStream::Add(const Voice& voice, bool shaped, double onset, double hold, double freq,
+                      double gain) {
+    Note note{&voice, shaped, hold, freq, gain * voice.gain, 0, 0, 0, 0.0f, 0.0f};
+    note.seed = SynthRandom::Derive(music_.seed, notes_.size() + 1).Next();
+    note.onset = static_cast<size_t>(std::llround(onset * Synth::kSampleRate)) % frames_;
+    Envelope envelope = voice.envelope;
+    if (shaped) envelope.hold = hold;
+    note.length = static_cast<size_t>(renderer_.NoteSamples(envelope));
+    Synth::PanGains(voice.pan, note.panLeft, note.panRight);
+    notes_.push_back(note);
+}
+
+void MusicStream::Score() {
+    const MusicDescription& music = music_;
     const double barSeconds = music.BarSeconds();
-    const size_t length =
-        static_cast<size_t>(std::llround(music.LoopSeconds() * Synth::kSampleRate));
-    LoopMixer mixer(length, music.seed);
     SynthRandom humanise = SynthRandom::Derive(music.seed, 0x68756d61);
     const std::vector<FormBar> form = FormBars(music);
     auto tonic = [&](int octave) { return 12.0 * (octave + 1) + music.key; };
+    // A pitched note of `instrument` lasting `seconds` before its release.
+    auto pitched = [&](const Voice& instrument, double onset, double seconds, double freq,
+                       double gain) {
+        const Envelope& e = instrument.envelope;
+        Add(instrument, true, onset, std::max(0.0, seconds - e.attack - e.decay), freq, gain);
+    };
 
     for (size_t p = 0; p < music.parts.size(); ++p) {
         const MusicPart& part = music.parts[p];
@@ -283,13 +259,13 @@ AudioClip MusicGenerator::Render(const MusicDescription& music, const std::strin
                 const double share = 1.0 / std::sqrt(static_cast<double>(tones.size()));
                 for (int tone : tones) {
                     const double midi = tonic(part.octave) + music.Semitones(chord.degree + tone);
-                    mixer.Note(part.instrument, onset, seconds, MidiToHz(midi), gain * share);
+                    pitched(part.instrument, onset, seconds, MidiToHz(midi), gain * share);
                 }
             }
         }
     }
 
-    const auto melody = Melody(music);
+    const auto melody = MusicGenerator::Melody(music);
     for (size_t bar = 0; bar < melody.size(); ++bar) {
         const auto& tokens = melody[bar];
         const double step = barSeconds / static_cast<double>(tokens.size());
@@ -301,15 +277,19 @@ AudioClip MusicGenerator::Render(const MusicDescription& music, const std::strin
             const double onset =
                 static_cast<double>(bar) * barSeconds + static_cast<double>(s) * step;
             const double midi = tonic(music.melody.octave) + music.Semitones(tokens[s].degree);
-            mixer.Note(music.melody.instrument, onset, static_cast<double>(holds + 1) * step,
-                       MidiToHz(midi), 1.0 - 0.1 * humanise.Unit());
+            pitched(music.melody.instrument, onset, static_cast<double>(holds + 1) * step,
+                    MidiToHz(midi), 1.0 - 0.1 * humanise.Unit());
         }
     }
 
-    const Voice snareBody = SnareBody();
+    // The kit's voices first, so the notes can point at them.
+    drumVoices_.reserve(music.drums.size() + 1);
+    for (const DrumPart& drum : music.drums) drumVoices_.push_back(DrumVoice(drum.kind));
+    drumVoices_.push_back(SnareBody());
+    const Voice& snareBody = drumVoices_.back();
     for (size_t d = 0; d < music.drums.size(); ++d) {
         const DrumPart& drum = music.drums[d];
-        const Voice voice = DrumVoice(drum.kind);
+        const Voice& voice = drumVoices_[d];
         for (int bar = 0; bar < static_cast<int>(form.size()); ++bar) {
             const FormBar& at = form[static_cast<size_t>(bar)];
             if (at.section->muteDrums[d]) continue;
@@ -321,18 +301,187 @@ AudioClip MusicGenerator::Render(const MusicDescription& music, const std::strin
                 const double onset = bar * barSeconds + static_cast<double>(s) * step;
                 const double gain =
                     drum.gain * (pattern[s] == 'X' ? 1.0 : 0.7) * (1.0 - 0.1 * humanise.Unit());
-                mixer.Hit(voice, onset, gain);
-                if (drum.kind == DrumKind::Snare) mixer.Hit(snareBody, onset, gain);
+                Add(voice, false, onset, 0.0, 0.0, gain);
+                if (drum.kind == DrumKind::Snare) Add(snareBody, false, onset, 0.0, 0.0, gain);
             }
         }
     }
+}
 
-    Synth::RemoveDc(mixer.Left(), true);
-    Synth::RemoveDc(mixer.Right(), true);
-    if (!Synth::Normalise(mixer.Left(), mixer.Right(), music.volume)) {
-        throw SynthError(source + ": the tune is silent (check the gains)");
+MusicStream::MusicStream(const MusicDescription& music, std::string source, size_t chunkFrames,
+                         size_t headFrames)
+    : music_(music),
+      source_(std::move(source)),
+      frames_(static_cast<size_t>(std::llround(music.LoopSeconds() * Synth::kSampleRate))),
+      chunk_(std::max<size_t>(1, chunkFrames)),
+      head_(std::min(frames_, headFrames)) {
+    if (frames_ == 0) throw SynthError(source_ + ": the tune has no length");
+    Score();
+    left_.reserve(std::min(chunk_, frames_));
+    right_.reserve(std::min(chunk_, frames_));
+}
+
+const std::vector<float>& MusicStream::Rendered(size_t index) {
+    auto it = sounding_.find(index);
+    if (it != sounding_.end()) return it->second;
+    std::vector<float> buffer;
+    if (!spare_.empty()) {
+        buffer = std::move(spare_.back());
+        spare_.pop_back();
     }
-    return Synth::ToClip(mixer.Left(), mixer.Right(), name);
+    const Note& note = notes_[index];
+    if (note.shaped) {
+        Voice voice = *note.voice;
+        voice.envelope.hold = note.hold;
+        voice.freq = {note.freq, note.freq, SweepCurve::Exponential, 0.0};
+        renderer_.RenderNote(voice, 1.0, note.gain, note.seed, buffer);
+    } else {
+        renderer_.RenderNote(*note.voice, 1.0, note.gain, note.seed, buffer);
+    }
+    return sounding_.emplace(index, std::move(buffer)).first->second;
+}
+
+void MusicStream::StartPass() {
+    for (auto& [index, buffer] : sounding_) spare_.push_back(std::move(buffer));
+    sounding_.clear();
+}
+
+void MusicStream::Mix(size_t begin, size_t end) {
+    const size_t n = frames_;
+    left_.assign(end - begin, 0.0f);
+    right_.assign(end - begin, 0.0f);
+    // Notes in score order, and each note's samples in time order, as one pass over the whole
+    // loop would add them: every sample sums the same terms in the same order.
+    for (size_t i = 0; i < notes_.size(); ++i) {
+        const Note& note = notes_[i];
+        const size_t noteEnd = note.onset + note.length;  // unwrapped; past n it wraps
+        for (size_t wrap = 0; wrap * n < noteEnd; ++wrap) {
+            const size_t from = std::max(note.onset, begin + wrap * n);
+            const size_t to = std::min(noteEnd, end + wrap * n);
+            if (from >= to) continue;
+            const std::vector<float>& samples = Rendered(i);
+            const size_t at = from - wrap * n - begin;
+            for (size_t j = from; j < to; ++j) {
+                const float x = samples[j - note.onset];
+                left_[at + (j - from)] += x * note.panLeft;
+                right_[at + (j - from)] += x * note.panRight;
+            }
+        }
+    }
+    // Let go of notes whose last frame in the loop is behind us.
+    for (auto it = sounding_.begin(); it != sounding_.end();) {
+        const Note& note = notes_[it->first];
+        const size_t last = note.onset + note.length > n ? n - 1 : note.onset + note.length - 1;
+        if (last < end) {
+            spare_.push_back(std::move(it->second));
+            it = sounding_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const MusicStream::Levels& MusicStream::Measure() {
+    if (measured_) return levels_;
+    // One pass settles the filter, so that the loop it leaves is itself periodic; the peak is
+    // of the loop filtered from that settled state. Away from the start the two filterings
+    // agree to the last bit (the settling's difference dies away within a second), so only
+    // the head is filtered again, from its raw mix kept on the way. Should the two not have met
+    // by the head's end, the rest is mixed again.
+    StartPass();
+    Synth::DcBlocker left, right, leftAtHead, rightAtHead;
+    const size_t head = head_;
+    std::vector<float> headLeft, headRight;
+    headLeft.reserve(head);
+    headRight.reserve(head);
+    float tailPeak = 0.0f;
+    for (size_t begin = 0; begin < frames_; begin += chunk_) {
+        const size_t end = std::min(frames_, begin + chunk_);
+        Mix(begin, end);
+        for (size_t i = 0; i < end - begin; ++i) {
+            const float l = left.Step(left_[i]);
+            const float r = right.Step(right_[i]);
+            if (begin + i < head) {
+                headLeft.push_back(left_[i]);
+                headRight.push_back(right_[i]);
+                if (begin + i + 1 == head) {
+                    leftAtHead = left;
+                    rightAtHead = right;
+                }
+            } else {
+                tailPeak = std::max({tailPeak, std::abs(l), std::abs(r)});
+            }
+        }
+    }
+    levels_.left = left;
+    levels_.right = right;
+    float peak = 0.0f;
+    for (size_t i = 0; i < head; ++i)
+        peak =
+            std::max({peak, std::abs(left.Step(headLeft[i])), std::abs(right.Step(headRight[i]))});
+    if (head == frames_ || (left == leftAtHead && right == rightAtHead)) {
+        peak = std::max(peak, tailPeak);
+    } else {
+        StartPass();
+        for (size_t begin = head; begin < frames_; begin += chunk_) {
+            const size_t end = std::min(frames_, begin + chunk_);
+            Mix(begin, end);
+            for (size_t i = 0; i < end - begin; ++i)
+                peak = std::max(
+                    {peak, std::abs(left.Step(left_[i])), std::abs(right.Step(right_[i]))});
+        }
+    }
+    if (!Synth::ScaleFor(peak, music_.volume, levels_.scale))
+        throw SynthError(source_ + ": the tune is silent (check the gains)");
+    measured_ = true;
+    Rewind();
+    return levels_;
+}
+
+void MusicStream::Use(const Levels& levels) {
+    levels_ = levels;
+    measured_ = true;
+    Rewind();
+}
+
+void MusicStream::Rewind() {
+    position_ = 0;
+    filterLeft_ = levels_.left;
+    filterRight_ = levels_.right;
+    StartPass();
+}
+
+void MusicStream::Read(size_t count, int16_t* out) {
+    Measure();
+    while (count > 0) {
+        const size_t begin = position_;
+        const size_t end = std::min({frames_, begin + chunk_, begin + count});
+        Mix(begin, end);
+        for (size_t i = 0; i < end - begin; ++i) {
+            *out++ = Synth::ToSample(filterLeft_.Step(left_[i]) * levels_.scale);
+            *out++ = Synth::ToSample(filterRight_.Step(right_[i]) * levels_.scale);
+        }
+        count -= end - begin;
+        position_ = end;
+        if (position_ == frames_) Rewind();  // round the loop: the same samples again
+    }
+}
+
+AudioClip MusicStream::Loop(const std::string& name) {
+    Measure();
+    Rewind();
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = Synth::kSampleRate;
+    clip.channels = 2;
+    clip.samples.resize(2 * frames_);
+    Read(frames_, clip.samples.data());
+    return clip;
+}
+
+AudioClip MusicGenerator::Render(const MusicDescription& music, const std::string& name,
+                                 const std::string& source) {
+    return MusicStream(music, source).Loop(name);
 }
 
 }  // namespace carspa

@@ -11,9 +11,6 @@
 namespace carspa {
 namespace {
 
-// One-pole DC blocker pole: about 10 Hz at 44.1 kHz, well below anything a phone speaker plays.
-constexpr double kDcPole = 0.9986;
-
 void Fade(std::vector<float>& channel, size_t in, size_t out) {
     const size_t n = channel.size();
     for (size_t i = 0; i < in && i < n; ++i) {
@@ -60,28 +57,26 @@ void Synth::PanGains(double pan, float& left, float& right) {
 }
 
 void Synth::RemoveDc(std::vector<float>& channel, bool periodic) {
-    double x1 = 0.0, y1 = 0.0;
+    DcBlocker filter;
     if (periodic) {
         // One pass to settle the filter into its steady state, so the output is itself periodic.
-        for (float x : channel) {
-            y1 = x - x1 + kDcPole * y1;
-            x1 = x;
-        }
+        for (float x : channel) filter.Step(x);
     }
-    for (float& x : channel) {
-        const double y = x - x1 + kDcPole * y1;
-        x1 = x;
-        y1 = y;
-        x = static_cast<float>(y);
-    }
+    for (float& x : channel) x = filter.Step(x);
+}
+
+bool Synth::ScaleFor(float peak, double volume, float& scale) {
+    if (peak < 1e-6f) return false;
+    scale = static_cast<float>(volume) / peak;
+    return true;
 }
 
 bool Synth::Normalise(std::vector<float>& left, std::vector<float>& right, double volume) {
     float peak = 0.0f;
     for (float x : left) peak = std::max(peak, std::abs(x));
     for (float x : right) peak = std::max(peak, std::abs(x));
-    if (peak < 1e-6f) return false;
-    const float scale = static_cast<float>(volume) / peak;
+    float scale = 0.0f;
+    if (!ScaleFor(peak, volume, scale)) return false;
     for (float& x : left) x *= scale;
     for (float& x : right) x *= scale;
     return true;
@@ -94,13 +89,9 @@ AudioClip Synth::ToClip(const std::vector<float>& left, const std::vector<float>
     clip.sampleRate = kSampleRate;
     clip.channels = 2;
     clip.samples.resize(left.size() * 2);
-    auto convert = [](float x) {
-        const float scaled = std::clamp(x, -1.0f, 1.0f) * 32767.0f;
-        return static_cast<int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
-    };
     for (size_t i = 0; i < left.size(); ++i) {
-        clip.samples[2 * i] = convert(left[i]);
-        clip.samples[2 * i + 1] = convert(right[i]);
+        clip.samples[2 * i] = ToSample(left[i]);
+        clip.samples[2 * i + 1] = ToSample(right[i]);
     }
     return clip;
 }

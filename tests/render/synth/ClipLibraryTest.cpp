@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "SynthTestUtil.hpp"
+#include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "core/compat/Threads.hpp"
 #include "render/synth/ClipLibrary.hpp"
@@ -84,6 +85,36 @@ TEST_F(ClipLibraryFiles, PrewarmedClipsAreTheSameClipsAndProblemsStillReachTheCa
     EXPECT_EQ(warm.LoadedCount(), 12u);
 }
 
+TEST_F(ClipLibraryFiles, EffectsTheContentNamesAreReadyWhenFirstAskedForAndNoOthersAreMade) {
+    if (!kHaveThreads)
+        GTEST_SKIP() << "effects are rendered ahead on a thread, which the browser build lacks";
+    Write("beep", kBeep);
+    Write("tick", R"({"voices":[{"wave":"square","freq":1200,"envelope":{"decay":0.02}}]})");
+    Write("boop",
+          R"({"voices":[{"wave":"sine","freq":330,"envelope":{"decay":0.1,"sustain":0}}]})");
+    fs::create_directories(root_ / "scenes");
+    fs::create_directories(root_ / "prefabs" / "panels");
+    // "boop" appears only inside another string, which names nothing.
+    std::ofstream(root_ / "scenes" / "menu.json")
+        << R"({"name":"Menu","objects":[{"clip":"beep","hint":"say "boop" to it"}]})";
+    std::ofstream(root_ / "prefabs" / "panels" / "prize.json") << R"({"clips":["tick"]})";
+
+    ClipLibrary library(root_.string());
+    library.Prewarm();
+    for (int i = 0; i < 10000000 && !library.EffectsPrewarmed(); ++i) std::this_thread::yield();
+    ASSERT_TRUE(library.EffectsPrewarmed());
+    const size_t ahead = library.SampleBytes();
+
+    const int synthesised = FrameNotes::Current().synths;
+    const AudioClip& beep = library.Load("beep");
+    const AudioClip& tick = library.Load("tick");
+    EXPECT_EQ(FrameNotes::Current().synths, synthesised) << "both were ready";
+    EXPECT_EQ(ahead, (beep.samples.size() + tick.samples.size()) * sizeof(int16_t))
+        << "nothing names boop, so it was not made ahead";
+    EXPECT_FALSE(library.Load("boop").samples.empty());  // asked for all the same: made then
+    EXPECT_EQ(FrameNotes::Current().synths, synthesised + 1);
+}
+
 TEST_F(ClipLibraryFiles, MusicIsRenderedWhenWantedAndFreedWhenNoLongerWanted) {
     if (!kHaveThreads)
         GTEST_SKIP() << "music is streamed from the background renderer, which needs threads (the "
@@ -127,6 +158,63 @@ TEST_F(ClipLibraryFiles, MusicIsRenderedWhenWantedAndFreedWhenNoLongerWanted) {
     EXPECT_EQ(&library.Load("tune"), &tune);  // the same clip, filled in again when wanted
     arrive(2);
     EXPECT_EQ(tune.samples, expected);
+
+    // The thread keeps each track's levels for its next rendering; a file that changed in
+    // between is measured again (a louder tune must not come out at the old gain).
+    const std::string louder =
+        R"({"type":"music","tempo":120,"bars":2,"progression":["I","V"],"volume":0.9,)"
+        R"("drums":{"hat":"x","kick":"x."}})";
+    Write("tune", louder);
+    const std::vector<int16_t> changed = ClipLibrary::Render(louder, "tune", "tune.json").samples;
+    ASSERT_NE(changed, expected);
+    library.Poll(at(3.5));
+    EXPECT_TRUE(tune.samples.empty());
+    arrive(4);
+    EXPECT_EQ(tune.samples, changed);
+}
+
+TEST_F(ClipLibraryFiles, ASceneChangeLetsTheOldTrackGoBeforeTheNewOneIsMade) {
+    if (!kHaveThreads)
+        GTEST_SKIP() << "music is streamed from the background renderer, which needs threads";
+    Write("menu",
+          R"({"type":"music","tempo":120,"bars":2,"progression":["I"],"drums":{"hat":"x"}})");
+    Write("level",
+          R"({"type":"music","tempo":90,"bars":2,"progression":["V"],"drums":{"kick":"x"}})");
+    ClipLibrary library(root_.string());
+    library.Prewarm();
+    const AudioClip& menu = library.Load("menu");
+    const AudioClip& level = library.Load("level");
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::now();
+    const auto at = [&](double s) {
+        return t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    size_t mostHeld = 0;
+    const auto poll = [&](const AudioClip* wanted, double s) {
+        if (wanted) wanted->wanted = true;
+        library.Poll(at(s));
+        mostHeld = std::max(mostHeld, library.SampleBytes());
+    };
+    for (int i = 0; i < 1000000 && menu.samples.empty(); ++i) poll(&menu, 0);
+    ASSERT_FALSE(menu.samples.empty());
+    const size_t one = library.SampleBytes();
+
+    // The menu's source is gone and the level's wants its track. Given all the time it would
+    // take to make it, the level's track is not made while the menu's, which a stopped source
+    // may still be fading out, is held.
+    for (const Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
+         Clock::now() < until;) {
+        poll(&level, 0.02);
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(menu.samples.empty());
+    EXPECT_TRUE(level.samples.empty());
+    poll(&level, 0.1);
+    EXPECT_TRUE(menu.samples.empty());
+    for (int i = 0; i < 1000000 && level.samples.empty(); ++i) poll(&level, 0.1);
+    ASSERT_FALSE(level.samples.empty());
+    EXPECT_LT(mostHeld, one + level.samples.size() * sizeof(int16_t))
+        << "both tunes were held at once";
 }
 
 TEST_F(ClipLibraryFiles, BadDescriptionsAreReportedOnceWithFileAndKey) {

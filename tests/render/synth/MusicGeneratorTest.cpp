@@ -194,6 +194,56 @@ TEST(MusicGenerator, AMutedMelodyRestsAndASectionSeedMakesAMelodyOfItsOwn) {
     EXPECT_TRUE(ownMelody);
 }
 
+// The game renders tunes a stretch at a time. However the stretches fall, and however the reads
+// are cut, the samples are those of the loop mixed in one piece, going round it without a seam:
+// chords whose release rings past the loop's end, a generated melody and drums cross every cut.
+TEST(MusicStream, StretchesOfAnySizeGiveTheSamplesOfTheWholeLoop) {
+    const MusicDescription music = Parse(R"({"type":"music","tempo":150,"bars":2,"seed":3,
+        "progression":["I","V"],
+        "parts":[{"octave":3,"pattern":"x--.|...x","instrument":{"wave":"saw",
+                  "envelope":{"attack":0.01,"decay":0.1,"sustain":0.7,"release":0.9}}}],
+        "melody":{"generate":{},"instrument":{"wave":"triangle"}},
+        "drums":{"kick":"x...","snare":"..x.","hat":"xxxx"}})");
+    MusicStream whole(music, "tune.json", SIZE_MAX, SIZE_MAX);
+    const std::vector<int16_t> expected = whole.Loop("t").samples;
+    const size_t frames = whole.Frames();
+    ASSERT_EQ(expected.size(), 2 * frames);
+    ASSERT_GT(frames, 65536u) << "the tune is longer than the head Measure keeps";
+
+    struct Case {
+        size_t chunk, head, read;
+    } cases[] = {
+        {997, MusicStream::kHeadFrames, 4093},  // cuts everywhere, reads across them
+        {MusicStream::kChunkFrames, MusicStream::kHeadFrames, 30011},  // as the game runs
+        {MusicStream::kChunkFrames, 1, 30011},  // the settling not yet met: mixed again
+        {65536, 0, 65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "chunk " << c.chunk << ", head " << c.head);
+        MusicStream stream(music, "tune.json", c.chunk, c.head);
+        ASSERT_EQ(stream.Frames(), frames);
+        // A loop and a half in reads of c.read frames: the second time round is the first again.
+        std::vector<int16_t> got;
+        std::vector<int16_t> piece;
+        while (got.size() < 3 * frames) {
+            const size_t count = std::min(c.read, (3 * frames - got.size()) / 2);
+            piece.resize(2 * count);
+            stream.Read(count, piece.data());
+            got.insert(got.end(), piece.begin(), piece.end());
+        }
+        size_t mismatches = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+            mismatches += got[i] != expected[i % expected.size()];
+        EXPECT_EQ(mismatches, 0u);
+    }
+
+    // Levels measured once serve a later rendering of the same tune.
+    MusicStream measured(music, "tune.json");
+    MusicStream reused(music, "tune.json");
+    reused.Use(measured.Measure());
+    EXPECT_EQ(reused.Loop("t").samples, expected);
+}
+
 // Background music plays for whole levels: each shipped tune lasts at least a minute before it
 // comes round again, and no shorter stretch of whole bars repeats in it (it is not one short
 // phrase looped several times over).
