@@ -555,7 +555,8 @@ bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
         // play): over the budget it stays like the art on screen, not like art made ahead.
         auto it = files_.find(std::string_view(sprite.path));
         if (it != files_.end() && it->second.svg)
-            if (Raster* r = Find(it->second, SvgExactSize({sprite.width, sprite.height}, drawSize)))
+            if (Raster* r = Find(it->second, SvgExactSize({sprite.width, sprite.height}, drawSize,
+                                                          it->second.reshapes)))
                 r->lastShown = frame_;
         return true;
     }
