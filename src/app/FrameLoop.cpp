@@ -40,6 +40,8 @@ constexpr double kTimeSlack = 1e-9;
 // new scene's first frame on, often enough that it never idles out of the texture cache, and
 // that what a level builds or closes later counts.
 constexpr int kAheadEvery = 15;
+// Drawn frames of a scene before the scene its loading screen expects is got ready.
+constexpr int kSettleBeforeNextScene = 30;
 
 std::string CapturePath(const std::string& dir, int n) {
     char name[32];
@@ -55,7 +57,13 @@ FrameLoop::FrameLoop(const CommandLine& cl, Parts parts)
     // plays the same frames; without threads nothing is made in the background to wait for.
     if (!cl_.headless && kHaveThreads && parts_.scenes) {
         handover_ = std::make_unique<SceneHandover>(parts_.world, *parts_.scenes, parts_.renderer);
-        parts_.world.SetSceneGate([this](int index) {
+        parts_.world.SetSceneGate([this](int index, bool asked) {
+            if (!asked) {
+                // A scene's own first frames are its busiest: the next one waits for them.
+                if (drawnInScene_ >= kSettleBeforeNextScene)
+                    handover_->Ahead(index, FrameNotes::NowMs());
+                return false;
+            }
             if (!handover_->Ready(index, FrameNotes::NowMs())) return false;
             FrameNotes& notes = FrameNotes::Current();
             notes.readiedFrames += handover_->ReadiedFrames();
@@ -124,6 +132,11 @@ void FrameLoop::RunWindow() {
                   std::to_string(std::lround(1.0 / pacer.Period())) + " Hz");
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double limit = cl_.seconds ? *cl_.seconds : -1;
+    // The window's first present sets up its image on the display (tens of milliseconds under
+    // X11): done once here on a cleared frame, as the window opens, not in the first scene's.
+    SDL_SetRenderDrawColor(parts_.display.Renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(parts_.display.Renderer());
+    parts_.display.Present();
     Uint64 previous = SDL_GetPerformanceCounter();
     bool suspended = false;
     double nextCapture = cl_.captureEvery ? *cl_.captureEvery : -1;
@@ -208,8 +221,10 @@ void FrameLoop::Draw() {
         freshScene_ = false;
         heldMs_ = HoldForRasters();
         framesToAhead_ = 0;
+        drawnInScene_ = 0;
     }
     parts_.renderer.Render(list_);
+    ++drawnInScene_;
     PrepareAhead();
 }
 

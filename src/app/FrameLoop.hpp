@@ -90,6 +90,7 @@ class FrameLoop {
     std::unique_ptr<SceneHandover> handover_;  // a window's scene changes
     double heldMs_ = 0;                        // this frame's hold for a new scene's art
     int framesToAhead_ = 0;  // drawn frames until art not shown yet is made ready again
+    int drawnInScene_ = 0;   // drawn frames since the scene in play was loaded
     size_t memoryPeak_ = 0;  // the highest resident size seen so far
     bool ok_ = true;
 };

@@ -14,10 +14,29 @@ SceneHandover::~SceneHandover() {
 }
 
 bool SceneHandover::Ready(int index, double nowMs) {
+    const bool ready = Step(index, nowMs);
+    if (index_ < 0) return true;  // nothing to build beside
+    if (askedMs_ < 0) askedMs_ = nowMs;
+    if (!ready && nowMs - askedMs_ < kMaxWaitMs) return false;
+    readiedFrames_ = frames_;
+    readiedMs_ = nowMs - sinceMs_;
+    index_ = -1;
+    askedMs_ = -1;
+    list_.Clear();
+    closed_.Clear();
+    return true;
+}
+
+void SceneHandover::Ahead(int index, double nowMs) {
+    Step(index, nowMs);
+}
+
+bool SceneHandover::Step(int index, double nowMs) {
     if (index_ != index || scenes_.StagedIndex() != index) {
         index_ = index;
         phase_ = Phase::Building;
         sinceMs_ = nowMs;
+        askedMs_ = -1;
         frames_ = 0;
         next_ = 0;
         list_.Clear();
@@ -31,14 +50,13 @@ bool SceneHandover::Ready(int index, double nowMs) {
         }
     }
     ++frames_;
-    bool ready = false;
     switch (phase_) {
         case Phase::Building:
             if (scenes_.StepStaged(kSliceMs)) {
                 layout_.BuildStaged(world_, scenes_.StagedTops(), list_);
                 phase_ = Phase::Asking;
             }
-            break;
+            return false;
         case Phase::Asking:
             renderer_.Prepare(list_, next_, kSliceMs);
             if (next_ >= list_.Items().size()) {
@@ -46,7 +64,7 @@ bool SceneHandover::Ready(int index, double nowMs) {
                 next_ = 0;
                 phase_ = Phase::Reading;
             }
-            break;
+            return false;
         case Phase::Reading:
             // What it keeps closed is made ready ahead once it is in play; its files are read
             // now, so that first pass costs no file work in the new scene's first frame.
@@ -55,21 +73,18 @@ bool SceneHandover::Ready(int index, double nowMs) {
                 closed_.Clear();
                 phase_ = Phase::Waiting;
             }
-            break;
-        case Phase::Waiting: {
+            return false;
+        case Phase::Waiting:
+        case Phase::Done: {
             // Finished rasters are taken in at the end of each drawn frame (a few MB a frame);
             // asking again finds them, and keeps them from looking unused meanwhile.
             size_t from = 0;
-            ready = renderer_.Prepare(list_, from, kMaxWaitMs);
-            break;
+            const bool in = renderer_.Prepare(list_, from, kMaxWaitMs);
+            if (in) phase_ = Phase::Done;
+            return in;
         }
     }
-    if (!ready && nowMs - sinceMs_ < kMaxWaitMs) return false;
-    readiedFrames_ = frames_;
-    readiedMs_ = nowMs - sinceMs_;
-    index_ = -1;
-    list_.Clear();
-    return true;
+    return false;
 }
 
 }  // namespace carspa

@@ -6,8 +6,10 @@
 // in the background while the scene in play (the splash, the loading screen, the menu with its
 // play button pressed) goes on at frame rate. Only once that art is in does the world swap the
 // scenes, at the end of a frame; so the new scene's first frame draws at once, with no hold.
-// A scene that takes longer than `kMaxWaitMs` to get ready loads anyway (the loading hold of
-// its first frame takes what is left). Headless runs load at the frame that asked, so every run
+// A loading screen that knows which scene comes next says so when it begins (World::ExpectScene),
+// and the work starts then, while its bar still fills.
+// A scene asked for that takes longer than `kMaxWaitMs` to get ready loads anyway (the loading hold
+// of its first frame takes what is left). Headless runs load at the frame that asked, so every run
 // plays the same frames; they have no handover, nor has a build without threads.
 #include <cstdint>
 
@@ -30,6 +32,11 @@ class SceneHandover {
     /// The world's scene gate: whether scene `index` may replace the one in play at the end of
     /// this frame (`nowMs` on a steady clock). Each call does one frame's part of the work.
     bool Ready(int index, double nowMs);
+    /// The same frame's part of the work for a scene only expected so far (a loading screen
+    /// has begun): by the time it is asked for its art may all be in.
+    void Ahead(int index, double nowMs);
+    /// Scene `index` is built beside the one in play and all its art is in.
+    bool Prepared(int index) const { return index_ == index && phase_ == Phase::Done; }
     /// The last change made: over how many frames and milliseconds it was readied.
     int ReadiedFrames() const { return readiedFrames_; }
     double ReadiedMs() const { return readiedMs_; }
@@ -40,14 +47,17 @@ class SceneHandover {
     static constexpr double kMaxWaitMs = 1500;
 
   private:
-    enum class Phase { Building, Asking, Reading, Waiting };
+    enum class Phase { Building, Asking, Reading, Waiting, Done };
+    /// One frame's part of readying `index`; true once all its art is in.
+    bool Step(int index, double nowMs);
     World& world_;
     SceneCatalog& scenes_;
     SdlRenderer& renderer_;
     SceneRenderer layout_;
     int index_ = -1;  // the scene being readied; -1: none
     Phase phase_ = Phase::Building;
-    double sinceMs_ = 0;
+    double sinceMs_ = 0;   // readying began
+    double askedMs_ = -1;  // it was asked for; -1: not yet
     int frames_ = 0;
     size_t next_ = 0;  // the next item of list_ to ask for
     DrawList list_;    // what the staged scene will show when it wakes

@@ -192,10 +192,12 @@ void World::EndFrame() {
         behaviours_.resize(out);
         nullBehaviours_ = 0;
     }
-    if (pendingScene_ >= 0 && (!sceneGate_ || sceneGate_(pendingScene_))) {
+    if (pendingScene_ < 0 && expectedScene_ >= 0 && sceneGate_) sceneGate_(expectedScene_, false);
+    if (pendingScene_ >= 0 && (!sceneGate_ || sceneGate_(pendingScene_, true))) {
         const double begin = FrameNotes::NowMs();
         int index = pendingScene_;
         pendingScene_ = -1;
+        expectedScene_ = -1;
         ++scenesLoaded_;
         ClearScene();
         activeScene_ = index;

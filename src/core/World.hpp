@@ -133,13 +133,18 @@ class World {
     bool SceneLoadPending() const { return pendingScene_ >= 0; }
     /// How many scene loads have happened (a new scene is in play when it changes).
     uint64_t ScenesLoaded() const { return scenesLoaded_; }
-    /// Asked at the end of every frame while a scene load is pending: false keeps the scene in
-    /// play for another frame (the next one is still being built, or its art made), so the
-    /// change happens on a frame boundary once it is ready. Meanwhile presses that start and
-    /// Back are held back from both scenes. Without a gate (the default) a load happens at the
+    /// Asked at the end of every frame while a scene load is pending (`asked` true): false
+    /// keeps the scene in play for another frame (the next one is still being built, or its art
+    /// made), so the change happens on a frame boundary once it is ready. Meanwhile presses
+    /// that start and Back are held back from both scenes. While none is pending but one is
+    /// expected (ExpectScene) it is told of that one with `asked` false, to get it ready
+    /// ahead; its answer is not used then. Without a gate (the default) a load happens at the
     /// end of the frame that asked for it.
-    using SceneGate = std::function<bool(int buildIndex)>;
+    using SceneGate = std::function<bool(int buildIndex, bool asked)>;
     void SetSceneGate(SceneGate gate) { sceneGate_ = std::move(gate); }
+    /// The scene a loading screen that has just begun will ask for when it is done: the gate
+    /// may get it ready meanwhile. Nothing else changes; the next load forgets it.
+    void ExpectScene(int buildIndex) { expectedScene_ = buildIndex; }
 
     // --- services ------------------------------------------------------------------------
     Random& random() { return random_; }
@@ -230,6 +235,7 @@ class World {
     int activeScene_ = -1;
     int pendingScene_ = -1;
     SceneGate sceneGate_;
+    int expectedScene_ = -1;
     uint64_t scenesLoaded_ = 0;
     bool pressHeldBack_ = false;  // a press started while a scene load was pending
     int sceneCount_ = -1;

@@ -141,6 +141,7 @@ void GameManager::GotoMenu() {
 
 Routine GameManager::GotoMenuSequence() {
     SetActive(LoadingCanvas, true);
+    world().ExpectScene(1);  // got ready behind the loading canvas (Home loads scene 1)
     co_await WaitForSeconds{4.0f};
     StartCoroutine(HomeSequence());
 }
@@ -150,6 +151,7 @@ void GameManager::Restart() {
 }
 
 Routine GameManager::RestartSequence() {
+    world().ExpectScene(world().ActiveSceneIndex());
     VibrateIt();
     PlayClip(commonBtnClip, false, -1);
     co_await WaitForSeconds{5.0f};

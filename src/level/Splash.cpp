@@ -29,6 +29,8 @@ void Splash::OnEnable() {
     LoadingBar::Run(*Filler, Car, SplashTime).OnComplete(*this, [this] {
         if (canloadScene) LoadNext();
     });
+    // The next scene can be got ready while the bar fills.
+    if (canloadScene && world().HasScene(sceneToLoadIndex)) world().ExpectScene(sceneToLoadIndex);
 }
 
 void Splash::LoadNext() {

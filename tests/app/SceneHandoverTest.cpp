@@ -81,7 +81,7 @@ TEST_F(SceneHandoverTest, TheNextSceneGoesInOnceItsArtIsInSoItsFirstFrameWaitsFo
     if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     SceneHandover handover(world_, *scenes_, *renderer_);
     // The clock stands still, so the change waits for the art however long the threads take.
-    world_.SetSceneGate([&](int index) { return handover.Ready(index, 0); });
+    world_.SetSceneGate([&](int index, bool asked) { return asked && handover.Ready(index, 0); });
     world_.LoadScene(1);
     int frames = 0;
     while (world_.ActiveSceneIndex() != 1) {
@@ -106,6 +106,31 @@ TEST_F(SceneHandoverTest, TheNextSceneGoesInOnceItsArtIsInSoItsFirstFrameWaitsFo
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "nothing made in its first frame";
     EXPECT_THAT(Pixel(60, 100), NearRgb(0xff, 0x20, 0x10, 3)) << "the backdrop's left half";
     EXPECT_THAT(Pixel(140, 100), NearRgb(0x10, 0x30, 0xff, 3)) << "and its right half";
+}
+
+TEST_F(SceneHandoverTest, AnExpectedSceneIsReadyWhileTheLoadingScreenPlaysAndLoadsWhenAsked) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
+    SceneHandover handover(world_, *scenes_, *renderer_);
+    world_.SetSceneGate([&](int index, bool asked) {
+        if (asked) return handover.Ready(index, 0);
+        handover.Ahead(index, 0);
+        return false;
+    });
+    world_.ExpectScene(1);
+    for (int frames = 0; !handover.Prepared(1); ++frames) {
+        ASSERT_LT(frames, 1000000);
+        Frame();
+    }
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(world_.ActiveSceneIndex(), 0) << "expected, not asked for: nothing loads";
+    world_.LoadScene(1);
+    Frame();
+    EXPECT_EQ(world_.ActiveSceneIndex(), 1) << "asked for, it goes in at the end of that frame";
+    world_.Update(1 / 60.f);
+    scene_.Build(world_, list_);
+    renderer_->Textures().BeginScene();
+    EXPECT_TRUE(renderer_->Prepare(list_));
+    world_.SetSceneGate(nullptr);
 }
 
 TEST_F(SceneHandoverTest, ASceneWhoseArtTakesTooLongLoadsAnyway) {

@@ -148,12 +148,16 @@ TEST_F(SceneCatalogTest, AStagedSceneNeverTakesHoldOfTheSceneItReplaces) {
 TEST_F(SceneCatalogTest, WhileTheGateIsClosedTheSceneInPlayGoesOnAndTakesNoNewPresses) {
     Start(0);
     bool open = false;
-    int asked = 0;
-    world.SetSceneGate([&](int index) {
+    int asked = 0, ahead = 0;
+    world.SetSceneGate([&](int index, bool loading) {
         EXPECT_EQ(index, 1);
-        ++asked;
+        ++(loading ? asked : ahead);
         return open;
     });
+    world.ExpectScene(1);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(ahead, 1) << "an expected scene is got ready ahead";
+    EXPECT_NE(world.Find("/Splash"), nullptr);
     world.LoadScene(1);
     world.Step(1 / 60.f);
     world.PressBack();
@@ -168,6 +172,7 @@ TEST_F(SceneCatalogTest, WhileTheGateIsClosedTheSceneInPlayGoesOnAndTakesNoNewPr
     open = true;
     world.Step(1 / 60.f, held);
     EXPECT_EQ(asked, 3);
+    EXPECT_EQ(ahead, 1);
     ASSERT_NE(world.Find("/Menu"), nullptr) << "the change comes at the end of the frame it opens";
     EXPECT_EQ(world.Find("/Splash"), nullptr);
     world.Step(1 / 60.f, held);
