@@ -247,7 +247,9 @@ double FrameLoop::HoldForRasters() {
     textures.BeginScene();
     // With what the scene's scripts switch on a moment in (its level).
     sceneRenderer_.BuildSoon(parts_.world, dormant_);
-    const bool ready = parts_.renderer.Prepare(list_) & parts_.renderer.Prepare(dormant_);
+    // Both asked for, whatever the first answers.
+    const bool shownReady = parts_.renderer.Prepare(list_);
+    const bool ready = parts_.renderer.Prepare(dormant_) && shownReady;
     textures.LeaveOldScene();
     if (ready) return 0;
     const double begin = FrameNotes::NowMs();

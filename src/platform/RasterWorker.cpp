@@ -1,117 +1,15 @@
 #include "platform/RasterWorker.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/SvgDocument.hpp"
 
 namespace carspa {
 
 namespace {
 // Each thread holds a raster (or a band of one) and the rasteriser's scratch while it works.
 constexpr int kMaxThreads = 4;
-
-// Where an SVG document's root element puts its picture: the size it declares and the part of
-// its own coordinates (the view box) that fills it.
-struct SvgFrame {
-    float width = 0, height = 0;
-    float box[4]{};
-    size_t rootBegin = 0, rootEnd = 0;  // the root element's start tag, '<' to past '>'
-};
-
-bool ReadNumbers(const std::string& text, float* out, int count) {
-    const char* p = text.c_str();
-    for (int i = 0; i < count; ++i) {
-        while (*p == ' ' || *p == ',') ++p;
-        char* end = nullptr;
-        out[i] = std::strtof(p, &end);
-        if (end == p || !std::isfinite(out[i])) return false;
-        p = end;
-    }
-    if (std::strncmp(p, "px", 2) == 0) p += 2;
-    while (*p == ' ') ++p;
-    return *p == '\0';
-}
-
-// The frame of a root element that says nothing but its namespaces, size and view box (what our
-// art tools write); anything else on it could change the picture when the root is rewritten,
-// so such a document is rasterised whole.
-bool ReadSvgFrame(const std::vector<uint8_t>& bytes, SvgFrame& frame) {
-    const std::string_view doc(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const size_t begin = doc.find("<svg");
-    if (begin == std::string_view::npos) return false;
-    const size_t end = doc.find('>', begin);
-    if (end == std::string_view::npos || doc[end - 1] == '/') return false;
-    bool haveWidth = false, haveHeight = false, haveBox = false;
-    size_t at = begin + 4;
-    while (true) {
-        while (at < end && std::isspace(static_cast<unsigned char>(doc[at]))) ++at;
-        if (at >= end) break;
-        const size_t eq = doc.find('=', at);
-        if (eq == std::string_view::npos || eq > end || eq + 1 >= end || doc[eq + 1] != '"')
-            return false;
-        const size_t close = doc.find('"', eq + 2);
-        if (close == std::string_view::npos || close > end) return false;
-        const std::string_view name = doc.substr(at, eq - at);
-        const std::string value(doc.substr(eq + 2, close - eq - 2));
-        if (name == "width")
-            haveWidth = ReadNumbers(value, &frame.width, 1);
-        else if (name == "height")
-            haveHeight = ReadNumbers(value, &frame.height, 1);
-        else if (name == "viewBox")
-            haveBox = ReadNumbers(value, frame.box, 4);
-        else if (name != "xmlns" && name != "xmlns:xlink" && name != "version")
-            return false;
-        at = close + 1;
-    }
-    frame.rootBegin = begin;
-    frame.rootEnd = end + 1;
-    return haveWidth && haveHeight && haveBox && frame.width > 0 && frame.height > 0 &&
-           frame.box[2] > 0 && frame.box[3] > 0;
-}
-
-// The scale and surface size the rasteriser gives a document asked for at `size`: the largest
-// that fits, rounded up to whole pixels.
-float FitScale(const SvgFrame& f, SDL_Point size) {
-    return std::min(static_cast<float>(size.x) / f.width, static_cast<float>(size.y) / f.height);
-}
-SDL_Point FitSize(const SvgFrame& f, SDL_Point size) {
-    const float scale = FitScale(f, size);
-    return {static_cast<int>(std::ceil(f.width * scale)),
-            static_cast<int>(std::ceil(f.height * scale))};
-}
-
-// The document cut to the rows [row0, row1) of its raster at `scale`: the same picture, with a
-// root whose size and view box cover only those rows.
-std::string BandDocument(const std::vector<uint8_t>& bytes, const SvgFrame& f, float scale,
-                         int row0, int row1) {
-    const double unitsPerPixel = static_cast<double>(f.box[3]) / f.height / scale;
-    const double height = (row1 - row0) / static_cast<double>(scale);
-    char root[256];
-    std::snprintf(root, sizeof(root),
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.9g\" height=\"%.9g\" "
-                  "viewBox=\"%.9g %.9g %.9g %.9g\">",
-                  static_cast<double>(f.width), height, static_cast<double>(f.box[0]),
-                  f.box[1] + row0 * unitsPerPixel, static_cast<double>(f.box[2]),
-                  (row1 - row0) * unitsPerPixel);
-    const char* data = reinterpret_cast<const char*>(bytes.data());
-    std::string out(data, f.rootBegin);
-    out += root;
-    out.append(data + f.rootEnd, bytes.size() - f.rootEnd);
-    return out;
-}
-
-SDL_Surface* Rasterise(const void* data, size_t size, SDL_Point at) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, at.x, at.y) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return surface;
-}
-
 }  // namespace
 
 long long RasterWorker::Job::Pixels() const {
@@ -119,7 +17,7 @@ long long RasterWorker::Job::Pixels() const {
                   : static_cast<long long>(size.x) * size.y;
 }
 
-RasterWorker::RasterWorker(int threads) {
+RasterWorker::RasterWorker(int threads, bool measure) : measure_(measure) {
     if (threads <= 0) threads = std::clamp(SDL_GetCPUCount() - 1, 1, kMaxThreads);
     inHand_.resize(static_cast<size_t>(threads));
     for (size_t slot = 0; slot < inHand_.size(); ++slot)
@@ -169,7 +67,7 @@ bool RasterWorker::QueueBands(const std::string& path, const std::vector<uint8_t
     if (threads_.size() < 2 || static_cast<long long>(size.x) * size.y < kBandPixels) return false;
     SvgFrame frame;
     if (!ReadSvgFrame(bytes, frame)) return false;
-    const SDL_Point whole = FitSize(frame, size);
+    const SDL_Point whole = SvgSurfaceSize(frame, size);
     const int bands = whole.y / kBandRows;
     if (bands < 2 || whole.x <= 0) return false;
     SDL_Surface* surface =
@@ -265,9 +163,7 @@ bool RasterWorker::MakeBand(const Job& job) {
     SvgFrame frame;
     if (!ReadSvgFrame(*job.bytes, frame)) return false;
     SDL_Surface* whole = job.banded->surface;
-    const std::string doc =
-        BandDocument(*job.bytes, frame, FitScale(frame, job.size), job.row0, job.row1);
-    SDL_Surface* band = Rasterise(doc.data(), doc.size(), {whole->w, job.row1 - job.row0});
+    SDL_Surface* band = RasteriseSvgBand(*job.bytes, frame, job.size, job.row0, job.row1);
     if (band && band->format->format != whole->format->format) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(band, whole->format->format, 0);
         SDL_FreeSurface(band);
@@ -287,21 +183,17 @@ bool RasterWorker::MakeBand(const Job& job) {
     return true;
 }
 
-void RasterWorker::Finish(const Job& job, SDL_Surface* whole, bool bandOk) {
-    if (!job.banded) {
-        done_.push_back({job.path, job.size, whole, job.bucket, job.ticket, job.later});
-        return;
-    }
+bool RasterWorker::Assemble(const Job& job, bool bandOk, SDL_Surface*& whole) {
     Banded* b = job.banded;
     b->failed = b->failed || !bandOk;
-    if (--b->bandsLeft > 0) return;
-    SDL_Surface* surface = b->surface;
+    if (--b->bandsLeft > 0) return false;
+    whole = b->surface;
     if (b->failed) {
-        SDL_FreeSurface(surface);
-        surface = nullptr;
+        SDL_FreeSurface(whole);
+        whole = nullptr;
     }
-    done_.push_back({job.path, job.size, surface, job.bucket, job.ticket, false});
     std::erase_if(banded_, [&](const auto& p) { return p.get() == b; });
+    return true;
 }
 
 void RasterWorker::Run(size_t slot) {
@@ -324,10 +216,25 @@ void RasterWorker::Run(size_t slot) {
         if (job.banded)
             bandOk = MakeBand(job);
         else
-            whole = Rasterise(job.bytes->data(), job.bytes->size(), job.size);
+            whole = RasteriseSvg(*job.bytes, job.size);
         lock.lock();
-        // As the job stands now: a request may have moved its ticket up meanwhile.
-        Finish(inHand_[slot], whole, bandOk);
+        if (!job.banded || Assemble(job, bandOk, whole)) {
+            Done done{job.path, job.size, whole, job.bucket};
+            const SDL_PixelFormat* f = whole ? whole->format : nullptr;
+            if (measure_ && f && f->BytesPerPixel == 4 && f->Amask == 0xFF000000u) {
+                // Still in hand meanwhile, so it is pending and waited for.
+                lock.unlock();
+                done.art = MeasureArt(
+                    {static_cast<uint32_t*>(whole->pixels), whole->w, whole->h, whole->pitch / 4},
+                    true, true, f->Rmask == 0xFFu);
+                done.measured = true;
+                lock.lock();
+            }
+            // As the job stands now: a request may have moved its ticket up meanwhile.
+            done.ticket = inHand_[slot].ticket;
+            done.later = !job.banded && inHand_[slot].later;
+            done_.push_back(std::move(done));
+        }
         inHand_[slot] = {};
         --busy_;
         laterInHand_ -= later;

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/SpanBlit.hpp"
+
 namespace carspa {
 
 class RasterWorker {
@@ -31,11 +33,15 @@ class RasterWorker {
         SDL_Surface* surface = nullptr;  ///< owned by the taker; null when rasterising failed
         bool bucket = false;
         uint64_t ticket = 0;
-        bool later = false;  ///< made ready ahead, and not asked for since
+        bool later = false;     ///< made ready ahead, and not asked for since
+        bool measured = false;  ///< `art` holds the surface's measures (see `measure` below)
+        MeasuredArt art;
     };
 
-    /// `threads` 0: one per spare core, at most four.
-    explicit RasterWorker(int threads = 0);
+    /// `threads` 0: one per spare core, at most four. `measure`: each raster made is also
+    /// measured there (MeasureArt: its kept part, runs and TexelBlocks), so the main thread
+    /// that takes it in does not.
+    explicit RasterWorker(int threads = 0, bool measure = false);
     /// Finishes the jobs in hand, drops the rest and frees what was not taken.
     ~RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
@@ -95,8 +101,8 @@ class RasterWorker {
                     bool bucket, uint64_t ticket);  // under mutex_
     /// Rasterises a band into its rows; false when it failed.
     static bool MakeBand(const Job& job);
-    /// A finished job (a whole raster, or a band) is in: hands the raster out when it is whole.
-    void Finish(const Job& job, SDL_Surface* whole, bool bandOk);  // under mutex_
+    /// A band is in; true when it was the last, `whole` then the raster (null if one failed).
+    bool Assemble(const Job& job, bool bandOk, SDL_Surface*& whole);  // under mutex_
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, progress_;  // progress_: a job finished
@@ -107,6 +113,7 @@ class RasterWorker {
     int busy_ = 0;
     int laterInHand_ = 0;  // threads on art made ready ahead: one at most while there are two
     bool stop_ = false;
+    bool measure_ = false;
     std::vector<std::thread> threads_;
 };
 

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#include "platform/PixelLanes.hpp"
 
 namespace carspa {
 
@@ -35,6 +38,28 @@ struct PlainBlend {
         return kOpaque | rb | g;
     }
 };
+
+// PlainBlend on in[0, n) over out[0, n), four pixels at a time where it can.
+void PlainBlendRow(const uint32_t* in, uint32_t* out, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        U32x4 s, d;
+        std::memcpy(&s, in + i, 16);
+        std::memcpy(&d, out + i, 16);
+        const U32x4 a = s >> 24;
+        const U16x8 as = Both(a), na = 255 - as;
+        const U16x8 rb = ((Halves(s & kLanes) * as) >> 8) + ((Halves(d & kLanes) * na) >> 8);
+        const U16x8 g =
+            ((Halves((s >> 8) & 0xFFu) * as) >> 8) + ((Halves((d >> 8) & 0xFFu) * na) >> 8);
+        const U32x4 blended =
+            reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8) | kOpaque;
+        const U32x4 clear = reinterpret_cast<U32x4>(a == 0u);
+        const U32x4 full = reinterpret_cast<U32x4>(a == 255u);
+        const U32x4 result = (clear & d) | (full & s) | (~(clear | full) & blended);
+        std::memcpy(out + i, &result, 16);
+    }
+    for (; i < n; ++i) out[i] = PlainBlend{}(in[i], out[i]);
+}
 
 // SDL's blend with modulation: the colour times the tint and the alpha times the fade (each
 // / 255 rounded down), the colour premultiplied, then colour + (255 - alpha) * target / 255.
@@ -258,6 +283,20 @@ ArtShape MeasureShape(const PixelImage& image, int margin) {
     return shape;
 }
 
+MeasuredArt MeasureArt(const PixelImage& whole, bool runs, bool blocks, bool abgr) {
+    MeasuredArt m;
+    m.shape = MeasureShape(whole, 1);
+    m.kept =
+        m.shape.w > 0 ? ArtRect{m.shape.x, m.shape.y, m.shape.w, m.shape.h} : ArtRect{0, 0, 1, 1};
+    const PixelImage part{
+        whole.pixels + static_cast<std::ptrdiff_t>(m.kept.y) * whole.pitch + m.kept.x, m.kept.w,
+        m.kept.h, whole.pitch};
+    // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
+    if (runs && part.width <= UINT16_MAX) m.runs = std::make_shared<const SpanRuns>(part);
+    if (blocks) m.blocks = std::make_shared<TexelBlocks>(part, abgr);
+    return m;
+}
+
 void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                        const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -293,6 +332,8 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         std::memcpy(out + base + a, in + a, static_cast<size_t>(b - a) * 4);
                     } else if (draw.flipX) {
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
+                    } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
+                        PlainBlendRow(in + a, out + base + a, b - a);
                     } else {
                         uint32_t* o = out + base;
                         for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
@@ -309,7 +350,12 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
 
 // SDL stretches the drawn part into a scratch surface of the destination's size (bilinear, in
 // straight alpha) and blends that; here each destination pixel is sampled as SDL would and
-// blended at once, and columns whose taps are all clear are skipped.
+// blended at once, and columns whose taps are all clear are skipped. SDL's sample is
+// ((top * fy1 + bottom * fy0) * fx0 + (same one column on) * fx1) >> 14 per channel, with no
+// rounding between the two steps, so each row first blends the two source rows once per
+// source column, four channels at a time, and each destination pixel then needs only its two
+// columns of that: an upscaled stand-in reads each source pixel once a row, not four times a
+// pixel.
 void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                           const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -330,8 +376,14 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
             (static_cast<uint32_t>(t + 1 + (1 << 20)) << 8) | static_cast<uint32_t>(weight);
     }
     const int w = img.width;
-    auto fetch = [&](const uint32_t* row, int t) -> uint32_t {
-        return row && t >= 0 && t < w ? row[t] : 0u;
+    // Per texture column t at index t + 1 (columns -1 and w, outside, stay clear): the two
+    // rows blended, and whether either row's texel there is not clear.
+    if (rowBlend_.size() < static_cast<size_t>(w) + 2) {
+        rowBlend_.assign(static_cast<size_t>(w) + 2, U32x4{});
+        rowShows_.assign(static_cast<size_t>(w) + 2, 0);
+    }
+    auto channels = [](uint32_t p) {
+        return __builtin_convertvector(__builtin_bit_cast(U8x4, p), U32x4);
     };
     WithOp(draw, [&](auto op) {
         for (int y = vy0; y < vy1; ++y) {
@@ -361,6 +413,13 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
             }
             if (lo >= hi) continue;
             const uint32_t fy0 = static_cast<uint32_t>(weightY), fy1 = 128 - fy0;
+            // A pixel drawn has a tap in [lo, hi), so its other tap is within a column of it.
+            const int c0 = std::max(0, lo - 1), c1 = std::min(w, hi + 1);
+            for (int t = c0; t < c1; ++t) {
+                const uint32_t a = row0 ? row0[t] : 0u, b = row1 ? row1[t] : 0u;
+                rowBlend_[static_cast<size_t>(t) + 1] = channels(a) * fy1 + channels(b) * fy0;
+                rowShows_[static_cast<size_t>(t) + 1] = ((a | b) >> 24) != 0;
+            }
             uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
             ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
                 for (int x = xa; x < xb; ++x) {
@@ -369,17 +428,11 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                     const uint32_t fx1 = c & 0xFFu, fx0 = 128 - fx1;
                     const int tb = fx1 ? ta + 1 : ta;
                     if (tb < lo || ta >= hi) continue;  // every tap clear
-                    const uint32_t p00 = fetch(row0, ta), p01 = fetch(row0, tb);
-                    const uint32_t p10 = fetch(row1, ta), p11 = fetch(row1, tb);
-                    if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;
-                    uint32_t s = 0;
-                    for (int shift = 0; shift < 32; shift += 8) {
-                        const uint32_t left =
-                            ((p00 >> shift) & 0xFFu) * fy1 + ((p10 >> shift) & 0xFFu) * fy0;
-                        const uint32_t right =
-                            ((p01 >> shift) & 0xFFu) * fy1 + ((p11 >> shift) & 0xFFu) * fy0;
-                        s |= ((left * fx0 + right * fx1) >> 14) << shift;
-                    }
+                    const size_t ia = static_cast<size_t>(ta + 1), ib = static_cast<size_t>(tb + 1);
+                    if (!rowShows_[ia] && !rowShows_[ib]) continue;
+                    const U32x4 sample = (rowBlend_[ia] * fx0 + rowBlend_[ib] * fx1) >> 14;
+                    const uint32_t s =
+                        __builtin_bit_cast(uint32_t, __builtin_convertvector(sample, U8x4));
                     out[x] = op(s, out[x]);
                 }
             });
@@ -443,13 +496,25 @@ void SpanBlitter::Fill(const PixelImage& target, int x0, int y0, int x1, int y1,
     const uint32_t rb = Div255Lanes((static_cast<uint32_t>(r) << 16 | b) * a);
     const uint32_t gg = Div255Lanes(static_cast<uint32_t>(g) * a);
     const uint32_t na = 255u - a;
+    const U16x8 na4 = Both(U32x4{} + na);
+    const U32x4 rb4 = U32x4{} + rb, gg4 = U32x4{} + gg;
     for (int y = y0; y < y1; ++y) {
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         if (a == 255) {
             std::fill(out + x0, out + x1, kOpaque | rb | (gg << 8));
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            U32x4 d;
+            std::memcpy(&d, out + x, 16);
+            const U32x4 redBlue = reinterpret_cast<U32x4>(Div255(Halves(d & kLanes) * na4)) + rb4;
+            const U32x4 green =
+                reinterpret_cast<U32x4>(Div255(Halves((d >> 8) & 0xFFu) * na4)) + gg4;
+            const U32x4 result = redBlue | (green << 8) | kOpaque;
+            std::memcpy(out + x, &result, 16);
+        }
+        for (; x < x1; ++x) {
             const uint32_t d = out[x];
             out[x] = kOpaque | (Div255Lanes((d & kLanes) * na) + rb) |
                      ((Div255Lanes(((d >> 8) & 0xFFu) * na) + gg) << 8);

@@ -8,10 +8,13 @@
 //
 // Pixels are 0xAARRGGBB with straight alpha; the target's alpha byte is written as 255 (an
 // RGB888 target ignores it). Pure pixel work, so tests can hold it against SDL's drawing.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/PixelLanes.hpp"
 #include "platform/TurnedBlit.hpp"
 
 namespace carspa {
@@ -41,6 +44,13 @@ class SpanRuns {
     int RowFirst(int y) const;
     int RowStop(int y) const;
     size_t Bytes() const { return rows_.size() * sizeof(uint32_t) + runs_.size() * sizeof(Run); }
+    bool operator==(const SpanRuns& other) const {
+        return rows_ == other.rows_ &&
+               std::equal(runs_.begin(), runs_.end(), other.runs_.begin(), other.runs_.end(),
+                          [](const Run& a, const Run& b) {
+                              return a.x == b.x && a.length == b.length && a.opaque == b.opaque;
+                          });
+    }
     /// A rectangle of the image that is wholly opaque, grown from its centre (a backdrop whose
     /// edges are soft: all but those edges); empty when the centre is not opaque.
     ArtRect SolidAroundCentre() const;
@@ -58,6 +68,20 @@ struct ArtShape {
 /// Measures `image`; the rectangle grows by `margin` pixels each way (within the image), so a
 /// bilinear sample at its edge still reads the clear pixels beside the art.
 ArtShape MeasureShape(const PixelImage& image, int margin);
+
+/// What a raster's texture keeps of it and the tables that draw it, measured once from its
+/// pixels: the part that is not clear (`kept`, a pixel to spare each side; one clear pixel when
+/// all is clear), that part's runs (unless it is wider than runs count) and, when asked for,
+/// its TexelBlocks. The pixels may be ARGB or ABGR (alpha on top either way, which is all the
+/// measuring reads but for the blocks' colours, given as ARGB). Pure pixel work: the rasterising
+/// threads measure what they make, so the main thread does not.
+struct MeasuredArt {
+    ArtShape shape;  ///< of the whole raster
+    ArtRect kept;
+    std::shared_ptr<const SpanRuns> runs;
+    std::shared_ptr<TexelBlocks> blocks;
+};
+MeasuredArt MeasureArt(const PixelImage& whole, bool runs, bool blocks, bool abgr);
 
 /// The part of a raster a texture keeps: `image` holds the full raster's pixels from (x, y);
 /// every pixel of the full raster outside it is clear. `runs` measures `image` (null: every
@@ -105,6 +129,8 @@ class SpanBlitter {
     void StretchNearest(const TrimmedImage& source, const PixelImage& target,
                         const UprightDraw& draw);
     std::vector<uint32_t> columns_;  // per drawn column: source pixel << 8 | weight
+    std::vector<U32x4> rowBlend_;    // per source column: a stretched row's two rows blended
+    std::vector<uint8_t> rowShows_;  // per source column: either of those texels is not clear
 };
 
 }  // namespace carspa

@@ -10,6 +10,7 @@
 #include "core/FrameNotes.hpp"
 #include "core/Log.hpp"
 #include "core/compat/Threads.hpp"
+#include "platform/SvgDocument.hpp"
 
 namespace carspa {
 
@@ -28,8 +29,11 @@ constexpr size_t kLeaveBytesPerFrame = 16u << 20;
 // Over the budget, art shown this lately goes last, art looked up this lately without showing
 // (made ready ahead, transparent, off screen) before it, and the rest first.
 constexpr uint64_t kAheadRankFrames = 120;
-// Bucket rasters serve an animation; once it has ended for this long they go.
+// Bucket rasters serve an animation; once it has ended for this long they go. Specks (a
+// sparkle or a bubble growing as it flies) stay like settled art: they cost next to nothing
+// kept, and the next burst would make them again.
 constexpr uint64_t kBucketIdleFrames = 30;
+constexpr size_t kSpeckBytes = 64 * 64 * 4;
 // Art made ready ahead waits for this much room beside it under the budget: what shows grows
 // and shrinks by a tray or a tool at a time, and art made ahead only to be pushed out by the
 // next one would be made again and again.
@@ -88,14 +92,22 @@ SDL_Point TextureCache::SvgRasterSize(Vec2 native, Vec2 drawSize) {
             std::clamp(static_cast<int>(std::ceil(native.y * scale - 1e-3f)), 1, kMaxRaster)};
 }
 
-SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize) {
+SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes) {
     if (native.x <= 0 || native.y <= 0) native = drawSize;
     if (native.x <= 0 || native.y <= 0) return {1, 1};
-    float scale = std::fmax(std::fmax(drawSize.x / native.x, drawSize.y / native.y), 1e-3f);
-    const float longest = std::fmax(native.x, native.y) * scale;
-    if (longest > kMaxRaster) scale *= kMaxRaster / longest;
-    return {std::clamp(static_cast<int>(std::lround(native.x * scale)), 1, kMaxRaster),
-            std::clamp(static_cast<int>(std::lround(native.y * scale)), 1, kMaxRaster)};
+    auto fit = [](float x, float y) {
+        // The longest side at most kMaxRaster, the shape kept.
+        const float over = std::fmax(std::fmax(x, y) / kMaxRaster, 1.0f);
+        return SDL_Point{std::clamp(static_cast<int>(std::lround(x / over)), 1, kMaxRaster),
+                         std::clamp(static_cast<int>(std::lround(y / over)), 1, kMaxRaster)};
+    };
+    const float scale = std::fmax(std::fmax(drawSize.x / native.x, drawSize.y / native.y), 1e-3f);
+    const SDL_Point own = fit(native.x * scale, native.y * scale);
+    if (!reshapes) return own;
+    // Drawn at another shape than its own (a panel stretched to the screen's width): made at
+    // that shape, so it is copied 1:1 rather than squeezed on one axis every frame.
+    const SDL_Point drawn = fit(std::fmax(drawSize.x, 1.0f), std::fmax(drawSize.y, 1.0f));
+    return std::abs(own.x - drawn.x) <= 1 && std::abs(own.y - drawn.y) <= 1 ? own : drawn;
 }
 
 TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bool shown) {
@@ -149,6 +161,8 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
             return false;
         }
         entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        SvgFrame frame;
+        entry.reshapes = ReadSvgFrame(entry.bytes, frame);
         if (entry.bytes.size() <= kFlatProbeBytes) ProbeFlat(entry);
         return true;
     }
@@ -171,7 +185,7 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
 // sample at its edge reads what it read before, and the drawing maps the full raster onto it.
 // The rasteriser's 32-bit surfaces are measured where they are (only the alpha byte is read)
 // and their part goes straight into the texture; other formats are converted first.
-bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
+bool TextureCache::Keep(SDL_Surface* surface, Raster& r, MeasuredArt* measured) {
     const bool direct = surface->format->BytesPerPixel == 4 &&
                         surface->format->Amask == 0xFF000000u && !SDL_MUSTLOCK(surface);
     SDL_Surface* source =
@@ -182,18 +196,21 @@ bool TextureCache::Keep(SDL_Surface* surface, Raster& r) {
     }
     const PixelImage whole{static_cast<uint32_t*>(source->pixels), source->w, source->h,
                            source->pitch / 4};
-    const ArtShape shape = MeasureShape(whole, 1);
+    // Measured where it was made (background rasters), or here.
+    MeasuredArt m = measured && direct && !keepWhole_ ? std::move(*measured)
+                                                      : MeasureArt(whole, readable_, false, false);
+    if (keepWhole_) {
+        m.kept = {0, 0, source->w, source->h};
+        m.runs = readable_ && whole.width <= UINT16_MAX ? std::make_shared<const SpanRuns>(whole)
+                                                        : nullptr;
+    }
     r.full = {source->w, source->h};
-    r.opaque = shape.opaque;
-    // All clear: one clear pixel stands for it.
-    r.trim = keepWhole_    ? SDL_Rect{0, 0, source->w, source->h}
-             : shape.w > 0 ? SDL_Rect{shape.x, shape.y, shape.w, shape.h}
-                           : SDL_Rect{0, 0, 1, 1};
+    r.opaque = m.shape.opaque;
+    r.trim = {m.kept.x, m.kept.y, m.kept.w, m.kept.h};
+    r.runs = readable_ ? std::move(m.runs) : nullptr;
+    r.blocks = readable_ ? std::move(m.blocks) : nullptr;
     const PixelImage part{whole.pixels + static_cast<ptrdiff_t>(r.trim.y) * whole.pitch + r.trim.x,
                           r.trim.w, r.trim.h, whole.pitch};
-    // Runs count pixels in 16 bits (rasters are at most 4096 px; a PNG could be wider).
-    if (readable_ && part.width <= UINT16_MAX)
-        r.runs = std::make_shared<const SpanRuns>(part);  // alpha only: any channel order
     if (r.opaque) {
         r.solid = {0, 0, r.full.x, r.full.y};
     } else if (r.runs) {
@@ -296,9 +313,7 @@ bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
 TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& entry,
                                               SDL_Point size) {
     const double begin = FrameNotes::NowMs();
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), static_cast<int>(entry.bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, size.x, size.y) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surface = RasteriseSvg(entry.bytes, size);
     FrameNotes& notes = FrameNotes::Current();
     ++notes.rasters;
     if (!surface) {
@@ -467,7 +482,7 @@ void TextureCache::TakeFinished(size_t maxBytes, uint64_t upTo) {
         Raster r;
         r.size = d.size;
         r.bucket = d.bucket;
-        const bool kept = Keep(d.surface, r);
+        const bool kept = Keep(d.surface, r, d.measured ? &d.art : nullptr);
         SDL_FreeSurface(d.surface);
         if (!kept) continue;
         r.lastUsed = frame_;
@@ -514,7 +529,8 @@ void TextureCache::SetAsync(bool async) {
 }
 
 RasterWorker& TextureCache::Worker() {
-    if (!worker_) worker_ = std::make_unique<RasterWorker>();
+    // The software renderer draws from tables of each raster; they are measured where it is made.
+    if (!worker_) worker_ = std::make_unique<RasterWorker>(0, readable_);
     return *worker_;
 }
 
@@ -569,7 +585,7 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         return d;
     }
     if (!entry.svg) return Use(entry, entry.rasters.front());
-    const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize);
+    const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize, entry.reshapes);
     if (lookup == Lookup::Ahead) {
         // Not drawn yet, so its size says nothing about what is settling: made at the size it
         // will rest at, behind everything else, while the budget has room for it beside what
@@ -696,7 +712,8 @@ void TextureCache::EndFrame() {
     // Buckets of an animation that has ended, and idle exact rasters once over the budget.
     for (auto& [path, entry] : files_) {
         std::erase_if(entry.rasters, [&](Raster& r) {
-            if (!r.bucket || frame_ - r.lastUsed < kBucketIdleFrames) return false;
+            if (!r.bucket || frame_ - r.lastUsed < kBucketIdleFrames || KeptBytes(r) <= kSpeckBytes)
+                return false;
             Destroy(r.texture);
             return true;
         });

@@ -114,8 +114,10 @@ class TextureCache {
     /// Bucket raster size for an SVG of native size `native` drawn at `drawSize` (sizes that
     /// are animating).
     static SDL_Point SvgRasterSize(Vec2 native, Vec2 drawSize);
-    /// Exact raster size for a settled draw: the native aspect scaled to cover `drawSize`.
-    static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize);
+    /// Exact raster size for a settled draw: the native aspect scaled to cover `drawSize`, or
+    /// when `drawSize` is another shape (more than a pixel off) and the file `reshapes` (its
+    /// root can be given that shape, see SvgDocument), `drawSize` itself.
+    static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes);
     /// Frames a size must be drawn in a row before it counts as settled.
     static constexpr int kSettleFrames = 6;
     /// Headless, a raster queued in drawn frame F is taken in at the end of frame F + lag
@@ -169,7 +171,8 @@ class TextureCache {
         bool svg = false;
         bool failed = false;
         bool flat = false;
-        bool shown = false;  // drawn visibly in this scene
+        bool reshapes = false;  // rasterised at any shape asked for (see SvgDocument)
+        bool shown = false;     // drawn visibly in this scene
         SDL_Color flatColor{};
         std::vector<uint8_t> bytes;  // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;
@@ -226,8 +229,9 @@ class TextureCache {
     void TakeFinished(size_t maxBytes = SIZE_MAX, uint64_t upTo = UINT64_MAX);
     /// `path` at `size` is being rasterised or waits to be uploaded.
     bool Waiting(std::string_view path, SDL_Point size) const;
-    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured.
-    bool Keep(SDL_Surface* surface, Raster& r);
+    /// Makes `r`'s texture from `surface`: only its part that is not clear, measured (as
+    /// `measured` says, when the rasterising thread measured it already).
+    bool Keep(SDL_Surface* surface, Raster& r, MeasuredArt* measured = nullptr);
     SDL_Texture* Upload(SDL_Surface* surface);
     SDL_Texture* UploadReadable(SDL_Surface* surface);
     void Destroy(SDL_Texture* texture);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/PixelLanes.hpp"
+
 namespace carspa {
 
 namespace {
@@ -117,21 +119,7 @@ void Span(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, i
     }
 }
 
-// Four samples at a time, with the same arithmetic as Lerp and Over above: red and blue, and
-// alpha and green, each in the two 16-bit halves of a lane (GCC and Clang vector extensions:
-// SSE2 here, WebAssembly SIMD or plain code elsewhere).
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-using U32x4 = uint32_t __attribute__((vector_size(16)));
-using I32x4 = int32_t __attribute__((vector_size(16)));
-
-inline U16x8 Halves(U32x4 v) {
-    return reinterpret_cast<U16x8>(v);
-}
-// Each lane's value (0..256) in both of its halves.
-inline U16x8 Both(U32x4 w) {
-    return Halves(w | (w << 16));
-}
-
+// Four samples at a time (PixelLanes), with the same arithmetic as Lerp and Over above.
 inline U32x4 Lerp4(U32x4 a, U32x4 b, U16x8 w) {
     const U16x8 nw = 256 - w;
     const U16x8 rb = (Halves(a & kLanes) * nw + Halves(b & kLanes) * w) >> 8;
@@ -255,7 +243,8 @@ void DrawRow(const Row& row, int xa, int xb, int32_t sx, int32_t sy, int32_t dsx
 
 }  // namespace
 
-TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_(image.height) {
+TexelBlocks::TexelBlocks(const PixelImage& image, bool abgr)
+    : width_(image.width), height_(image.height) {
     if (!image.pixels || width_ <= 0 || height_ <= 0) return;
     constexpr int side = 1 << kShift;
     columns_ = (width_ + side - 1) >> kShift;
@@ -292,6 +281,9 @@ TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_
                 same[i] &= rowSame[static_cast<size_t>(c)] && colour == colours_[i];
             }
     }
+    if (abgr)
+        for (uint32_t& c : colours_)
+            c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
     kinds_.resize(blocks);
     for (size_t i = 0; i < blocks; ++i) {
         uint8_t kind = kMixed;
@@ -324,7 +316,7 @@ TexelBlocks::TexelBlocks(const PixelImage& image) : width_(image.width), height_
 }
 
 void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw,
-                const TexelBlocks* blocks) {
+                const TexelBlocks* blocks, int rowBegin, int rowEnd) {
     if (!source.pixels || !target.pixels || source.width <= 0 || source.height <= 0) return;
     const double det = static_cast<double>(draw.xEdge.x) * draw.yEdge.y -
                        static_cast<double>(draw.xEdge.y) * draw.yEdge.x;
@@ -361,8 +353,9 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
             const double y = oy + draw.xEdge.y * (u / sw) + draw.yEdge.y * (v / sh);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
-    const int y0 = static_cast<int>(std::max(0.0, std::floor(minY) - 1));
-    const int y1 = static_cast<int>(std::min<double>(target.height, std::ceil(maxY) + 1));
+    const int y0 = std::max(rowBegin, static_cast<int>(std::max(0.0, std::floor(minY) - 1)));
+    const int y1 =
+        std::min(rowEnd, static_cast<int>(std::min<double>(target.height, std::ceil(maxY) + 1)));
 
     const double lo[2] = {draw.srcX0, draw.srcY0}, hi[2] = {draw.srcX1, draw.srcY1};
     const double step[2] = {sxdx, sydx};

@@ -12,6 +12,7 @@
 //
 // Pixels are 0xAARRGGBB with straight alpha; the target's alpha byte is written as 255 (an
 // RGB888 target ignores it). Pure pixel work, so tests can check it without a renderer.
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -37,7 +38,10 @@ class TexelBlocks {
     static constexpr int kShift = 3;  ///< blocks are 1 << kShift texels a side
 
     TexelBlocks() = default;
-    explicit TexelBlocks(const PixelImage& image);
+    /// `abgr`: the image's red and blue are swapped (as the rasteriser makes it); the colours
+    /// are kept as ARGB, as the texture holds them.
+    explicit TexelBlocks(const PixelImage& image, bool abgr = false);
+    bool operator==(const TexelBlocks&) const = default;
     /// Measured from an image of this size (an empty TexelBlocks fits none).
     bool Fits(const PixelImage& image) const {
         return !kinds_.empty() && image.width == width_ && image.height == height_;
@@ -80,9 +84,11 @@ struct TurnedDraw {
     bool blend = true;                           ///< false: the source is opaque, copy it
 };
 
-/// Draws `source` into `target` as `draw` says, clipped to the target. `blocks`, when given,
-/// must have been measured from `source`'s current pixels (one that does not fit is ignored).
+/// Draws `source` into `target` as `draw` says, clipped to the target and to its rows
+/// [rowBegin, rowEnd) (each row is drawn the same whatever the range, so bands of rows can be
+/// drawn side by side). `blocks`, when given, must have been measured from `source`'s current
+/// pixels (one that does not fit is ignored).
 void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw,
-                const TexelBlocks* blocks = nullptr);
+                const TexelBlocks* blocks = nullptr, int rowBegin = 0, int rowEnd = INT_MAX);
 
 }  // namespace carspa

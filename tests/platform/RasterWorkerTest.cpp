@@ -1,5 +1,4 @@
 // Background rasters: a big one is cut into bands made side by side and put back together.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "core/compat/Threads.hpp"
 #include "platform/RasterWorker.hpp"
+#include "platform/SvgDocument.hpp"
 
 namespace carspa {
 namespace {
@@ -34,9 +34,7 @@ std::string Picture(const char* viewBox) {
 }
 
 SDL_Surface* Whole(const std::vector<uint8_t>& bytes, SDL_Point size) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, size.x, size.y);
-    SDL_RWclose(rw);
+    SDL_Surface* s = RasteriseSvg(bytes, size);
     SDL_Surface* out = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(s);
     return out;
@@ -45,8 +43,10 @@ SDL_Surface* Whole(const std::vector<uint8_t>& bytes, SDL_Point size) {
 TEST(RasterWorkerTest, ABigRasterMadeInBandsMatchesOneMadeWhole) {
     if (!kHaveThreads) GTEST_SKIP() << "no threads in this build";
     ASSERT_EQ(SDL_Init(0), 0);
-    // A size of the art's own shape, and one a backdrop is asked at (not quite its shape).
-    for (const SDL_Point size : {SDL_Point{800, 1400}, SDL_Point{1278, 2236}})
+    // A size of the art's own shape, one a backdrop is asked at (not quite its shape), and one
+    // of another shape (the picture stretched to it).
+    for (const SDL_Point size :
+         {SDL_Point{800, 1400}, SDL_Point{1278, 2236}, SDL_Point{1200, 1400}})
         for (const char* viewBox : {"0 0 400 700", "-40 30 200 350"}) {
             SCOPED_TRACE(std::string(viewBox) + " at " + std::to_string(size.x));
             ASSERT_GE(size.x * size.y, RasterWorker::kBandPixels);

@@ -425,6 +425,24 @@ TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFi
     for (int i = 0; i < 60; ++i) drawAt(140);
     EXPECT_EQ(bytes(), (101u * 101u + 140u * 140u) * 4u) << "the bucket went";
     EXPECT_EQ(renderer_->Textures().Remakes(), 0);
+
+    // A speck's bucket (a sparkle growing as it flies) stays: the next burst draws from it.
+    WriteArt("speck.svg", DiscSvg());
+    const Sprite speck = FileSprite("speck.svg");
+    auto speckAt = [&](float size) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &speck;
+        SetRect(q, 0, 0, size, size);
+        renderer_->Render(list_);
+        renderer_->Textures().WaitForRasters();
+    };
+    speckAt(10);
+    for (int burst = 0; burst < 2; ++burst) {
+        for (float size : {20.f, 30.f, 40.f}) speckAt(size);
+        for (int i = 0; i < 60; ++i) speckAt(10);
+    }
+    EXPECT_EQ(renderer_->Textures().Remakes(), 0) << "the second burst made nothing again";
 }
 
 // A pop-in: art that waits at scale 0, or first shows tiny, then grows. Its first grown frame
@@ -904,6 +922,95 @@ TEST(SvgRasterSize, RoundsUpToQuarterOctavesAndKeepsTheAspect) {
         EXPECT_EQ(p.x, c.w) << c.draw.x;
         EXPECT_EQ(p.y, c.h) << c.draw.x;
     }
+}
+
+TEST(SvgExactSize, KeepsTheArtsShapeUnlessDrawnAtAnotherThatItCanBeMadeAt) {
+    struct Case {
+        Vec2 native, draw;
+        bool reshapes;
+        int w, h;
+    } cases[] = {
+        {{100, 50}, {200, 100}, true, 200, 100},
+        {{100, 50}, {200.4f, 100.6f}, true, 201, 101},  // within a pixel: its own shape
+        {{1134, 1500}, {960, 1500}, true, 960, 1500},   // a panel narrowed to the screen
+        {{540, 198}, {540, 165}, true, 540, 165},
+        {{1134, 1500}, {960, 1500}, false, 1134, 1500},  // its root cannot be rewritten
+        {{100, 100}, {8000, 2000}, true, 4096, 1024},    // the longest side capped, shape kept
+        {{0, 0}, {30, 20}, true, 30, 20},
+    };
+    for (const Case& c : cases) {
+        const SDL_Point p = TextureCache::SvgExactSize(c.native, c.draw, c.reshapes);
+        EXPECT_EQ(p.x, c.w) << c.draw.x << "x" << c.draw.y;
+        EXPECT_EQ(p.y, c.h) << c.draw.x << "x" << c.draw.y;
+    }
+}
+
+// A panel drawn narrower than its art: once its size settles it is made at that shape and
+// copied 1:1, the same picture as the squeezed copy; while the size animates it draws from
+// what there is, and a bucket made then keeps the art's own shape.
+TEST_F(RendererTest, ArtDrawnAtAnotherShapeIsMadeAtThatShapeOnceSettled) {
+    WriteArt("bars.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+             "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+             "<rect x=\"25\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>");
+    const Sprite bars = FileSprite("bars.svg");
+    auto drawAt = [&](float w, float h) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &bars;
+        SetRect(q, 0, 0, w, h);
+        renderer_->Render(list_);
+    };
+    auto rasters = [&] { return renderer_->Textures().Rasterisations(); };
+    auto bytes = [&] { return renderer_->Textures().TextureBytes(); };
+    drawAt(160, 100);  // first sight counts as settled
+    const int first = rasters();
+    EXPECT_EQ(bytes(), 160u * 100u * 4u) << "made at the drawn shape, not 160x160";
+    // The blue bar fills the middle half exactly, edges on whole pixels as in a 1:1 copy.
+    EXPECT_THAT(Pixel(39, 50), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(40, 50), NearRgb(0, 0, 255, 0));
+    EXPECT_THAT(Pixel(119, 50), NearRgb(0, 0, 255, 0));
+    EXPECT_THAT(Pixel(120, 50), NearRgb(255, 0, 0, 0));
+    // Growing far past it, still animating: a bucket of the art's own shape (4.8x: 566 px).
+    for (int i = 0; i < 3; ++i) drawAt(480, 300);
+    EXPECT_EQ(rasters(), first + 1);
+    EXPECT_EQ(bytes(), (160u * 100u + 566u * 566u) * 4u);
+    // Resting there: made at its shape once, and the bucket goes.
+    for (int i = 0; i < TextureCache::kSettleFrames + 60; ++i) drawAt(480, 300);
+    EXPECT_EQ(rasters(), first + 2);
+    EXPECT_EQ(bytes(), (160u * 100u + 480u * 300u) * 4u);
+    EXPECT_THAT(Pixel(119, 150), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(120, 150), NearRgb(0, 0, 255, 0));
+    EXPECT_THAT(Pixel(199, 150), NearRgb(0, 0, 255, 0));
+    EXPECT_EQ(renderer_->Textures().Remakes(), 0);
+}
+
+// A raster made in the background arrives with the tables the software renderer draws it by,
+// measured there: the same as measuring its texture would give, before any turned draw.
+TEST_F(RendererTest, BackgroundRastersComeWithTheTablesTheirTextureWouldGive) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters in this build";
+    WriteArt("badge.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"160\" "
+             "viewBox=\"0 0 200 160\"><rect x=\"20\" y=\"10\" width=\"100\" height=\"120\" "
+             "fill=\"#ff2010\"/><circle cx=\"130\" cy=\"90\" r=\"50\" fill=\"#1040ff\" "
+             "opacity=\"0.7\"/></svg>");
+    const Sprite badge = FileSprite("badge.svg", 200, 160);
+    list_.Clear();
+    DrawQuad& q = list_.AddQuad();
+    q.sprite = &badge;
+    SetRect(q, 0, 0, 200, 160);
+    renderer_->Render(list_);
+    const TextureCache::Drawable d = renderer_->Textures().Get(badge, {200, 160});
+    ASSERT_TRUE(d.texture && d.runs && d.blocks);
+    EXPECT_LT(d.trim.w * d.trim.h, 200 * 160) << "the clear edges are not kept";
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(d.texture, nullptr, &pixels, &pitch), 0);
+    const PixelImage texture{static_cast<uint32_t*>(pixels), d.trim.w, d.trim.h, pitch / 4};
+    EXPECT_TRUE(d.blocks->Fits(texture));
+    EXPECT_TRUE(*d.blocks == TexelBlocks(texture));
+    EXPECT_TRUE(*d.runs == SpanRuns(texture));
+    SDL_UnlockTexture(d.texture);
 }
 
 TEST_F(RendererTest, PixelSpriteUploadsOnlyTheDirtyRectUnlessRevisionsWereMissed) {
