@@ -550,7 +550,16 @@ bool TextureCache::Prepare(const Sprite& sprite, Vec2 drawSize) {
     if (sprite.pixels || sprite.path.empty()) return true;
     shown_ = false;
     const Drawable d = FileTexture(sprite, drawSize, Lookup::Prepare);
-    if (d) return true;
+    if (d) {
+        // About to show (a new scene's first frame, or the scene about to replace the one in
+        // play): over the budget it stays like the art on screen, not like art made ahead.
+        auto it = files_.find(std::string_view(sprite.path));
+        if (it != files_.end() && it->second.svg)
+            if (Raster* r = Find(it->second, SvgExactSize({sprite.width, sprite.height}, drawSize,
+                                                          it->second.reshapes)))
+                r->lastShown = frame_;
+        return true;
+    }
     auto it = files_.find(std::string_view(sprite.path));
     return it == files_.end() || it->second.failed;
 }

@@ -68,7 +68,8 @@ class TextureCache {
 
     /// Queues on the background rasterisers what `sprite` drawn at `drawSize` will draw with,
     /// without drawing; true when that is ready now (or needs no raster: flat colour, PNG, a
-    /// file that cannot load). Works headless too, where Get would rasterise in place.
+    /// file that cannot load). Works headless too, where Get would rasterise in place. What it
+    /// finds ready counts as shown this frame (kept over the budget): it is about to be.
     bool Prepare(const Sprite& sprite, Vec2 drawSize);
     /// Like Prepare, for art not on screen yet (a closed panel, a view a level changes to): made
     /// at its exact size behind everything else, while the budget has room for it beside what

@@ -778,6 +778,35 @@ TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewScen
     EXPECT_NE(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u + 230u * 230u) * 4u);
 }
 
+TEST_F(RendererTest, OverTheBudgetTheArtOfTheSceneAboutToComeStaysLikeWhatShows) {
+    // The scene in play shows four rasters of a little under a quarter of the budget; the
+    // scene about to replace it asks for a fifth every frame while it waits to go in.
+    const float side = std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 18.f));
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 5; ++i) {
+        WriteArt("big" + std::to_string(i) + ".svg", DiscSvg());
+        sprites.push_back(FileSprite("big" + std::to_string(i) + ".svg"));
+    }
+    auto listOf = [&](DrawList& list, size_t from, size_t to) {
+        list.Clear();
+        for (size_t i = from; i < to; ++i) {
+            DrawQuad& q = list.AddQuad();
+            q.sprite = &sprites[i];
+            SetRect(q, 0, 0, side, side);
+        }
+    };
+    DrawList next;
+    listOf(list_, 0, 4);
+    listOf(next, 4, 5);
+    renderer_->Render(list_);
+    EXPECT_FALSE(renderer_->Prepare(next));
+    renderer_->Textures().WaitForRasters();
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(renderer_->Prepare(next)) << "dropped over the budget at frame " << i;
+        renderer_->Render(list_);
+    }
+}
+
 TEST_F(RendererTest, OverTheBudgetArtNotShownForAWhileGoesEvenIfStillLookedUp) {
     // Five big rasters, a little under a quarter of the budget each; one of them stops showing
     // but stays in the list fully transparent (made ready to fade back in), as a closed
