@@ -119,7 +119,7 @@ void SdlRenderer::ReadAhead(const DrawList& list, size_t& next, double budgetMs)
                   [&](const Sprite& sprite, Vec2) { textures_.ReadAhead(sprite); });
 }
 
-void SdlRenderer::PrepareAhead(const DrawList& list) {
+bool SdlRenderer::PrepareAhead(const DrawList& list) {
     // Biggest first (the slowest to make), while the budget has room. Small pieces count too:
     // a panel of icons and slots opening is a dozen of them in one frame. Only specks (a
     // sparkle) are left to be made when they show.
@@ -131,7 +131,12 @@ void SdlRenderer::PrepareAhead(const DrawList& list) {
     std::sort(ahead_.begin(), ahead_.end(), [](const Ahead& a, const Ahead& b) {
         return a.pixels != b.pixels ? a.pixels > b.pixels : a.sprite->path < b.sprite->path;
     });
-    for (const Ahead& a : ahead_) textures_.PrepareAhead(*a.sprite, a.size);
+    // Reading a file (and checking a small one for one flat colour) is a millisecond or more.
+    constexpr int kReadsPerCall = 4;
+    int reads = 0;
+    for (const Ahead& a : ahead_)
+        if (!textures_.PrepareAhead(*a.sprite, a.size) && ++reads == kReadsPerCall) return false;
+    return true;
 }
 
 // A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a

@@ -39,8 +39,10 @@ class SdlRenderer final : public IRenderer {
     /// Reads the art files of `list` a part at a time, the same way, without rasterising them
     /// (TextureCache::ReadAhead): art that will be made ready ahead once its scene is in play.
     void ReadAhead(const DrawList& list, size_t& next, double budgetMs);
-    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead).
-    void PrepareAhead(const DrawList& list);
+    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead); false
+    /// when it stopped after reading a few files it had not read before (a new scene's closed
+    /// panels are dozens), to go on in the next frame.
+    bool PrepareAhead(const DrawList& list);
 
     /// Upright copies and flat fills through SDL's own drawing even on its software renderer
     /// (tests and benchmarks compare the two).
