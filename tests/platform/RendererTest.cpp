@@ -871,6 +871,24 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
 }
 
+// A new scene's closed panels are dozens of files: a few are read a frame, the rest the next.
+TEST_F(RendererTest, ArtMadeReadyAheadReadsAFewNewFilesAFrame) {
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 6; ++i) {
+        WriteArt("piece" + std::to_string(i) + ".svg", DiscSvg());
+        sprites.push_back(FileSprite("piece" + std::to_string(i) + ".svg"));
+    }
+    DrawList closed;
+    for (const Sprite& sprite : sprites) {
+        DrawQuad& q = closed.AddQuad();
+        q.sprite = &sprite;
+        SetRect(q, 0, 0, 100, 100);
+    }
+    EXPECT_FALSE(renderer_->PrepareAhead(closed)) << "stopped after the first few files";
+    EXPECT_TRUE(renderer_->PrepareAhead(closed)) << "the rest read in the next call";
+    EXPECT_TRUE(renderer_->PrepareAhead(closed)) << "nothing left to read";
+}
+
 // Over the budget, art made ahead goes before what shows, the smallest first (the backdrop of
 // the next view is the slowest to make), and is not made again while there is no room.
 TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays) {
