@@ -235,7 +235,8 @@ void FrameLoop::PrepareAhead() {
     if (framesToAhead_-- > 0) return;
     framesToAhead_ = kAheadEvery - 1;
     sceneRenderer_.BuildDormant(parts_.world, dormant_);
-    parts_.renderer.PrepareAhead(dormant_);
+    // The files it reads for the first time are a few a frame: the rest waits for the next.
+    if (!parts_.renderer.PrepareAhead(dormant_)) framesToAhead_ = 0;
 }
 
 // The first drawn frame of a new scene: its art is rasterised side by side in the background

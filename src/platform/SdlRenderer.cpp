@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "core/FrameNotes.hpp"
-#include "core/compat/Threads.hpp"
 #include "platform/TurnedBlit.hpp"
 
 namespace carspa {
@@ -119,7 +118,7 @@ void SdlRenderer::ReadAhead(const DrawList& list, size_t& next, double budgetMs)
                   [&](const Sprite& sprite, Vec2) { textures_.ReadAhead(sprite); });
 }
 
-void SdlRenderer::PrepareAhead(const DrawList& list) {
+bool SdlRenderer::PrepareAhead(const DrawList& list) {
     // Biggest first (the slowest to make), while the budget has room. Small pieces count too:
     // a panel of icons and slots opening is a dozen of them in one frame. Only specks (a
     // sparkle) are left to be made when they show.
@@ -131,7 +130,12 @@ void SdlRenderer::PrepareAhead(const DrawList& list) {
     std::sort(ahead_.begin(), ahead_.end(), [](const Ahead& a, const Ahead& b) {
         return a.pixels != b.pixels ? a.pixels > b.pixels : a.sprite->path < b.sprite->path;
     });
-    for (const Ahead& a : ahead_) textures_.PrepareAhead(*a.sprite, a.size);
+    // Reading a file (and checking a small one for one flat colour) is a millisecond or more.
+    constexpr int kReadsPerCall = 4;
+    int reads = 0;
+    for (const Ahead& a : ahead_)
+        if (!textures_.PrepareAhead(*a.sprite, a.size) && ++reads == kReadsPerCall) return false;
+    return true;
 }
 
 // A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a
@@ -237,30 +241,10 @@ bool SdlRenderer::DrawTurned(const DrawQuad& quad, const TextureCache::Drawable&
     draw.srcY1 = std::clamp(part[3] * h, 0.0f, h);
     draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
     draw.blend = blend != SDL_BLENDMODE_NONE;
-    if (draw.srcX0 < draw.srcX1 && draw.srcY0 < draw.srcY1) {
-        float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
-        for (const Vec2& c : quad.corners) {
-            x0 = std::fmin(x0, c.x), x1 = std::fmax(x1, c.x);
-            y0 = std::fmin(y0, c.y), y1 = std::fmax(y1, c.y);
-        }
-        auto rows = [&](int a, int b) { BlitTurned(source, frame, draw, art.blocks, a, b); };
-        DrawRows(static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(y1)), x1 - x0, rows);
-    }
+    if (draw.srcX0 < draw.srcX1 && draw.srcY0 < draw.srcY1)
+        BlitTurned(source, frame, draw, art.blocks);
     SDL_UnlockTexture(art.texture);
     return true;
-}
-
-template <class Fn>
-void SdlRenderer::DrawRows(int y0, int y1, float width, Fn& fn) {
-    // Work of a few hundred thousand pixels is worth handing out in bands; less is not worth
-    // waking the helpers for.
-    constexpr float kSplitPixels = 256 * 1024;
-    constexpr int kMinBandRows = 64;
-    y0 = std::max(y0, 0), y1 = std::min(y1, output_.y);
-    if (y0 >= y1) return;
-    if (!kHaveThreads || static_cast<float>(y1 - y0) * width < kSplitPixels) return fn(y0, y1);
-    if (!bands_) bands_ = std::make_unique<RowBands>();
-    bands_->Run(y0, y1, kMinBandRows, fn);
 }
 
 // SDL's software renderer blends every pixel of a copy's rectangle, clear ones included, and
@@ -475,16 +459,11 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                     // pixel; ours gives the same pixels. Whole pixels as SDL takes them.
                     SDL_RenderFlush(renderer_);
                     const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
-                    const int w = std::max(static_cast<int>(box.w), 1);
-                    const PixelImage target{static_cast<uint32_t*>(frame->pixels), frame->w,
-                                            frame->h, frame->pitch / 4};
-                    auto rows = [&](int a, int b) {
-                        SpanBlitter::Fill(target, x, a, x + w, b, color.r, color.g, color.b,
-                                          color.a);
-                    };
-                    DrawRows(std::max(y, 0),
-                             std::min(y + std::max(static_cast<int>(box.h), 1), frame->h),
-                             static_cast<float>(w), rows);
+                    SpanBlitter::Fill({static_cast<uint32_t*>(frame->pixels), frame->w, frame->h,
+                                       frame->pitch / 4},
+                                      x, y, x + std::max(static_cast<int>(box.w), 1),
+                                      y + std::max(static_cast<int>(box.h), 1), color.r, color.g,
+                                      color.b, color.a);
                     return;
                 }
                 SDL_SetRenderDrawBlendMode(renderer_, blend);

@@ -7,12 +7,10 @@
 #include <SDL.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/QuadMesh.hpp"
-#include "platform/RowBands.hpp"
 #include "platform/SpanBlit.hpp"
 #include "platform/TextCache.hpp"
 #include "platform/TextureCache.hpp"
@@ -39,8 +37,10 @@ class SdlRenderer final : public IRenderer {
     /// Reads the art files of `list` a part at a time, the same way, without rasterising them
     /// (TextureCache::ReadAhead): art that will be made ready ahead once its scene is in play.
     void ReadAhead(const DrawList& list, size_t& next, double budgetMs);
-    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead).
-    void PrepareAhead(const DrawList& list);
+    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead); false
+    /// when it stopped after reading a few files it had not read before (a new scene's closed
+    /// panels are dozens), to go on in the next frame.
+    bool PrepareAhead(const DrawList& list);
 
     /// Upright copies and flat fills through SDL's own drawing even on its software renderer
     /// (tests and benchmarks compare the two).
@@ -63,10 +63,6 @@ class SdlRenderer final : public IRenderer {
     /// The frame's pixels when SDL's software renderer draws into a 32-bit XRGB surface we
     /// can write straight into; null otherwise.
     SDL_Surface* FrameSurface() const;
-    /// Calls `fn(a, b)` over the frame's rows [y0, y1) of work `width` pixels wide: big work
-    /// in bands side by side (RowBands), the rest at once.
-    template <class Fn>
-    void DrawRows(int y0, int y1, float width, Fn& fn);
     bool DrawTurned(const DrawQuad& quad, const TextureCache::Drawable& art,
                     std::array<float, 4> part, SDL_Color color, SDL_BlendMode blend);
     /// An upright copy of the full-raster part `src` onto `dst` through SpanBlit. False: not
@@ -91,8 +87,7 @@ class SdlRenderer final : public IRenderer {
     TextCache texts_;
     QuadMesh mesh_;
     SpanBlitter blitter_;
-    std::unique_ptr<RowBands> bands_;  // made on the first big turned draw or fill
-    RowMask sweep_;                    // a radial fill's pixels
+    RowMask sweep_;  // a radial fill's pixels
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     struct Ahead {

@@ -571,10 +571,12 @@ void TextureCache::ReadAhead(const Sprite& sprite) {
     it->second.failed = !LoadFile(sprite.path, it->second);
 }
 
-void TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize) {
-    if (sprite.pixels || sprite.path.empty()) return;
+bool TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize) {
+    if (sprite.pixels || sprite.path.empty()) return true;
+    const bool known = files_.find(std::string_view(sprite.path)) != files_.end();
     shown_ = false;
     FileTexture(sprite, drawSize, Lookup::Ahead);
+    return known;
 }
 
 TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize,

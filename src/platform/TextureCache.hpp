@@ -78,8 +78,9 @@ class TextureCache {
     /// Looked up again while it waits, so it is kept; over the budget it goes before what
     /// shows, the smallest first (the biggest, a backdrop, costs the most to make when it
     /// shows). Art of a file this scene has shown already (a view the level has left, a tool
-    /// put away) is neither made nor kept ahead.
-    void PrepareAhead(const Sprite& sprite, Vec2 drawSize);
+    /// put away) is neither made nor kept ahead. False when it read the file for the first
+    /// time (the costly part of a look-up).
+    bool PrepareAhead(const Sprite& sprite, Vec2 drawSize);
     /// Reads (and, if small, probes for one flat colour) the SVG file of `sprite` without
     /// rasterising it, so that looking it up later costs no file work in that frame: the art a
     /// scene built beside the one in play keeps closed. PNGs are left to their first look-up.

@@ -316,7 +316,7 @@ TexelBlocks::TexelBlocks(const PixelImage& image, bool abgr)
 }
 
 void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw,
-                const TexelBlocks* blocks, int rowBegin, int rowEnd) {
+                const TexelBlocks* blocks) {
     if (!source.pixels || !target.pixels || source.width <= 0 || source.height <= 0) return;
     const double det = static_cast<double>(draw.xEdge.x) * draw.yEdge.y -
                        static_cast<double>(draw.xEdge.y) * draw.yEdge.x;
@@ -353,9 +353,8 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
             const double y = oy + draw.xEdge.y * (u / sw) + draw.yEdge.y * (v / sh);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
-    const int y0 = std::max(rowBegin, static_cast<int>(std::max(0.0, std::floor(minY) - 1)));
-    const int y1 =
-        std::min(rowEnd, static_cast<int>(std::min<double>(target.height, std::ceil(maxY) + 1)));
+    const int y0 = static_cast<int>(std::max(0.0, std::floor(minY) - 1));
+    const int y1 = static_cast<int>(std::min<double>(target.height, std::ceil(maxY) + 1));
 
     const double lo[2] = {draw.srcX0, draw.srcY0}, hi[2] = {draw.srcX1, draw.srcY1};
     const double step[2] = {sxdx, sydx};

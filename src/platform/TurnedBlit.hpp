@@ -12,7 +12,6 @@
 //
 // Pixels are 0xAARRGGBB with straight alpha; the target's alpha byte is written as 255 (an
 // RGB888 target ignores it). Pure pixel work, so tests can check it without a renderer.
-#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -84,11 +83,9 @@ struct TurnedDraw {
     bool blend = true;                           ///< false: the source is opaque, copy it
 };
 
-/// Draws `source` into `target` as `draw` says, clipped to the target and to its rows
-/// [rowBegin, rowEnd) (each row is drawn the same whatever the range, so bands of rows can be
-/// drawn side by side). `blocks`, when given, must have been measured from `source`'s current
-/// pixels (one that does not fit is ignored).
+/// Draws `source` into `target` as `draw` says, clipped to the target. `blocks`, when given,
+/// must have been measured from `source`'s current pixels (one that does not fit is ignored).
 void BlitTurned(const PixelImage& source, const PixelImage& target, const TurnedDraw& draw,
-                const TexelBlocks* blocks = nullptr, int rowBegin = 0, int rowEnd = INT_MAX);
+                const TexelBlocks* blocks = nullptr);
 
 }  // namespace carspa

@@ -779,6 +779,7 @@ TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewScen
 }
 
 TEST_F(RendererTest, OverTheBudgetTheArtOfTheSceneAboutToComeStaysLikeWhatShows) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     // The scene in play shows four rasters of a little under a quarter of the budget; the
     // scene about to replace it asks for a fifth every frame while it waits to go in.
     const float side = std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 18.f));
@@ -868,6 +869,24 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     }
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 0u);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+}
+
+// A new scene's closed panels are dozens of files: a few are read a frame, the rest the next.
+TEST_F(RendererTest, ArtMadeReadyAheadReadsAFewNewFilesAFrame) {
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 6; ++i) {
+        WriteArt("piece" + std::to_string(i) + ".svg", DiscSvg());
+        sprites.push_back(FileSprite("piece" + std::to_string(i) + ".svg"));
+    }
+    DrawList closed;
+    for (const Sprite& sprite : sprites) {
+        DrawQuad& q = closed.AddQuad();
+        q.sprite = &sprite;
+        SetRect(q, 0, 0, 100, 100);
+    }
+    EXPECT_FALSE(renderer_->PrepareAhead(closed)) << "stopped after the first few files";
+    EXPECT_TRUE(renderer_->PrepareAhead(closed)) << "the rest read in the next call";
+    EXPECT_TRUE(renderer_->PrepareAhead(closed)) << "nothing left to read";
 }
 
 // Over the budget, art made ahead goes before what shows, the smallest first (the backdrop of
