@@ -60,11 +60,12 @@ void GameManager::Awake() {
             adsObjectsForNameChange[i]->SetName("Rew" + std::to_string(i));
 }
 
-// The level starts a moment in; its art is made while the scene loads.
+// The level starts a moment in (the first one for a stored car that is not a level, as
+// StartLevel plays it); its art is made while the scene loads.
 GameObject* GameManager::ShowsSoon() const {
-    const int level = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
-    if (level < 0 || level >= static_cast<int>(AllLevels.size()) || !AllLevels[level])
-        return nullptr;
+    int level = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
+    if (level < 0 || level >= static_cast<int>(AllLevels.size()) || !AllLevels[level]) level = 0;
+    if (AllLevels.empty() || !AllLevels[level]) return nullptr;
     return &AllLevels[level]->gameObject();
 }
 

@@ -779,6 +779,7 @@ TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewScen
 }
 
 TEST_F(RendererTest, OverTheBudgetTheArtOfTheSceneAboutToComeStaysLikeWhatShows) {
+    if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     // The scene in play shows four rasters of a little under a quarter of the budget; the
     // scene about to replace it asks for a fifth every frame while it waits to go in.
     const float side = std::floor(std::sqrt(static_cast<float>(TextureCache::kBudgetBytes) / 18.f));

@@ -189,6 +189,8 @@ void ClipLibrary::RenderTracks(std::vector<std::string> unmeasured) {
             unmeasured.erase(unmeasured.begin());
             try {
                 RenderTrack(ahead, false);
+            } catch (const MusicStream::Stopped&) {
+                return;
             } catch (const std::exception&) {
                 // reported when the track is asked for
             }
@@ -198,6 +200,8 @@ void ClipLibrary::RenderTracks(std::vector<std::string> unmeasured) {
         AudioClip clip;
         try {
             clip = RenderTrack(name, true);
+        } catch (const MusicStream::Stopped&) {
+            return;  // the library is going: no need to finish the tune
         } catch (const std::exception& e) {
             // It parsed when it was handed out; a file changed since stays silent.
             Log::Error(e.what());
@@ -294,6 +298,7 @@ AudioClip ClipLibrary::RenderTrack(const std::string& name, bool samples) {
         return Synth::Render(std::get<SoundDescription>(description), name, file);
     }
     MusicStream stream(*music, file);
+    stream.StopWhen(stop_);
     if (auto known = measured_.find(name); known != measured_.end() && known->second.text == text)
         stream.Use(known->second.levels);
     else

@@ -347,6 +347,7 @@ void MusicStream::StartPass() {
 }
 
 void MusicStream::Mix(size_t begin, size_t end) {
+    if (stop_ && *stop_) throw Stopped{};
     const size_t n = frames_;
     left_.assign(end - begin, 0.0f);
     right_.assign(end - begin, 0.0f);
@@ -474,8 +475,14 @@ AudioClip MusicStream::Loop(const std::string& name) {
     clip.name = name;
     clip.sampleRate = Synth::kSampleRate;
     clip.channels = 2;
-    clip.samples.resize(2 * frames_);
-    Read(frames_, clip.samples.data());
+    // Grown as it is written, so a stream stopped half-way has touched only what it wrote.
+    clip.samples.reserve(2 * frames_);
+    while (clip.samples.size() < 2 * frames_) {
+        const size_t done = clip.samples.size() / 2;
+        const size_t count = std::min(chunk_, frames_ - done);
+        clip.samples.resize(2 * (done + count));
+        Read(count, clip.samples.data() + 2 * done);
+    }
     return clip;
 }
 

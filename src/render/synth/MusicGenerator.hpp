@@ -10,6 +10,7 @@
 // loop stays periodic; the level is set by the loudest sample), so the loop is mixed twice: once
 // to settle the filter and find the peak, once to write the samples. Every sample comes out the
 // same as mixing the loop whole would give, wherever the stretches begin and end.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -59,6 +60,11 @@ class MusicStream {
     /// The whole loop as a clip named `name`.
     AudioClip Loop(const std::string& name);
 
+    /// Thrown by Measure, Read and Loop once `flag` is set: a worker asked to stop leaves the
+    /// tune where it is rather than finishing it. `flag` must outlive the stream.
+    struct Stopped {};
+    void StopWhen(const std::atomic<bool>& flag) { stop_ = &flag; }
+
   private:
     struct Note {
         const Voice* voice;
@@ -94,6 +100,7 @@ class MusicStream {
     Levels levels_;
     Synth::DcBlocker filterLeft_, filterRight_;
     size_t position_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 class MusicGenerator {

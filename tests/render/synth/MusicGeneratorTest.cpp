@@ -242,6 +242,14 @@ TEST(MusicStream, StretchesOfAnySizeGiveTheSamplesOfTheWholeLoop) {
     MusicStream reused(music, "tune.json");
     reused.Use(measured.Measure());
     EXPECT_EQ(reused.Loop("t").samples, expected);
+
+    // A stream told to stop does so at its next stretch.
+    std::atomic<bool> stop{false};
+    reused.StopWhen(stop);
+    std::vector<int16_t> piece(2 * 100);
+    reused.Read(100, piece.data());
+    stop = true;
+    EXPECT_THROW(reused.Read(100, piece.data()), MusicStream::Stopped);
 }
 
 // Background music plays for whole levels: each shipped tune lasts at least a minute before it
