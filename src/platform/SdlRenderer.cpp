@@ -20,7 +20,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string contentRoot, SDL_Su
     : renderer_(renderer),
       offscreen_(offscreen),
       textures_(renderer, contentRoot),
-      texts_(renderer, contentRoot) {
+      texts_(renderer, contentRoot, textures_.Readable()) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
                 std::strcmp(info.name, "software") == 0;
@@ -59,7 +59,7 @@ void SdlRenderer::Render(const DrawList& list) {
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index));
         else
-            texts_.Draw(list.Text(item.index));
+            DrawTextItem(list.Text(item.index));
     }
     textures_.EndFrame();
     texts_.EndFrame();
@@ -380,6 +380,24 @@ void SdlRenderer::DrawTrimmedGeometry(const TextureCache::Drawable& art, SDL_Col
     if (indices_.empty()) return;
     SDL_RenderGeometry(renderer_, art.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SdlRenderer::DrawTextItem(const DrawText& text) {
+    std::array<TextCache::Piece, 2> pieces;
+    const int n = texts_.Pieces(text, pieces);
+    for (int i = 0; i < n; ++i) {
+        const TextCache::Piece& p = pieces[static_cast<size_t>(i)];
+        TextureCache::Drawable art;
+        art.texture = p.texture;
+        art.size = p.size;
+        art.trim = {0, 0, p.size.x, p.size.y};
+        art.runs = p.runs;
+        if (DrawUpright(art, art.trim, p.dst, false, false, p.color, SDL_BLENDMODE_BLEND)) continue;
+        SDL_SetTextureColorMod(p.texture, p.color.r, p.color.g, p.color.b);
+        SDL_SetTextureAlphaMod(p.texture, p.color.a);
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, p.texture, nullptr, &p.dst);
+    }
 }
 
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {

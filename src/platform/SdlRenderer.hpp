@@ -2,7 +2,7 @@
 // Draws a DrawList with an SDL renderer: upright quads as copies and fills (on the software
 // renderer through SpanBlit, straight into the frame), turned ones as turned copies (there
 // through TurnedBlit), radial fills as geometry (tint and alpha in the vertex colours), text
-// through TextCache.
+// from TextCache's runs as upright copies.
 // Render() leaves the frame unpresented so it can be captured first.
 #include <SDL.h>
 
@@ -56,6 +56,7 @@ class SdlRenderer final : public IRenderer {
     };
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
+    void DrawTextItem(const DrawText& text);
     bool OffScreen(const DrawQuad& quad) const;
     /// `quad` is drawn opaque over every pixel of the frame.
     bool CoversFrame(const DrawQuad& quad);

@@ -82,6 +82,36 @@ struct ModulatedBlend {
     }
 };
 
+// ModulatedBlend on in[0, n) over out[0, n), four pixels at a time where it can (the same
+// arithmetic in the halves of each lane).
+void ModulatedBlendRow(const ModulatedBlend& op, const uint32_t* in, uint32_t* out, int n) {
+    const U16x8 mrb = Halves(U32x4{} + (op.mr << 16 | op.mb));
+    const U16x8 mg = Halves(U32x4{} + op.mg);
+    const U16x8 ma = Halves(U32x4{} + op.ma);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        U32x4 s, d;
+        std::memcpy(&s, in + i, 16);
+        std::memcpy(&d, out + i, 16);
+        U32x4 a = s >> 24;
+        if (op.ma != 255) a = reinterpret_cast<U32x4>(Div255(Halves(a) * ma));
+        U16x8 rb = Halves(s & kLanes), g = Halves((s >> 8) & 0xFFu);
+        if (op.colour) rb = Div255(rb * mrb), g = Div255(g * mg);
+        const U16x8 sa = Both(a), na = 255 - sa;
+        const U16x8 brb = Div255(rb * sa) + Div255(Halves(d & kLanes) * na);
+        const U16x8 bg = Div255(g * sa) + Div255(Halves((d >> 8) & 0xFFu) * na);
+        const U32x4 opaque =
+            kOpaque | reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8);
+        const U32x4 blended =
+            kOpaque | reinterpret_cast<U32x4>(brb) | (reinterpret_cast<U32x4>(bg) << 8);
+        const U32x4 full = reinterpret_cast<U32x4>(a == 255u);
+        const U32x4 none = reinterpret_cast<U32x4>(a == 0u);
+        const U32x4 result = (full & opaque) | (none & d) | (~(full | none) & blended);
+        std::memcpy(out + i, &result, 16);
+    }
+    for (; i < n; ++i) out[i] = op(in[i], out[i]);
+}
+
 // An opaque copy, tinted or not.
 struct Copy {
     uint32_t mr, mg, mb;
@@ -190,43 +220,89 @@ void RowMask::Cover(const Vec2* points, const int* indices, int indexCount, int 
     }
 }
 
+void SpanRuns::MeasureRow(const uint32_t* row, int x0, int x1, std::vector<Run>& out) {
+    int x = x0;
+    while (x < x1) {
+        while (x < x1 && (row[x] >> 24) == 0) ++x;
+        if (x == x1) break;
+        // A stretch of pixels that are not clear: opaque runs long enough to copy, the rest
+        // partly transparent.
+        const int begin = x;
+        while (x < x1 && (row[x] >> 24) != 0) ++x;
+        int partial = begin;
+        for (int i = begin; i < x;) {
+            if ((row[i] >> 24) != 255) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < x && (row[j] >> 24) == 255) ++j;
+            if (j - i >= kMinOpaqueRun) {
+                if (i > partial)
+                    out.push_back({static_cast<uint16_t>(partial),
+                                   static_cast<uint16_t>(i - partial), false});
+                out.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), true});
+                partial = j;
+            }
+            i = j;
+        }
+        if (x > partial)
+            out.push_back(
+                {static_cast<uint16_t>(partial), static_cast<uint16_t>(x - partial), false});
+    }
+}
+
 SpanRuns::SpanRuns(const PixelImage& image) {
     rows_.reserve(static_cast<size_t>(image.height) + 1);
     rows_.push_back(0);
     for (int y = 0; y < image.height; ++y) {
-        const uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
-        int x = 0;
-        while (x < image.width) {
-            while (x < image.width && (row[x] >> 24) == 0) ++x;
-            if (x == image.width) break;
-            // A stretch of pixels that are not clear: opaque runs long enough to copy, the rest
-            // partly transparent.
-            const int begin = x;
-            while (x < image.width && (row[x] >> 24) != 0) ++x;
-            int partial = begin;
-            for (int i = begin; i < x;) {
-                if ((row[i] >> 24) != 255) {
-                    ++i;
-                    continue;
-                }
-                int j = i;
-                while (j < x && (row[j] >> 24) == 255) ++j;
-                if (j - i >= kMinOpaqueRun) {
-                    if (i > partial)
-                        runs_.push_back({static_cast<uint16_t>(partial),
-                                         static_cast<uint16_t>(i - partial), false});
-                    runs_.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), true});
-                    partial = j;
-                }
-                i = j;
-            }
-            if (x > partial)
-                runs_.push_back(
-                    {static_cast<uint16_t>(partial), static_cast<uint16_t>(x - partial), false});
-        }
+        MeasureRow(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch, 0, image.width,
+                   runs_);
         rows_.push_back(static_cast<uint32_t>(runs_.size()));
     }
     runs_.shrink_to_fit();
+}
+
+void SpanRuns::Update(const PixelImage& image, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, image.width), y1 = std::min(y1, Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    // Each stretch that is not clear is measured on its own, so only the stretches the change
+    // reaches into (or touches: it may join them) are measured again; the pixels beside them
+    // are clear and did not change.
+    changed_.clear();
+    changedRows_.clear();
+    for (int y = y0; y < y1; ++y) {
+        const Run* begin = RowBegin(y);
+        const Run* end = RowEnd(y);
+        int from = x0, to = x1;
+        for (const Run* r = begin; r != end;) {
+            const Run* last = r;  // the stretch of runs that follow each other from r
+            while (last + 1 != end && last[1].x == last->x + last->length) ++last;
+            const int a = r->x, b = last->x + last->length;
+            if (a <= x1 && b >= x0) from = std::min(from, a), to = std::max(to, b);
+            r = last + 1;
+        }
+        const Run* r = begin;
+        for (; r != end && r->x + r->length <= from; ++r) changed_.push_back(*r);
+        MeasureRow(image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch, from, to, changed_);
+        for (; r != end; ++r)
+            if (r->x >= to) changed_.push_back(*r);
+        changedRows_.push_back(static_cast<uint32_t>(changed_.size()));
+    }
+    // The rows' new runs take their old ones' place; the runs after them move along.
+    const uint32_t first = rows_[static_cast<size_t>(y0)];
+    const uint32_t old = rows_[static_cast<size_t>(y1)] - first;
+    const uint32_t now = static_cast<uint32_t>(changed_.size());
+    const auto at = runs_.begin() + first;
+    if (now > old)
+        runs_.insert(at + old, now - old, Run{});
+    else if (now < old)
+        runs_.erase(at + now, at + old);
+    std::copy(changed_.begin(), changed_.end(), runs_.begin() + first);
+    for (int y = y0; y < y1; ++y)
+        rows_[static_cast<size_t>(y) + 1] = first + changedRows_[static_cast<size_t>(y - y0)];
+    for (size_t i = static_cast<size_t>(y1) + 1; i < rows_.size(); ++i) rows_[i] += now - old;
 }
 
 int SpanRuns::RowFirst(int y) const {
@@ -334,6 +410,8 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
                     } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
                         PlainBlendRow(in + a, out + base + a, b - a);
+                    } else if constexpr (std::is_same_v<decltype(op), ModulatedBlend>) {
+                        ModulatedBlendRow(op, in + a, out + base + a, b - a);
                     } else {
                         uint32_t* o = out + base;
                         for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
@@ -442,7 +520,8 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
 
 // SDL's nearest-pixel stretch: pixel i of n takes source pixel (step / 2 + i * step) >> 16,
 // step = (source << 16) / n. Flipped, SDL stretches into a scratch surface, mirrors that and
-// blends it as a 1:1 copy.
+// blends it as a 1:1 copy. With runs, each row draws only the target columns that take its
+// runs' pixels (a paint mask is mostly clear).
 void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& target,
                                  const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -461,6 +540,19 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
         columns_[static_cast<size_t>(x - vx0)] =
             t >= 0 && t < img.width ? static_cast<uint32_t>(t) : UINT32_MAX;
     }
+    // With runs: for each texture column t, the first drawn pixel i (unflipped, 0..dstW)
+    // taking column t or one after it (the columns taken grow with i).
+    if (source.runs) {
+        firsts_.resize(static_cast<size_t>(img.width) + 1);
+        int t = 0;
+        for (int i = 0; i < draw.dstW && t <= img.width; ++i) {
+            const int c = draw.srcX +
+                          static_cast<int>((stepX / 2 + static_cast<uint32_t>(i) * stepX) >> 16) -
+                          source.x;
+            for (; t <= img.width && t <= c; ++t) firsts_[static_cast<size_t>(t)] = i;
+        }
+        for (; t <= img.width; ++t) firsts_[static_cast<size_t>(t)] = draw.dstW;
+    }
     const bool blends = draw.blend || draw.a != 255;
     WithOp(
         draw,
@@ -471,17 +563,35 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
                 const int t =
                     draw.srcY + static_cast<int>((stepY / 2 + i * stepY) >> 16) - source.y;
                 if (t < 0 || t >= img.height) continue;
-                if (source.runs && source.runs->RowBegin(t) == source.runs->RowEnd(t)) continue;
                 const uint32_t* in = img.pixels + static_cast<std::ptrdiff_t>(t) * img.pitch;
                 uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-                ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
-                    for (int x = xa; x < xb; ++x) {
-                        const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
-                        // Clear pixels (most of a paint mask) are skipped unwritten.
-                        if (c == UINT32_MAX || (blends && (in[c] >> 24) == 0)) continue;
-                        out[x] = op(in[c], out[x]);
-                    }
-                });
+                auto span = [&](int xa, int xb) {
+                    ForSpans(draw, y, xa, xb, [&](int a, int b) {
+                        for (int x = a; x < b; ++x) {
+                            const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
+                            // Clear pixels are skipped unwritten.
+                            if (c == UINT32_MAX || (blends && (in[c] >> 24) == 0)) continue;
+                            out[x] = op(in[c], out[x]);
+                        }
+                    });
+                };
+                if (!source.runs) {
+                    span(vx0, vx1);
+                    continue;
+                }
+                // Each stretch of runs that follow each other: the target columns taking its
+                // pixels.
+                const SpanRuns::Run* end = source.runs->RowEnd(t);
+                for (const SpanRuns::Run* r = source.runs->RowBegin(t); r != end;) {
+                    const int first = r->x;
+                    int stop = r->x + r->length;
+                    for (++r; r != end && r->x == stop; ++r) stop += r->length;
+                    const int ia = firsts_[static_cast<size_t>(first)];
+                    const int ib = firsts_[static_cast<size_t>(stop)];
+                    const int xa = draw.flipX ? draw.dstX + draw.dstW - ib : draw.dstX + ia;
+                    const int xb = draw.flipX ? draw.dstX + draw.dstW - ia : draw.dstX + ib;
+                    if (xa < vx1 && xb > vx0) span(std::max(xa, vx0), std::min(xb, vx1));
+                }
             }
         },
         !draw.flipX && !draw.flipY);

@@ -36,6 +36,11 @@ class SpanRuns {
 
     SpanRuns() = default;
     explicit SpanRuns(const PixelImage& image);
+    /// `image` (the size it was measured at) changed inside [x0, x1) x [y0, y1): those rows
+    /// are measured again, over the stretches of them that are not clear and reach into the
+    /// change, and come out as a fresh measure would. No allocation once the table has grown
+    /// to the image's busiest contents.
+    void Update(const PixelImage& image, int x0, int y0, int x1, int y1);
 
     int Height() const { return static_cast<int>(rows_.size()) - 1; }
     const Run* RowBegin(int y) const { return runs_.data() + rows_[static_cast<size_t>(y)]; }
@@ -56,8 +61,14 @@ class SpanRuns {
     ArtRect SolidAroundCentre() const;
 
   private:
+    /// Appends the runs of row pixels [x0, x1), which must start and end beside a clear pixel
+    /// or the row's ends.
+    static void MeasureRow(const uint32_t* row, int x0, int x1, std::vector<Run>& out);
+
     std::vector<uint32_t> rows_;  // Height() + 1 offsets into runs_
     std::vector<Run> runs_;
+    std::vector<Run> changed_;           // scratch for Update: the changed rows' runs
+    std::vector<uint32_t> changedRows_;  // and where each of those rows ends in them
 };
 
 /// The rectangle of an image that is not clear, and whether every pixel is opaque.
@@ -129,6 +140,7 @@ class SpanBlitter {
     void StretchNearest(const TrimmedImage& source, const PixelImage& target,
                         const UprightDraw& draw);
     std::vector<uint32_t> columns_;  // per drawn column: source pixel << 8 | weight
+    std::vector<int> firsts_;        // a nearest stretch's first drawn pixel per source column
     std::vector<U32x4> rowBlend_;    // per source column: a stretched row's two rows blended
     std::vector<uint8_t> rowShows_;  // per source column: either of those texels is not clear
 };

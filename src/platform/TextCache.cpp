@@ -30,8 +30,8 @@ const char* TextCache::FontFile(FontFace face) {
     return face == FontFace::Title ? "fonts/Quicksand-Bold.ttf" : "fonts/ComicNeue-Bold.otf";
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string contentRoot)
-    : renderer_(renderer), contentRoot_(std::move(contentRoot)) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::string contentRoot, bool readable)
+    : renderer_(renderer), readable_(readable), contentRoot_(std::move(contentRoot)) {}
 
 TextCache::~TextCache() {
     for (auto& [key, run] : runs_) Release(run);
@@ -54,6 +54,32 @@ void TextCache::Release(Run& run) {
         bytes_ -= std::min(bytes_, PixelBytes(run.strokeSize));
     }
     run.fill = run.stroke = nullptr;
+    run.fillRuns = run.strokeRuns = SpanRuns();
+}
+
+SDL_Texture* TextCache::Upload(SDL_Surface* surface, SpanRuns& runs) {
+    // Runs count pixels in 16 bits; a wider line (it would take a very long one) stays
+    // SDL's to draw.
+    if (!readable_ || surface->w > UINT16_MAX)
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const bool ok =
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (ok) runs = SpanRuns({static_cast<uint32_t*>(pixels), surface->w, surface->h, pitch / 4});
+    SDL_UnlockTexture(texture);
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
@@ -165,7 +191,7 @@ bool TextCache::Render(Run& run) {
                       : run.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                       : TTF_WRAPPED_ALIGN_CENTER;
     const SDL_Color white{255, 255, 255, 255};
-    auto make = [&](TTF_Font* f, int wrap, SDL_Texture*& out, SDL_Point& size) {
+    auto make = [&](TTF_Font* f, int wrap, SDL_Texture*& out, SDL_Point& size, SpanRuns& runs) {
         TTF_SetFontWrappedAlign(f, align);
         SDL_Surface* s =
             TTF_RenderUTF8_Blended_Wrapped(f, run.text.c_str(), white, static_cast<Uint32>(wrap));
@@ -173,21 +199,24 @@ bool TextCache::Render(Run& run) {
             Log::Error(std::string("text: cannot render \"") + run.text + "\": " + TTF_GetError());
             return false;
         }
-        out = SDL_CreateTextureFromSurface(renderer_, s);
+        out = Upload(s, runs);
         size = {s->w, s->h};
         SDL_FreeSurface(s);
-        if (!out) return false;
+        if (!out) {
+            Log::Error(std::string("text: cannot upload \"") + run.text + "\": " + SDL_GetError());
+            return false;
+        }
         bytes_ += PixelBytes(size);
         SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
         return true;
     };
-    if (!make(font, run.wrap, run.fill, run.fillSize)) return false;
+    if (!make(font, run.wrap, run.fill, run.fillSize, run.fillRuns)) return false;
     if (run.outline > 0) {
         TTF_Font* stroked = Font(run.face, run.size, run.outline);
         // The stroked run is wider by the outline on each side; widen the wrap to match so
         // both break their lines at the same words.
         if (!stroked || !make(stroked, run.wrap > 0 ? run.wrap + 2 * run.outline : 0, run.stroke,
-                              run.strokeSize)) {
+                              run.strokeSize, run.strokeRuns)) {
             Release(run);
             return false;
         }
@@ -195,13 +224,13 @@ bool TextCache::Render(Run& run) {
     return true;
 }
 
-void TextCache::Draw(const DrawText& text) {
-    if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return;
+int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
+    if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return 0;
     const int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1024);
     const int outline = std::clamp(static_cast<int>(std::lround(text.outline)), 0, 64);
     const int wrap = text.box.w > 0 ? static_cast<int>(std::lround(text.box.w)) : 0;
     Run* run = Find(text, size, outline, wrap);
-    if (!run) return;
+    if (!run) return 0;
     float x = text.box.x;
     if (text.align == TextAlign::Center)
         x += (text.box.w - static_cast<float>(run->fillSize.x)) / 2;
@@ -209,20 +238,26 @@ void TextCache::Draw(const DrawText& text) {
         x += text.box.w - static_cast<float>(run->fillSize.x);
     const float y = text.box.y + (text.box.h - static_cast<float>(run->fillSize.y)) / 2;
     const SDL_Color fill = ToSdl(text.color);
+    auto measured = [](const SpanRuns& runs, SDL_Point size) {
+        return runs.Height() == size.y ? &runs : nullptr;
+    };
+    int n = 0;
     if (run->stroke) {
-        const SDL_Color c = ToSdl(text.outlineColor);
-        SDL_SetTextureColorMod(run->stroke, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(run->stroke, static_cast<Uint8>(c.a * fill.a / 255));
-        const SDL_FRect dst{x - static_cast<float>(outline), y - static_cast<float>(outline),
-                            static_cast<float>(run->strokeSize.x),
-                            static_cast<float>(run->strokeSize.y)};
-        SDL_RenderCopyF(renderer_, run->stroke, nullptr, &dst);
+        SDL_Color c = ToSdl(text.outlineColor);
+        c.a = static_cast<Uint8>(c.a * fill.a / 255);
+        out[n++] = {run->stroke,
+                    run->strokeSize,
+                    measured(run->strokeRuns, run->strokeSize),
+                    {x - static_cast<float>(outline), y - static_cast<float>(outline),
+                     static_cast<float>(run->strokeSize.x), static_cast<float>(run->strokeSize.y)},
+                    c};
     }
-    SDL_SetTextureColorMod(run->fill, fill.r, fill.g, fill.b);
-    SDL_SetTextureAlphaMod(run->fill, fill.a);
-    const SDL_FRect dst{x, y, static_cast<float>(run->fillSize.x),
-                        static_cast<float>(run->fillSize.y)};
-    SDL_RenderCopyF(renderer_, run->fill, nullptr, &dst);
+    out[n++] = {run->fill,
+                run->fillSize,
+                measured(run->fillRuns, run->fillSize),
+                {x, y, static_cast<float>(run->fillSize.x), static_cast<float>(run->fillSize.y)},
+                fill};
+    return n;
 }
 
 void TextCache::EndFrame() {

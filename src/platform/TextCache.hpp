@@ -2,11 +2,15 @@
 // Text through SDL_ttf. Each distinct run (text, face, size, outline, wrap width, alignment) is
 // rendered once to a white texture and tinted at draw time, so a label that keeps its text
 // costs one textured rectangle per frame; runs unused for a few seconds are dropped, and over a
-// byte budget the least recently drawn go sooner.
+// byte budget the least recently drawn go sooner. On the software renderer the textures are
+// readable (streaming: SDL_LockTexture hands out their own pixels) and each row's runs of
+// opaque and partly transparent pixels are measured once, so the renderer draws text through
+// SpanBlit like any other upright copy.
 // Titles use Quicksand, body text Comic Neue, both from the content's fonts/ folder.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,18 +18,31 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SpanBlit.hpp"
 #include "render/DrawList.hpp"
 
 namespace carspa {
 
 class TextCache {
   public:
-    TextCache(SDL_Renderer* renderer, std::string contentRoot);
+    /// `readable`: textures the drawing reads (the software renderer's; see TextureCache).
+    TextCache(SDL_Renderer* renderer, std::string contentRoot, bool readable = false);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    void Draw(const DrawText& text);
+    /// One texture of a run, placed: `dst` in screen pixels at the texture's own size, to be
+    /// tinted by `color`. `runs` measures a readable texture (null otherwise).
+    struct Piece {
+        SDL_Texture* texture = nullptr;
+        SDL_Point size{};
+        const SpanRuns* runs = nullptr;
+        SDL_FRect dst{};
+        SDL_Color color{};
+    };
+    /// What `text` draws, in order: its outline (when it has one), then its fill; none when it
+    /// shows nothing. The run is rendered the first time it is asked for.
+    int Pieces(const DrawText& text, std::array<Piece, 2>& out);
     void EndFrame();
     /// The system is short of memory: drops every run the last drawn frame did not use.
     void Trim();
@@ -51,6 +68,7 @@ class TextCache {
         SDL_Texture* fill = nullptr;
         SDL_Texture* stroke = nullptr;
         SDL_Point fillSize{}, strokeSize{};
+        SpanRuns fillRuns, strokeRuns;  // readable textures only
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(FontFace face, int size, int outline);
@@ -61,9 +79,12 @@ class TextCache {
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
     Run* Find(const DrawText& text, int size, int outline, int wrap);
     bool Render(Run& run);
+    /// A texture of `surface`'s pixels; readable ones are measured into `runs`.
+    SDL_Texture* Upload(SDL_Surface* surface, SpanRuns& runs);
     void Release(Run& run);
 
     SDL_Renderer* renderer_;
+    bool readable_ = false;
     std::string contentRoot_;
     std::vector<uint8_t> fontBytes_[2];
     bool fontFailed_[2] = {false, false};

@@ -646,14 +646,18 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
 TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
     const int w = static_cast<int>(sprite.width), h = static_cast<int>(sprite.height);
     if (w <= 0 || h <= 0) return {};
+    PixelEntry& e = pixels_[&sprite];
+    // Drawn through SpanBlit where the texture is readable: its rows' runs are kept as the
+    // pixels change.
+    const bool measured = readable_ && w <= UINT16_MAX;
     auto drawable = [&](SDL_Texture* t) {
         Drawable d;
         d.texture = t;
         d.size = {w, h};
         d.trim = {0, 0, w, h};
+        d.runs = measured ? &e.runs : nullptr;
         return d;
     };
-    PixelEntry& e = pixels_[&sprite];
     bool full = false;
     if (!e.texture || e.w != w || e.h != h || e.pixels != sprite.pixels) {
         Destroy(e.texture);
@@ -695,6 +699,12 @@ TextureCache::Drawable TextureCache::PixelTexture(const Sprite& sprite) {
         const uint32_t* first =
             sprite.pixels + static_cast<size_t>(rect.y) * static_cast<size_t>(w) + rect.x;
         SDL_UpdateTexture(e.texture, &rect, first, w * 4);
+        // The pixels are only read here (a const view).
+        const PixelImage image{const_cast<uint32_t*>(sprite.pixels), w, h, w};
+        if (measured && full)
+            e.runs = SpanRuns(image);
+        else if (measured)
+            e.runs.Update(image, rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
     }
     e.revision = sprite.pixelsRevision;
     e.lastUsed = frame_;

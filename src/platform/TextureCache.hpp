@@ -13,7 +13,8 @@
 // runs of opaque and partly transparent pixels in each of its rows, measured once (see
 // SpanBlit). PNG files load once at their own size.
 // Runtime pixel sprites (screenshots, paint masks) live in streaming textures that re-upload
-// only the changed rectangle.
+// only the changed rectangle; on the software renderer their rows' runs are measured again
+// only where the pixels changed.
 //
 // Pixel sprite contract: `Sprite::pixels` holds width x height 32-bit pixels, 0xAARRGGBB, row 0
 // at the top. `dirty` (pixels, top-left origin) is what changed in the latest revision; when the
@@ -45,7 +46,7 @@ class TextureCache {
     /// What a sprite draws with: a raster of `size` pixels (`opaque` when every pixel is), or
     /// for flat-colour art no texture and its colour. False when there is nothing to draw.
     /// The texture holds only the part `trim` of the raster (every pixel outside it is clear),
-    /// measured by `runs` on the software renderer (null elsewhere, and for pixel sprites).
+    /// measured by `runs` on the software renderer (null elsewhere).
     struct Drawable {
         SDL_Texture* texture = nullptr;
         SDL_Point size{};
@@ -186,6 +187,7 @@ class TextureCache {
         int w = 0, h = 0;
         uint32_t revision = 0;
         uint64_t lastUsed = 0;
+        SpanRuns runs;  // readable textures: their rows' runs, kept as the pixels change
     };
     struct StringHash {
         using is_transparent = void;

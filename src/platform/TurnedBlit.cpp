@@ -396,8 +396,8 @@ void BlitTurned(const PixelImage& source, const PixelImage& target, const Turned
         if (xa > xb) continue;
         // Texel centres sit at half pixels: sample at s - 0.5, in 16.16 fixed point, in the
         // image's pixels, stepped from the row's first covered pixel as the whole image is.
-        const int64_t ix = std::lround((start[0] + xa * sxdx - 0.5) * kOne);
-        const int64_t iy = std::lround((start[1] + xa * sydx - 0.5) * kOne);
+        const int64_t ix = std::llround((start[0] + xa * sxdx - 0.5) * kOne);
+        const int64_t iy = std::llround((start[1] + xa * sydx - 0.5) * kOne);
         // Narrowed to the samples that may read the part, then moved onto it (whole texels:
         // the same weights, the same texels).
         const int n = xb - xa + 1;

@@ -230,6 +230,22 @@ TEST_F(SpanBlitTest, CopiesMatchSdlsSoftwareRenderer) {
          true,
          true,
          false},
+        {"nearest shrunk, upside down",
+         {0, 0, 24, 20},
+         {9, 4, 17, 13},
+         SDL_FLIP_VERTICAL,
+         white,
+         true,
+         true,
+         false},
+        {"nearest part, mirrored and faded",
+         {7, 2, 15, 16},
+         {-3, 5, 41, 29},
+         SDL_FLIP_HORIZONTAL,
+         {255, 255, 255, 150},
+         true,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +350,57 @@ TEST(SpanRuns, SplitRowsIntoOpaqueAndPartlyTransparentRunsAndSkipClearOnes) {
     EXPECT_FALSE(shape.opaque);
     std::vector<uint32_t> clear(16, 0x00FFFFFFu);
     EXPECT_EQ(MeasureShape({clear.data(), 4, 4, 4}, 1).w, 0) << "all clear: nothing to keep";
+}
+
+// A paint mask's runs follow its strokes: rows measured again where the pixels changed come out
+// as a fresh measure of the whole image would, whatever the change does to the stretches
+// around it (splits them, joins them, makes an opaque run too short to copy).
+TEST(SpanRuns, UpdatedWhereThePixelsChangedTheyMatchAFreshMeasure) {
+    constexpr int w = 61, h = 9;
+    // Rows of stretches: clear gaps, long opaque runs, soft edges.
+    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int k = (x + 3 * y) % 20;
+            const uint32_t a = k < 3 ? 0u : k < 5 ? 90u : k < 17 ? 255u : 200u;
+            pixels[static_cast<size_t>(y * w + x)] = a << 24 | 0x405060u;
+        }
+    const PixelImage image{pixels.data(), w, h, w};
+    SpanRuns runs(image);
+    struct Change {
+        const char* name;
+        int x0, y0, x1, y1;
+        uint32_t alpha;
+    };
+    const Change changes[] = {
+        {"a clear cut splits a stretch", 20, 1, 22, 4, 0},
+        {"an opaque stroke joins stretches across a gap", 0, 2, 40, 3, 255},
+        {"a soft dab shortens an opaque run below a copy's length", 9, 0, 11, 9, 120},
+        {"beside a stretch, touching it", 44, 5, 45, 6, 255},
+        {"a pixel at the right edge", 60, 8, 61, 9, 30},
+        {"the whole image cleared", 0, 0, w, h, 0},
+        {"one opaque pixel on a clear row", 30, 4, 31, 5, 255},
+        {"an opaque block grows back", 25, 3, 45, 7, 255},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x)
+                pixels[static_cast<size_t>(y * w + x)] = c.alpha << 24 | 0x102030u;
+        runs.Update(image, c.x0, c.y0, c.x1, c.y1);
+        const SpanRuns fresh(image);
+        ASSERT_EQ(runs.Height(), fresh.Height());
+        for (int y = 0; y < h; ++y) {
+            ASSERT_EQ(runs.RowEnd(y) - runs.RowBegin(y), fresh.RowEnd(y) - fresh.RowBegin(y))
+                << "row " << y;
+            for (const SpanRuns::Run *a = runs.RowBegin(y), *b = fresh.RowBegin(y);
+                 a != runs.RowEnd(y); ++a, ++b) {
+                EXPECT_EQ(a->x, b->x) << "row " << y;
+                EXPECT_EQ(a->length, b->length) << "row " << y;
+                EXPECT_EQ(a->opaque, b->opaque) << "row " << y;
+            }
+        }
+    }
 }
 
 // Whole frames: art trimmed to what it shows and drawn by SpanBlit, against the same art kept
@@ -468,6 +535,117 @@ TEST_F(TrimmedFrameTest, TrimmedArtDrawsTheSamePixelsAsWholeArtThroughSdl) {
     const size_t badgeWhole = 100u * 100u * 4u;
     EXPECT_LT(renderer_->Textures().TextureBytes(),
               sdlRenderer_->Textures().TextureBytes() - badgeWhole / 4);
+}
+
+// A paint mask changes under the brush: drawn through its runs, kept current only where it
+// changed, it shows what SDL draws from the whole texture, frame after frame.
+TEST_F(TrimmedFrameTest, PixelSpritesDrawWhatSdlDrawsAsTheirPixelsChange) {
+    constexpr int w = 40, h = 30;
+    std::vector<uint32_t> px(static_cast<size_t>(w * h), 0);
+    Sprite mask;
+    mask.width = w, mask.height = h;
+    mask.pixels = px.data();
+    mask.pixelsRevision = Sprite::FreshRevision();
+    auto paint = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) px[static_cast<size_t>(y * w + x)] = colour;
+        mask.dirty = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                      static_cast<float>(y1 - y0)};
+        ++mask.pixelsRevision;
+    };
+    paint(5, 4, 35, 26, 0xFF3080C0u);  // the car's shape, opaque
+    struct Stroke {
+        const char* name;
+        int x0, y0, x1, y1;
+        uint32_t colour;
+    };
+    const Stroke strokes[] = {{"a soft stroke across the shape's edge", 2, 10, 14, 13, 0x80E02020u},
+                              {"a clear scratch through it", 18, 0, 20, 30, 0},
+                              {"an opaque dab in the clear ground", 36, 1, 39, 3, 0xFF20C020u},
+                              {"the scratch painted over", 17, 8, 22, 20, 0xFFFFFFFFu}};
+    struct Look {
+        float x, y, dw, dh;
+        bool flipX;
+        Color tint;
+    };
+    const Look looks[] = {{30, 20, w, h, false, Color::White()},
+                          {12, 7, 130, 100, false, Color::White()},
+                          {50, 40, 90, 70, true, Color{1, 0.7f, 0.4f, 0.8f}}};
+    for (const Stroke& stroke : strokes) {
+        SCOPED_TRACE(stroke.name);
+        paint(stroke.x0, stroke.y0, stroke.x1, stroke.y1, stroke.colour);
+        for (const Look& look : looks) {
+            list_.Clear();
+            DrawQuad& back = list_.AddQuad();
+            back.sprite = &back_;
+            SetRect(back, 0, 0, kW, kH);
+            DrawQuad& q = list_.AddQuad();
+            q.sprite = &mask;
+            SetRect(q, look.x, look.y, look.dw, look.dh);
+            q.flipX = look.flipX;
+            q.tint = look.tint;
+            const Difference diff = RenderBoth();
+            EXPECT_LE(diff.most, kSdlRounding)
+                << look.dw << "x" << look.dh << " at (" << diff.x << ", " << diff.y << ")";
+        }
+    }
+}
+
+// Text is drawn from its runs like art: the same pixels as SDL's copy of the whole texture,
+// outlined, tinted, faded, wrapped, at fractional positions, past the frame's edges.
+TEST_F(TrimmedFrameTest, TextDrawsWhatSdlDraws) {
+    struct Case {
+        const char* name;
+        const char* text;
+        FontFace face;
+        float size, x, y, w, outline, alpha;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        {"a title, outlined", "Car Spa!", FontFace::Title, 34, 7.3f, 20.6f, 180, 3, 1,
+         TextAlign::Center},
+        {"body text, wrapped, faded", "Tap to wash the car", FontFace::Body, 22, 10, 60, 120, 0,
+         0.55f, TextAlign::Left},
+        {"past the left and bottom edges", "1250", FontFace::Title, 48, -21.5f, 125, 100, 2, 1,
+         TextAlign::Right},
+    };
+    auto frame = [&] {
+        const SDL_Surface* f = display_->Offscreen();
+        std::vector<uint32_t> pixels(static_cast<size_t>(kW * kH));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                pixels[static_cast<size_t>(y * kW + x)] =
+                    static_cast<const uint32_t*>(f->pixels)[y * (f->pitch / 4) + x] & 0xFFFFFFu;
+        return pixels;
+    };
+    list_.Clear();
+    DrawQuad& backdrop = list_.AddQuad();
+    backdrop.sprite = &back_;
+    SetRect(backdrop, 0, 0, kW, kH);
+    renderer_->Render(list_);
+    const std::vector<uint32_t> bare = frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_.Clear();
+        DrawQuad& back = list_.AddQuad();
+        back.sprite = &back_;
+        SetRect(back, 0, 0, kW, kH);
+        DrawText& t = list_.AddText();
+        t.text = c.text;
+        t.face = c.face;
+        t.pixelSize = c.size;
+        t.box = {c.x, c.y, c.w, 40};
+        t.align = c.align;
+        t.color = Color{1, 0.85f, 0.2f, c.alpha};
+        t.outline = c.outline;
+        t.outlineColor = Color::FromBytes(120, 30, 10);
+        const Difference diff = RenderBoth();
+        EXPECT_LE(diff.most, kSdlRounding) << "at (" << diff.x << ", " << diff.y << ")";
+        const std::vector<uint32_t> drawn = frame();
+        int inked = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) inked += drawn[i] != bare[i];
+        EXPECT_GT(inked, 150) << "the text shows";
+    }
 }
 
 // SDL's textured triangles shift the art by a texel or two at their seams; a radial fill is the
