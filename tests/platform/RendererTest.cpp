@@ -28,6 +28,14 @@ class RendererTest : public HeadlessFixture {
         s.height = h;
         return s;
     }
+    // A frame of one sprite drawn as a square from the top left corner.
+    void DrawSquare(const Sprite& sprite, float size) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &sprite;
+        SetRect(q, 0, 0, size, size);
+        renderer_->Render(list_);
+    }
     DrawList list_;
 };
 
@@ -387,13 +395,7 @@ std::string HalvesSvg() {
 TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFixedFrame) {
     WriteArt("disc.svg", DiscSvg());
     const Sprite disc = FileSprite("disc.svg");
-    auto drawAt = [&](float size) {
-        list_.Clear();
-        DrawQuad& q = list_.AddQuad();
-        q.sprite = &disc;
-        SetRect(q, 0, 0, size, size);
-        renderer_->Render(list_);
-    };
+    auto drawAt = [&](float size) { DrawSquare(disc, size); };
     auto rasters = [&] { return renderer_->Textures().Rasterisations(); };
     auto bytes = [&] { return renderer_->Textures().TextureBytes(); };
     drawAt(101);  // first sight: taken as settled, made exact (after the small file's flat check)
@@ -430,11 +432,7 @@ TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFi
     WriteArt("speck.svg", DiscSvg());
     const Sprite speck = FileSprite("speck.svg");
     auto speckAt = [&](float size) {
-        list_.Clear();
-        DrawQuad& q = list_.AddQuad();
-        q.sprite = &speck;
-        SetRect(q, 0, 0, size, size);
-        renderer_->Render(list_);
+        DrawSquare(speck, size);
         renderer_->Textures().WaitForRasters();
     };
     speckAt(10);
@@ -454,13 +452,7 @@ TEST_F(RendererTest, ArtGrowingFromNothingOrADotIsNotDrawnFromADotStretched) {
         const std::string name = "disc" + std::to_string(start) + ".svg";
         WriteArt(name, DiscSvg());
         const Sprite disc = FileSprite(name);
-        auto drawAt = [&](float size) {
-            list_.Clear();
-            DrawQuad& q = list_.AddQuad();
-            q.sprite = &disc;
-            SetRect(q, 0, 0, size, size);
-            renderer_->Render(list_);
-        };
+        auto drawAt = [&](float size) { DrawSquare(disc, size); };
         for (int i = 0; i < 5; ++i) drawAt(static_cast<float>(start));
         EXPECT_EQ(renderer_->Textures().TextureBytes() - before,
                   static_cast<size_t>(start * start * 4));
