@@ -98,6 +98,21 @@ void SceneRenderer::Build(World& world, DrawList& list) {
     if (!lifted) emitWorld(true);
 }
 
+// The UI frame `object` lays out in: inside its parent's frame `ui`, or its own canvas's; none
+// for world objects. Written to `frame`, which the result points at.
+const UiFrame* SceneRenderer::OwnFrame(GameObject& object, const UiFrame* ui, Vec2 screen,
+                                       UiFrame& frame) {
+    if (ui) {
+        frame = UiLayout::ChildFrame(*ui, object);
+        return &frame;
+    }
+    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
+        frame = UiLayout::CanvasFrame(*c, screen);
+        return &frame;
+    }
+    return nullptr;
+}
+
 // Every object below `object`, active or not. `ui`: the frame of `object` when it is under a
 // canvas; `dormant`: `object` or one of its parents is inactive.
 void SceneRenderer::CollectDormant(GameObject& object, const UiFrame* ui, bool dormant,
@@ -107,14 +122,7 @@ void SceneRenderer::CollectDormant(GameObject& object, const UiFrame* ui, bool d
         if (child.IsDestroyed()) continue;
         const bool asleep = dormant || !child.activeSelf();
         UiFrame frame;
-        const UiFrame* childUi = nullptr;
-        if (ui) {
-            frame = UiLayout::ChildFrame(*ui, child);
-            childUi = &frame;
-        } else if (const Canvas* c = child.GetComponent<Canvas>(); c && c->enabled()) {
-            frame = UiLayout::CanvasFrame(*c, screen);
-            childUi = &frame;
-        }
+        const UiFrame* childUi = OwnFrame(child, ui, screen, frame);
         if (asleep) EmitOwn(child, childUi, view, list);
         CollectDormant(child, childUi, asleep, view, screen, list);
     }
@@ -137,14 +145,7 @@ void SceneRenderer::EmitOwn(GameObject& object, const UiFrame* ui, const WorldVi
 void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
                                   Vec2 screen, bool closedToo, DrawList& list) {
     UiFrame frame;
-    const UiFrame* own = ui;
-    if (ui) {
-        frame = UiLayout::ChildFrame(*ui, object);
-        own = &frame;
-    } else if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
-        frame = UiLayout::CanvasFrame(*c, screen);
-        own = &frame;
-    }
+    const UiFrame* own = OwnFrame(object, ui, screen, frame);
     EmitOwn(object, own, view, list);
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);

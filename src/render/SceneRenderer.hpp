@@ -57,6 +57,8 @@ class SceneRenderer {
     void Collect(GameObject& object);
     void CollectDormant(GameObject& object, const UiFrame* ui, bool dormant, const WorldView& view,
                         Vec2 screen, DrawList& list);
+    static const UiFrame* OwnFrame(GameObject& object, const UiFrame* ui, Vec2 screen,
+                                   UiFrame& frame);
     /// `object`'s own graphics or world renderers (`ui`: under a canvas, at that frame).
     static void EmitOwn(GameObject& object, const UiFrame* ui, const WorldView& view,
                         DrawList& list);
