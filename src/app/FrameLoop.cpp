@@ -301,6 +301,7 @@ void FrameLoop::EndFrame(bool drawn) {
         if (drawn) stats_->NoteTextureBytes(textures.TextureBytes());
         stats_->NoteRasters(textures.PeakShownBytes(), textures.Rasterisations(),
                             textures.Remakes());
+        stats_->NoteKept(parts_.renderer.Kept().PutBack(), parts_.renderer.Kept().Copies());
     }
     const uint64_t loads = parts_.world.ScenesLoaded();
     parts_.world.EndFrame();

@@ -115,6 +115,11 @@ void FrameStats::Print(std::ostream& out) const {
                   rastersMade_, rastersRemade_,
                   static_cast<double>(peakShownBytes_) / (1024.0 * 1024.0));
     out << line;
+    std::snprintf(line, sizeof(line),
+                  "  kept frame: %d frames drew on from a kept copy of what had not changed, "
+                  "%d copies taken\n",
+                  keptPutBack_, keptCopies_);
+    out << line;
     row("frame", totals_);
     row("update", updates_);
     row("draw", draws_);

@@ -50,6 +50,8 @@ class FrameStats {
     /// The texture cache's totals so far: the most bytes one frame showed, rasters made, and
     /// of those made again at a file and size made before.
     void NoteRasters(size_t peakShownBytes, int made, int remade);
+    /// Frames drawn from a kept copy of an unchanged prefix of the list, and copies taken.
+    void NoteKept(int putBack, int copies) { keptPutBack_ = putBack, keptCopies_ = copies; }
     /// Replaces the memory peak when `peak` is a higher one.
     void NoteMemoryPeak(const MemoryPeak& peak);
     const MemoryPeak& Memory() const { return memory_; }
@@ -96,6 +98,7 @@ class FrameStats {
     std::vector<SceneChange> changes_;
     size_t peakTextureBytes_ = 0, peakShownBytes_ = 0;
     int rastersMade_ = 0, rastersRemade_ = 0;
+    int keptPutBack_ = 0, keptCopies_ = 0;
     MemoryPeak memory_;
 };
 

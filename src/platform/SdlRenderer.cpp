@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "core/FrameNotes.hpp"
+#include "core/compat/BitCast.hpp"
 #include "platform/TurnedBlit.hpp"
 
 namespace carspa {
@@ -46,20 +48,59 @@ void SdlRenderer::Render(const DrawList& list) {
     while (first > 0 && (items[first - 1].kind != DrawItem::Kind::Quad ||
                          !CoversFrame(list.Quad(items[first - 1].index))))
         --first;
-    if (first == 0) {
+    if (first > 0) --first;  // the covering quad itself draws
+    // What each item draws with, looked up before any is drawn: with the item itself it says
+    // whether the part of the frame up to it is as in the last frame, to be put back whole.
+    looks_.resize(items.size());
+    chain_.resize(items.size());
+    work_.resize(items.size());
+    // A frame drawn whole starts from its clear colour.
+    const uint64_t clear = first > 0 ? 0
+                                     : uint64_t{1} << 24 | uint64_t{Byte(list.clearColor.r)} << 16 |
+                                           uint64_t{Byte(list.clearColor.g)} << 8 |
+                                           Byte(list.clearColor.b);
+    uint64_t key = KeptFrame::Mix(first, clear);
+    double work = 0;
+    for (size_t i = first; i < items.size(); ++i) {
+        Look& look = looks_[i];
+        if (items[i].kind == DrawItem::Kind::Quad)
+            LookUp(list.Quad(items[i].index), look);
+        else
+            LookUp(list.Text(items[i].index), look);
+        chain_[i] = key = KeptFrame::Mix(key, look.key);
+        work_[i] = work += look.pixels;
+    }
+    SDL_Surface* target = sdlCopies_ || !keepFrames_ ? nullptr : FrameSurface();
+    const PixelImage frame = target ? PixelImage{static_cast<uint32_t*>(target->pixels), target->w,
+                                                 target->h, target->pitch / 4}
+                                    : PixelImage{};
+    const size_t from = target ? kept_.Begin(frame, first, chain_, work_) : first;
+    if (from == 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, Byte(list.clearColor.r), Byte(list.clearColor.g),
                                Byte(list.clearColor.b), 255);
         SDL_RenderClear(renderer_);
-    } else {
-        --first;  // the covering quad itself draws
     }
-    for (size_t i = first; i < items.size(); ++i) {
+    for (size_t i = from; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (item.kind == DrawItem::Kind::Quad)
-            DrawQuadItem(list.Quad(item.index));
+            DrawQuadItem(list.Quad(item.index), looks_[i]);
         else
-            DrawTextItem(list.Text(item.index));
+            DrawTextItem(looks_[i]);
+        if (target && kept_.CopyAfter(i)) {
+            SDL_RenderFlush(renderer_);
+            kept_.Keep(frame);
+        }
+    }
+    if (target)
+        kept_.End();
+    else
+        kept_.Drop();
+    if (kept_.Bytes() != keptBytes_) {
+        // The copy counts against the texture budget like a raster of its size.
+        if (kept_.Bytes() > keptBytes_) textures_.HoldBytes(kept_.Bytes() - keptBytes_);
+        if (kept_.Bytes() < keptBytes_) textures_.ReleaseBytes(keptBytes_ - kept_.Bytes());
+        keptBytes_ = kept_.Bytes();
     }
     textures_.EndFrame();
     texts_.EndFrame();
@@ -382,11 +423,9 @@ void SdlRenderer::DrawTrimmedGeometry(const TextureCache::Drawable& art, SDL_Col
                        indices_.data(), static_cast<int>(indices_.size()));
 }
 
-void SdlRenderer::DrawTextItem(const DrawText& text) {
-    std::array<TextCache::Piece, 2> pieces;
-    const int n = texts_.Pieces(text, pieces);
-    for (int i = 0; i < n; ++i) {
-        const TextCache::Piece& p = pieces[static_cast<size_t>(i)];
+void SdlRenderer::DrawTextItem(const Look& look) {
+    for (int i = 0; i < look.pieceCount; ++i) {
+        const TextCache::Piece& p = look.pieces[static_cast<size_t>(i)];
         TextureCache::Drawable art;
         art.texture = p.texture;
         art.size = p.size;
@@ -400,16 +439,91 @@ void SdlRenderer::DrawTextItem(const DrawText& text) {
     }
 }
 
-void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
+void SdlRenderer::LookUp(const DrawQuad& quad, Look& look) {
+    const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
+    look.shown = Byte(quad.tint.a) > 0 && amount > 0 && !OffScreen(quad);
+    look.art = {};
+    if (quad.sprite)
+        look.art = textures_.Get(*quad.sprite,
+                                 {Distance(quad.corners[0], quad.corners[1]),
+                                  Distance(quad.corners[0], quad.corners[3])},
+                                 look.shown);
+    // What it is and what it draws with (KeptFrame).
+    auto bits = [](float f) { return static_cast<uint64_t>(BitCast<uint32_t>(f)); };
+    uint64_t key =
+        KeptFrame::Mix(reinterpret_cast<uintptr_t>(quad.sprite),
+                       quad.sprite && quad.sprite->pixels ? quad.sprite->pixelsRevision : 0);
+    for (const Vec2& c : quad.corners) key = KeptFrame::Mix(key, bits(c.x) << 32 | bits(c.y));
+    key = KeptFrame::Mix(key, bits(quad.tint.r) << 32 | bits(quad.tint.g));
+    key = KeptFrame::Mix(key, bits(quad.tint.b) << 32 | bits(quad.tint.a));
+    key = KeptFrame::Mix(
+        key, bits(quad.fillAmount) << 32 | static_cast<uint64_t>(quad.fillOrigin & 0xFF) << 8 |
+                 static_cast<uint64_t>(quad.fillMethod) << 5 | uint64_t{quad.fillClockwise} << 4 |
+                 uint64_t{quad.filled} << 3 | uint64_t{quad.flipY} << 2 |
+                 uint64_t{quad.flipX} << 1 | uint64_t{look.shown});
+    const TextureCache::Drawable& a = look.art;
+    key = KeptFrame::Mix(key, reinterpret_cast<uintptr_t>(a.texture));
+    key = KeptFrame::Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(a.size.x)) << 32 |
+                                  static_cast<uint32_t>(a.size.y));
+    key = KeptFrame::Mix(key, static_cast<uint64_t>(static_cast<uint16_t>(a.trim.x)) << 48 |
+                                  static_cast<uint64_t>(static_cast<uint16_t>(a.trim.y)) << 32 |
+                                  static_cast<uint64_t>(static_cast<uint16_t>(a.trim.w)) << 16 |
+                                  static_cast<uint16_t>(a.trim.h));
+    key = KeptFrame::Mix(key, uint64_t{a.flat} << 33 | uint64_t{a.opaque} << 32 |
+                                  uint64_t{a.flatColor.r} << 24 | uint64_t{a.flatColor.g} << 16 |
+                                  uint64_t{a.flatColor.b} << 8 | a.flatColor.a);
+    look.key = key;
+    look.pixels = look.shown ? CoveredPixels(quad.corners) : 0;
+}
+
+void SdlRenderer::LookUp(const DrawText& text, Look& look) {
+    look.pieceCount = texts_.Pieces(text, look.pieces);
+    auto bits = [](float f) { return static_cast<uint64_t>(BitCast<uint32_t>(f)); };
+    uint64_t key =
+        KeptFrame::Mix(std::hash<std::string_view>{}(text.text),
+                       static_cast<uint64_t>(text.face) << 8 | static_cast<uint64_t>(text.align));
+    key = KeptFrame::Mix(key, bits(text.pixelSize) << 32 | bits(text.outline));
+    key = KeptFrame::Mix(key, bits(text.box.x) << 32 | bits(text.box.y));
+    key = KeptFrame::Mix(key, bits(text.box.w) << 32 | bits(text.box.h));
+    for (const Color& c : {text.color, text.outlineColor}) {
+        key = KeptFrame::Mix(key, bits(c.r) << 32 | bits(c.g));
+        key = KeptFrame::Mix(key, bits(c.b) << 32 | bits(c.a));
+    }
+    for (int i = 0; i < look.pieceCount; ++i) {
+        const TextCache::Piece& p = look.pieces[static_cast<size_t>(i)];
+        key = KeptFrame::Mix(key, reinterpret_cast<uintptr_t>(p.texture));
+        key = KeptFrame::Mix(key, bits(p.dst.x) << 32 | bits(p.dst.y));
+        key = KeptFrame::Mix(key, bits(p.dst.w) << 32 | bits(p.dst.h));
+        key = KeptFrame::Mix(key, static_cast<uint64_t>(p.color.r) << 24 |
+                                      static_cast<uint64_t>(p.color.g) << 16 |
+                                      static_cast<uint64_t>(p.color.b) << 8 | p.color.a);
+    }
+    look.key = key;
+    const Vec2 corners[4] = {{text.box.x, text.box.y},
+                             {text.box.x + text.box.w, text.box.y},
+                             {text.box.x + text.box.w, text.box.y + text.box.h},
+                             {text.box.x, text.box.y + text.box.h}};
+    look.pixels = look.pieceCount > 0 ? CoveredPixels(corners) : 0;
+}
+
+double SdlRenderer::CoveredPixels(const Vec2 (&corners)[4]) const {
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::fmin(x0, c.x), x1 = std::fmax(x1, c.x);
+        y0 = std::fmin(y0, c.y), y1 = std::fmax(y1, c.y);
+    }
+    const float w = std::fmin(x1, static_cast<float>(output_.x)) - std::fmax(x0, 0.0f);
+    const float h = std::fmin(y1, static_cast<float>(output_.y)) - std::fmax(y0, 0.0f);
+    return w > 0 && h > 0 ? static_cast<double>(w) * h : 0;
+}
+
+void SdlRenderer::DrawQuadItem(const DrawQuad& quad, const Look& look) {
     const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
     SDL_Texture* texture = nullptr;
-    TextureCache::Drawable art;
+    TextureCache::Drawable art = look.art;
     SDL_Color color{Byte(quad.tint.r), Byte(quad.tint.g), Byte(quad.tint.b), Byte(quad.tint.a)};
-    const bool shown = color.a > 0 && amount > 0 && !OffScreen(quad);
+    const bool shown = look.shown;
     if (quad.sprite) {
-        const Vec2 drawSize{Distance(quad.corners[0], quad.corners[1]),
-                            Distance(quad.corners[0], quad.corners[3])};
-        art = textures_.Get(*quad.sprite, drawSize, shown);
         if (!art) return;  // a missing image draws nothing rather than a white box
         texture = art.texture;
         if (art.flat) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeptFrame.hpp"
 #include "platform/QuadMesh.hpp"
 #include "platform/SpanBlit.hpp"
 #include "platform/TextCache.hpp"
@@ -45,8 +46,15 @@ class SdlRenderer final : public IRenderer {
     /// Upright copies and flat fills through SDL's own drawing even on its software renderer
     /// (tests and benchmarks compare the two).
     void UseSdlCopies(bool sdl) { sdlCopies_ = sdl; }
+    /// Whether a frame whose start is as in the last frames is put back from a kept copy
+    /// (KeptFrame; on by default). Off, every frame is drawn whole: a benchmark drawing one
+    /// frame over and over times the drawing, not the copy.
+    void KeepFrames(bool keep) { keepFrames_ = keep; }
 
     TextureCache& Textures() { return textures_; }
+    /// The frame kept to be put back under a prefix that does not change (counted in the
+    /// textures' bytes).
+    const KeptFrame& Kept() const { return kept_; }
     TextCache& Texts() { return texts_; }
 
   private:
@@ -55,8 +63,21 @@ class SdlRenderer final : public IRenderer {
         bool mirrored = false;
     };
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
-    void DrawQuadItem(const DrawQuad& quad);
-    void DrawTextItem(const DrawText& text);
+    /// What an item draws with, looked up once a frame before anything is drawn.
+    struct Look {
+        TextureCache::Drawable art;              // a quad's
+        bool shown = false;                      // a quad is drawn, not only looked up
+        std::array<TextCache::Piece, 2> pieces;  // a text's
+        int pieceCount = 0;
+        uint64_t key = 0;   // the item and what it draws with, for KeptFrame
+        double pixels = 0;  // its bounds on the frame
+    };
+    void LookUp(const DrawQuad& quad, Look& look);
+    void LookUp(const DrawText& text, Look& look);
+    /// The frame pixels within the bounds of `corners`.
+    double CoveredPixels(const Vec2 (&corners)[4]) const;
+    void DrawQuadItem(const DrawQuad& quad, const Look& look);
+    void DrawTextItem(const Look& look);
     bool OffScreen(const DrawQuad& quad) const;
     /// `quad` is drawn opaque over every pixel of the frame.
     bool CoversFrame(const DrawQuad& quad);
@@ -83,6 +104,7 @@ class SdlRenderer final : public IRenderer {
     SDL_Point output_{};     // the frame's size in pixels
     bool software_ = false;  // SDL's software renderer: we draw most quads ourselves
     bool sdlCopies_ = false;
+    bool keepFrames_ = true;
     TextureCache textures_;
     TextCache texts_;
     QuadMesh mesh_;
@@ -96,6 +118,11 @@ class SdlRenderer final : public IRenderer {
         Vec2 size;
     };
     std::vector<Ahead> ahead_;  // PrepareAhead's order, kept between calls
+    std::vector<Look> looks_;   // this frame's, by item
+    std::vector<uint64_t> chain_;
+    std::vector<double> work_;
+    KeptFrame kept_;
+    size_t keptBytes_ = 0;  // counted in the texture budget
 };
 
 }  // namespace carspa

@@ -21,6 +21,7 @@
 // cache missed revisions (frames that were not drawn) it uploads the whole image instead.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -128,6 +129,11 @@ class TextureCache {
     /// made ready ahead has longer, as nothing waits to show it.
     static constexpr uint64_t kLagFrames = 2;
     static constexpr uint64_t kAheadLagFrames = 120;
+
+    /// Memory the renderer holds beside the textures (a kept copy of the frame), counted in
+    /// TextureBytes and against the budget like a raster of its size.
+    void HoldBytes(size_t bytes) { bytes_ += bytes; }
+    void ReleaseBytes(size_t bytes) { bytes_ -= std::min(bytes_, bytes); }
 
     size_t TextureBytes() const { return bytes_; }
     /// The most texture bytes one drawn frame has shown (the on-screen set the budget is for).

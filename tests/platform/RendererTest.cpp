@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/Log.hpp"
@@ -823,13 +824,17 @@ TEST_F(RendererTest, OverTheBudgetArtNotShownForAWhileGoesEvenIfStillLookedUp) {
         }
         renderer_->Render(list_);
     };
+    // The frame itself may be kept too (the list stays the same), counted with the textures.
+    auto textures = [&] {
+        return renderer_->Textures().TextureBytes() - renderer_->Kept().Bytes();
+    };
     frame(true);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), 5 * each) << "what one frame shows stays";
+    EXPECT_EQ(textures(), 5 * each) << "what one frame shows stays";
     for (int i = 0; i < 10; ++i) frame(false);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), 5 * each) << "hidden a moment: kept";
+    EXPECT_EQ(textures(), 5 * each) << "hidden a moment: kept";
     const int made = renderer_->Textures().Rasterisations();
     for (int i = 0; i < 40; ++i) frame(false);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), 4 * each) << "hidden for long: dropped";
+    EXPECT_EQ(textures(), 4 * each) << "hidden for long: dropped";
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "nothing shown was made again";
 }
 
@@ -1077,6 +1082,78 @@ TEST_F(RendererTest, PixelSpriteUploadsOnlyTheDirtyRectUnlessRevisionsWereMissed
     s.dirty = {1, 1, 1, 1};
     renderer_->Render(list_);
     EXPECT_THAT(Pixel(175, 175), NearRgb(0, 0, 255, 2));
+}
+
+// A panel over a scene that stands still: the frame under the panel is put back from a copy,
+// and what the frames show is exactly what drawing them whole shows, also when a part of that
+// scene changes (a pixel sprite painted, a tint) or its art arrives.
+TEST_F(RendererTest, AFrameOverAStillSceneIsPutBackAsItWouldBeDrawn) {
+    WriteArt("scene.svg", TwoColourSvg());
+    WriteArt("dim.svg", SolidSvg("#000000"));
+    WriteArt("wheel.svg", TwoColourSvg());
+    const Sprite scene = FileSprite("scene.svg"), dim = FileSprite("dim.svg"),
+                 wheel = FileSprite("wheel.svg");
+    std::vector<uint32_t> paint(4 * 4, 0x80FF0000u);
+    Sprite painted;
+    painted.width = painted.height = 4;
+    painted.pixels = paint.data();
+    Color sceneTint = Color::White();
+    auto frame = [&](int n) {
+        list_.Clear();
+        DrawQuad& backdrop = list_.AddQuad();
+        backdrop.sprite = &scene;
+        backdrop.tint = sceneTint;
+        SetRect(backdrop, 0, 0, kW, kH);
+        DrawQuad& car = list_.AddQuad();
+        car.sprite = &painted;
+        SetRect(car, 0, 160, 200, 40);  // below the wheel
+        DrawQuad& shade = list_.AddQuad();
+        shade.sprite = &dim;
+        shade.tint.a = 0.45f;
+        SetRect(shade, 0, 0, kW, kH);
+        // The wheel turns a little every frame.
+        DrawQuad& turning = list_.AddQuad();
+        turning.sprite = &wheel;
+        const float a = 0.1f * static_cast<float>(n);
+        const Vec2 c{100, 90}, x{std::cos(a) * 40, std::sin(a) * 40}, y{-x.y, x.x};
+        turning.corners[0] = c - x - y, turning.corners[1] = c + x - y;
+        turning.corners[2] = c + x + y, turning.corners[3] = c - x + y;
+        renderer_->Render(list_);
+    };
+    auto pixels = [&] {
+        std::vector<uint32_t> out(kW * kH);
+        SDL_RenderReadPixels(display_->Renderer(), nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
+                             kW * 4);
+        return out;
+    };
+    // A frame drawn with the copy kept, then drawn again whole: the same pixels. (Drawing
+    // whole drops the copy, so frames go by first for it to be kept again.)
+    int n = 0;
+    auto check = [&](const char* what, const std::function<void()>& change) {
+        for (int i = 0; i < 4; ++i) frame(n++);
+        ASSERT_EQ(renderer_->Kept().Held(), 3u) << what
+                                                << ": the scene and its dimming, not "
+                                                   "the wheel";
+        change();
+        frame(n);
+        const std::vector<uint32_t> kept = pixels();
+        renderer_->KeepFrames(false);
+        frame(n++);
+        renderer_->KeepFrames(true);
+        EXPECT_EQ(kept, pixels()) << what;
+    };
+    check("nothing changed", [] {});
+    const int putBack = renderer_->Kept().PutBack();
+    EXPECT_GT(putBack, 0) << "the still part is put back";
+    EXPECT_GE(renderer_->Textures().TextureBytes(), renderer_->Kept().Bytes())
+        << "the copy is counted with the textures";
+    check("the car painted under the dimming", [&] {
+        paint[5] = 0xFF00FF00u;
+        painted.pixelsRevision = 1;
+        painted.dirty = {1, 1, 1, 1};
+    });
+    check("the scene tinted", [&] { sceneTint = {1, 0.5f, 0.5f, 1}; });
+    EXPECT_GT(renderer_->Kept().PutBack(), putBack);
 }
 
 TEST_F(RendererTest, CaptureWritesAnOpaquePngOfTheFrame) {
