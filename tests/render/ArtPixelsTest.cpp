@@ -85,6 +85,8 @@ TEST_F(ArtPixelsTest, AFailureAheadIsTheLoadsAndAnotherSizeIsMadeOnTheSpot) {
 
     const Sprite body = File("art/body.svg", 64, 64);
     ArtPixels::Ahead(body, 64, 64);
+    LoadNow(body, 64, 64);
+    EXPECT_EQ(rasterizer.calls, 2);
     LoadNow(body, 32, 32);
     EXPECT_EQ(rasterizer.calls, 3) << "32x32 was never asked for ahead";
     // Pixel sprites and refused sizes are not made ahead.
