@@ -3,15 +3,22 @@
 // run) up to the busiest step of a car or a reward panel at its heaviest, and then that frame
 // is drawn over and over (draw list built, drawn, presented). The first draw of
 // each moment is left out, so rasterising art does not count; --frame-stats shows that part.
+// CARSPA_DRAW_BREAKDOWN=1 also prints, for each moment, the items its frame spends most on.
+// BM_Play instead plays on from a moment for a second, stepping the game and drawing each
+// frame, as a player sees it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "autoplay/Autoplayer.hpp"
 #include "core/Log.hpp"
@@ -76,6 +83,7 @@ struct Moment {
     SceneCatalog catalog{world, content, &assets};
     DrawList list;
     SceneRenderer scene;
+    std::unique_ptr<Autoplayer> player;
     std::string error;  ///< set when the moment could not be reached
 
     Moment(const std::string& name, const Cue& cue) {
@@ -99,19 +107,15 @@ struct Moment {
             world.CreateObject("SaveSystem").AddComponent<SaveSystem>().gameObject());
         world.LoadScene(cue.scene);
         world.EndFrame();
-        Autoplayer player(world);
-        player.quitAfterLeaving = -1;
-        auto step = [&] {
-            world.Update(1.0f / 60.0f, player.Next());
-            world.EndFrame();
-        };
+        player = std::make_unique<Autoplayer>(world);
+        player->quitAfterLeaving = -1;
         if (cue.ready) {
             const long long giveUp = std::llround(kGiveUpAfter * 60);
             long long i = 0;
-            while (!cue.ready() && i++ < giveUp) step();
+            while (!cue.ready() && i++ < giveUp) Step();
             if (i > giveUp) error = name + ": the cue never came";
         }
-        for (long long i = 0, n = std::llround(cue.after * 60); i < n; ++i) step();
+        for (long long i = 0, n = std::llround(cue.after * 60); i < n; ++i) Step();
         // The first draw rasterises what this moment shows. CARSPA_BENCH_SHOTS=DIR keeps a
         // picture of each moment there, to check that it shows what its name says.
         scene.Build(world, list);
@@ -130,6 +134,52 @@ struct Moment {
         renderer.Render(list);
         display->Present();
     }
+    // One frame of play (1/60 s), as the autoplayer plays on.
+    void Step() {
+        world.Update(1.0f / 60.0f, player->Next());
+        world.EndFrame();
+    }
+
+    // CARSPA_DRAW_BREAKDOWN=1: where the moment's frame goes, item by item (the costliest
+    // first), on stderr so the benchmark's own table stays as it is.
+    void PrintBreakdown(const char* name) {
+        constexpr int kFrames = 30;
+        std::vector<double> times;
+        renderer.TimeItems(&times);
+        for (int i = 0; i < kFrames; ++i) Draw();
+        renderer.TimeItems(nullptr);
+        double total = 0;
+        for (double t : times) total += t;
+        std::vector<size_t> order(times.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return times[a] > times[b]; });
+        std::fprintf(stderr, "%s: %zu items, %.2f ms a frame in them; the costliest:\n", name,
+                     times.size(), total / kFrames);
+        for (size_t k = 0; k < std::min<size_t>(order.size(), 15); ++k) {
+            const size_t i = order[k];
+            const DrawItem& item = list.Items()[i];
+            std::string what;
+            float w = 0, h = 0;
+            bool turned = false;
+            float alpha = 1;
+            if (item.kind == DrawItem::Kind::Text) {
+                const DrawText& text = list.Text(item.index);
+                what = "text \"" + text.text.substr(0, 24) + "\"";
+                w = text.box.w, h = text.box.h;
+                alpha = text.color.a;
+            } else {
+                const DrawQuad& q = list.Quad(item.index);
+                what = q.sprite ? q.sprite->path : std::string("solid");
+                w = Distance(q.corners[0], q.corners[1]), h = Distance(q.corners[0], q.corners[3]);
+                turned = std::fabs(q.corners[1].y - q.corners[0].y) > 0.01f;
+                alpha = q.tint.a;
+            }
+            std::fprintf(stderr, "  #%-4zu %6.2f ms %5.1f%%  %-44s %5.0fx%-5.0f%s alpha %.2f\n", i,
+                         times[i] / kFrames, total > 0 ? 100 * times[i] / total : 0.0, what.c_str(),
+                         w, h, turned ? " turned" : "", alpha);
+        }
+    }
 };
 
 void BM_Draw(benchmark::State& state, const char* name, Cue cue) {
@@ -138,7 +188,14 @@ void BM_Draw(benchmark::State& state, const char* name, Cue cue) {
         state.SkipWithError(moment.error.c_str());
         return;
     }
+    // One frame drawn over and over would be put back whole from the kept frame after the
+    // second: drawn whole every time, it is timed as the moment's first frames draw.
+    moment.renderer.KeepFrames(false);
     for (auto _ : state) moment.Draw();
+    // The benchmark runs each moment a few times while it finds how many frames to time.
+    static std::set<std::string> broken;
+    if (std::getenv("CARSPA_DRAW_BREAKDOWN") && broken.insert(name).second)
+        moment.PrintBreakdown(name);
     state.counters["quads"] = static_cast<double>(moment.list.Items().size());
     state.counters["texture_MB"] =
         static_cast<double>(moment.renderer.Textures().TextureBytes()) / (1024.0 * 1024.0);
@@ -160,8 +217,28 @@ bool DailyRewardOpen() {
     return MenuManager::Instance && Shown(MenuManager::Instance->DailyReward_Panel);
 }
 
+// The second of play after a moment, a frame of game time and a drawn frame at a time, as a
+// player sees it: what stays the same from frame to frame (the scene under a panel) is put
+// back from the kept frame once steady, as in the game.
+void BM_Play(benchmark::State& state, const char* name, Cue cue) {
+    Moment moment(name, cue);
+    if (!moment.error.empty()) {
+        state.SkipWithError(moment.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        moment.Step();
+        moment.Draw();
+    }
+    state.counters["kept_frames"] = moment.renderer.Kept().PutBack();
+}
+
 #define DRAW_MOMENT(name, ...) \
     BENCHMARK_CAPTURE(BM_Draw, name, #name, Cue{__VA_ARGS__})->Unit(benchmark::kMillisecond)
+#define PLAY_MOMENT(name, ...)                                \
+    BENCHMARK_CAPTURE(BM_Play, name, #name, Cue{__VA_ARGS__}) \
+        ->Unit(benchmark::kMillisecond)                       \
+        ->Iterations(60)
 
 // Fixed times in the gameplay scene, kept as they were first measured so that figures stay
 // comparable across versions; the levels have grown since, so their names tell what they
@@ -180,6 +257,12 @@ DRAW_MOMENT(complete_panel_opening, 2, 2, CompletePanelOpen, 0.6);
 DRAW_MOMENT(new_tool_panel, 2, 2, NewToolPanelOpen, 1.2);
 DRAW_MOMENT(spin_wheel_turning, 2, 2, WheelTurning, 1.0);
 DRAW_MOMENT(daily_reward_prize, 1, 0, DailyRewardOpen, 1.0);
+
+PLAY_MOMENT(car1_polish, 2, 0, nullptr, 47.0);
+PLAY_MOMENT(complete_panel_opening, 2, 2, CompletePanelOpen, 0.6);
+PLAY_MOMENT(new_tool_panel, 2, 2, NewToolPanelOpen, 1.2);
+PLAY_MOMENT(spin_wheel_turning, 2, 2, WheelTurning, 1.0);
+PLAY_MOMENT(daily_reward_prize, 1, 0, DailyRewardOpen, 1.0);
 
 }  // namespace
 

@@ -61,12 +61,17 @@ void SdlRenderer::Render(const DrawList& list) {
                                            Byte(list.clearColor.b);
     uint64_t key = KeptFrame::Mix(first, clear);
     double work = 0;
+    if (itemTimes_ && itemTimes_->size() < items.size()) itemTimes_->resize(items.size(), 0.0);
     for (size_t i = first; i < items.size(); ++i) {
         Look& look = looks_[i];
+        const Uint64 start = itemTimes_ ? SDL_GetPerformanceCounter() : 0;
         if (items[i].kind == DrawItem::Kind::Quad)
             LookUp(list.Quad(items[i].index), look);
         else
             LookUp(list.Text(items[i].index), look);
+        if (itemTimes_)
+            (*itemTimes_)[i] += static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
         chain_[i] = key = KeptFrame::Mix(key, look.key);
         work_[i] = work += look.pixels;
     }
@@ -83,10 +88,16 @@ void SdlRenderer::Render(const DrawList& list) {
     }
     for (size_t i = from; i < items.size(); ++i) {
         const DrawItem& item = items[i];
+        const Uint64 start = itemTimes_ ? SDL_GetPerformanceCounter() : 0;
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index), looks_[i]);
         else
             DrawTextItem(looks_[i]);
+        if (itemTimes_) {
+            SDL_RenderFlush(renderer_);
+            (*itemTimes_)[i] += static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+        }
         if (target && kept_.CopyAfter(i)) {
             SDL_RenderFlush(renderer_);
             kept_.Keep(frame);

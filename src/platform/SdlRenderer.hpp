@@ -51,6 +51,11 @@ class SdlRenderer final : public IRenderer {
     /// frame over and over times the drawing, not the copy.
     void KeepFrames(bool keep) { keepFrames_ = keep; }
 
+    /// From now on, adds the time each item of a drawn list takes into `times` (ms, index as
+    /// in the list, grown to fit; SDL's queued drawing is flushed after each item, so it counts
+    /// where it was asked for); null stops it. For benchmarks: where a frame's drawing goes.
+    void TimeItems(std::vector<double>* times) { itemTimes_ = times; }
+
     TextureCache& Textures() { return textures_; }
     /// The frame kept to be put back under a prefix that does not change (counted in the
     /// textures' bytes).
@@ -103,6 +108,7 @@ class SdlRenderer final : public IRenderer {
     SDL_Surface* offscreen_ = nullptr;
     SDL_Point output_{};     // the frame's size in pixels
     bool software_ = false;  // SDL's software renderer: we draw most quads ourselves
+    std::vector<double>* itemTimes_ = nullptr;
     bool sdlCopies_ = false;
     bool keepFrames_ = true;
     TextureCache textures_;
