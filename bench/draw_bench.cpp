@@ -231,6 +231,7 @@ void BM_Play(benchmark::State& state, const char* name, Cue cue) {
         moment.Draw();
     }
     state.counters["kept_frames"] = moment.renderer.Kept().PutBack();
+    state.counters["held"] = moment.renderer.Kept().Held();
 }
 
 #define DRAW_MOMENT(name, ...) \
