@@ -135,6 +135,46 @@ inline U32x4 Over4(U32x4 s, U32x4 d, U16x8 a) {
     return reinterpret_cast<U32x4>(rb) | (reinterpret_cast<U32x4>(g) << 8) | kOpaque;
 }
 
+// `n` pixels from `out` on that all sample the one colour `c` (a stretch inside flat art):
+// what Span4 would put down for each, without a look at the source.
+template <Mode kMode>
+void PutColour(const Row& row, uint32_t* out, int n, uint32_t c, bool solid) {
+    uint32_t a = c >> 24;
+    if constexpr (kMode == Mode::kFaded) a = (a * row.alphaScale) >> 8;
+    if (a == 0) return;
+    if (solid || a == 255) {
+        std::fill_n(out, n, c | kOpaque);
+        return;
+    }
+    const U32x4 s{c, c, c, c};
+    const U16x8 coverage = Both(U32x4{a, a, a, a});
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        U32x4 d;
+        std::memcpy(&d, out + i, 16);
+        d = Over4(s, d, coverage);
+        std::memcpy(out + i, &d, 16);
+    }
+    for (; i < n; ++i) out[i] = Over(c, out[i], a);
+}
+
+using U64x2 = uint64_t __attribute__((vector_size(16)));
+// Lanes 0 and 2 of `a`, then of `b`; and lanes 1 and 3.
+inline U32x4 Evens(U32x4 a, U32x4 b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6);
+#else
+    return __builtin_shuffle(a, b, U32x4{0, 2, 4, 6});
+#endif
+}
+inline U32x4 Odds(U32x4 a, U32x4 b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 1, 3, 5, 7);
+#else
+    return __builtin_shuffle(a, b, U32x4{1, 3, 5, 7});
+#endif
+}
+
 // The unclamped stretch of a row, four pixels at a time; the rest one at a time.
 constexpr int kAhead = 32;  // pixels
 
@@ -148,24 +188,34 @@ void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, 
         const I32x4 px = sx + stepX, py = sy + stepY;
         const I32x4 ax = px >> 16, ay = py >> 16;
         // The walk crosses the source's rows, where the hardware does not see it coming: ask
-        // for the texels a few groups ahead.
-        const int fx = std::clamp((sx + kAhead * dsx) >> 16, 0, src.width - 2);
-        const int fy = std::clamp((sy + kAhead * dsy) >> 16, 0, src.height - 2);
-        __builtin_prefetch(src.pixels + fy * pitch + fx);
-        __builtin_prefetch(src.pixels + (fy + 1) * pitch + fx);
+        // for the texels a few groups ahead (a prefetch never faults, so it needs no clamp
+        // where the walk leaves the image).
+        const intptr_t ahead =
+            static_cast<intptr_t>((sy + kAhead * dsy) >> 16) * pitch + ((sx + kAhead * dsx) >> 16);
+        const uintptr_t base = reinterpret_cast<uintptr_t>(src.pixels);
+        __builtin_prefetch(reinterpret_cast<const void*>(base + ahead * 4));
+        __builtin_prefetch(reinterpret_cast<const void*>(base + (ahead + pitch) * 4));
         bool solid = kMode == Mode::kCopy, uniform = false;
-        uint8_t every = 0;  // the flags all four blocks have
+        size_t block[4] = {};
         if (kMode != Mode::kCopy && row.blocks) {
-            uint8_t some = 0;
-            every = 0xFF;
-            for (int i = 0; i < 4; ++i) {
-                const uint8_t k = row.blocks->At(ax[i], ay[i]);
-                every &= k, some |= k;
+            const TexelBlocks& blocks = *row.blocks;
+            // The samples lie on a line: when the first and the last are in one block, so
+            // are all four.
+            block[0] = blocks.Block(ax[0], ay[0]), block[3] = blocks.Block(ax[3], ay[3]);
+            uint8_t every = blocks.KindOf(block[0]), some = every;
+            if (block[0] == block[3]) {
+                block[1] = block[2] = block[0];
+            } else {
+                block[1] = blocks.Block(ax[1], ay[1]), block[2] = blocks.Block(ax[2], ay[2]);
+                for (int i = 1; i < 4; ++i) {
+                    const uint8_t k = blocks.KindOf(block[i]);
+                    every &= k, some |= k;
+                }
             }
             if (every & TexelBlocks::kClear) {
                 // Clear all around: skip as far as the clear part surely reaches (a texel
                 // short, for the rounding of the steps).
-                const int reach = row.blocks->ClearReach(ax[3], ay[3]) - 1;
+                const int reach = blocks.ReachOf(block[3]) - 1;
                 if (reach > 0) {
                     const int skip = static_cast<int>(
                         std::min<uint64_t>((static_cast<uint64_t>(reach) * row.perTexel) >> 16,
@@ -184,13 +234,23 @@ void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, 
         U32x4 s;
         if (uniform) {
             // One colour in each block: every sample there is it, no texel read.
-            for (int i = 0; i < 4; ++i) s[i] = row.blocks->Colour(ax[i], ay[i]);
+            for (int i = 0; i < 4; ++i) s[i] = row.blocks->ColourOf(block[i]);
         } else {
-            U32x4 p00, p01, p10, p11;
+            // Each sample's two texels of a row are one 64-bit load (the left one in its low
+            // half: x86 and WebAssembly are little-endian); the pairs are then sorted into the
+            // left and the right texels of the four samples.
+            uint64_t top[4], bottom[4];
             for (int i = 0; i < 4; ++i) {
                 const uint32_t* t = src.pixels + ay[i] * pitch + ax[i];
-                p00[i] = t[0], p01[i] = t[1], p10[i] = t[pitch], p11[i] = t[pitch + 1];
+                std::memcpy(&top[i], t, 8);
+                std::memcpy(&bottom[i], t + pitch, 8);
             }
+            const U32x4 t0 = reinterpret_cast<U32x4>(U64x2{top[0], top[1]});
+            const U32x4 t1 = reinterpret_cast<U32x4>(U64x2{top[2], top[3]});
+            const U32x4 b0 = reinterpret_cast<U32x4>(U64x2{bottom[0], bottom[1]});
+            const U32x4 b1 = reinterpret_cast<U32x4>(U64x2{bottom[2], bottom[3]});
+            const U32x4 p00 = Evens(t0, t1), p01 = Odds(t0, t1);
+            const U32x4 p10 = Evens(b0, b1), p11 = Odds(b0, b1);
             const U16x8 wx = Both(reinterpret_cast<U32x4>(px >> 8) & 0xFFu);
             const U16x8 wy = Both(reinterpret_cast<U32x4>(py >> 8) & 0xFFu);
             s = Lerp4(Lerp4(p00, p01, wx), Lerp4(p10, p11, wx), wy);
@@ -214,6 +274,18 @@ void Span4(const Row& row, int x0, int x1, int32_t sx, int32_t sy, int32_t dsx, 
             result = (full & (s | kOpaque)) | (none & d) | (~(full | none) & Over4(s, d, Both(a)));
         }
         std::memcpy(out, &result, 16);
+        if (uniform) {
+            // Inside flat art: the samples after these stay in its colour as far as it surely
+            // reaches (a texel short, for the rounding of the steps).
+            const int reach = row.blocks->ReachOf(block[3]) - 1;
+            if (reach > 0) {
+                const int run = static_cast<int>(
+                    std::min<uint64_t>((static_cast<uint64_t>(reach) * row.perTexel) >> 16,
+                                       static_cast<uint64_t>(x1 - x - 4)));
+                PutColour<kMode>(row, out + 4, run, s[3], solid);
+                x += run, sx += run * dsx, sy += run * dsy;
+            }
+        }
     }
     Span<false, kMode>(row, x, x1, sx, sy, dsx, dsy);
 }
@@ -293,16 +365,22 @@ TexelBlocks::TexelBlocks(const PixelImage& image, bool abgr)
         kinds_[i] = kind;
     }
 
-    // Blocks to the nearest block that is not clear, along either axis (8 neighbours, a pass
-    // each way), then in texels: d blocks away, every texel within 8 (d - 1) is clear too.
+    // Blocks to the nearest block that is not as this one is (clear, or uniform in the same
+    // colour), along either axis (8 neighbours, a pass each way), then in texels: d blocks
+    // away, every texel within 8 (d - 1) is as here too. Blocks of neither kind have none.
     constexpr int kFar = 32;
     std::vector<uint8_t> d(kinds_.size());
-    for (size_t i = 0; i < d.size(); ++i) d[i] = kinds_[i] == kClear ? kFar : 0;
+    for (size_t i = 0; i < d.size(); ++i) d[i] = kinds_[i] & (kClear | kUniform) ? kFar : 0;
+    auto alike = [&](size_t i, size_t j) {
+        return kinds_[i] == kinds_[j] && (kinds_[i] == kClear || colours_[i] == colours_[j]);
+    };
     auto relax = [&](int r, int c, int dr, int dc) {
         const int nr = r + dr, nc = c + dc;
         if (nr < 0 || nr >= rows || nc < 0 || nc >= columns_) return;
-        uint8_t& here = d[static_cast<size_t>(r * columns_ + c)];
-        here = std::min<uint8_t>(here, d[static_cast<size_t>(nr * columns_ + nc)] + 1);
+        const size_t i = static_cast<size_t>(r * columns_ + c);
+        const size_t n = static_cast<size_t>(nr * columns_ + nc);
+        if (d[i] == 0) return;
+        d[i] = std::min<uint8_t>(d[i], alike(i, n) ? d[n] + 1 : 1);
     };
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns_; ++c)

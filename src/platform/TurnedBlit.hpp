@@ -7,8 +7,9 @@
 // Each target row is walked only over the pixels whose centres the image covers (the edges
 // solved per row), with the source position stepped in 16.16 fixed point. With the image's
 // `TexelBlocks` (measured once per raster), samples in clear parts of the image cost a table
-// look-up and samples in solid parts skip the blending: the big turned art of the reward
-// panels (sun rays, the prize wheel) is mostly one or the other.
+// look-up, samples in solid parts skip the blending, and a walk across a wide stretch of one
+// colour (a segment of the prize wheel) puts that colour down without looking again: the big
+// turned art of the reward panels (sun rays, the prize wheel) is mostly clear or flat.
 //
 // Pixels are 0xAARRGGBB with straight alpha; the target's alpha byte is written as 255 (an
 // RGB888 target ignores it). Pure pixel work, so tests can check it without a renderer.
@@ -45,20 +46,24 @@ class TexelBlocks {
     bool Fits(const PixelImage& image) const {
         return !kinds_.empty() && image.width == width_ && image.height == height_;
     }
-    /// The flags of the block holding texel (x, y), which must lie in the image.
-    uint8_t At(int x, int y) const { return kinds_[Index(x, y)]; }
+    /// The block holding texel (x, y), which must lie in the image.
+    size_t Block(int x, int y) const {
+        return static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift));
+    }
+    /// The flags of a block; those of the block holding texel (x, y).
+    uint8_t KindOf(size_t block) const { return kinds_[block]; }
+    uint8_t At(int x, int y) const { return KindOf(Block(x, y)); }
     /// The colour of a uniform block.
-    uint32_t Colour(int x, int y) const { return colours_[Index(x, y)]; }
-    /// From texel (x, y) of a clear block, how far (in texels, along either axis) the image
-    /// surely stays clear: samples that close need no look.
-    int ClearReach(int x, int y) const { return reach_[Index(x, y)]; }
+    uint32_t ColourOf(size_t block) const { return colours_[block]; }
+    uint32_t Colour(int x, int y) const { return ColourOf(Block(x, y)); }
+    /// From texel (x, y) of a clear or uniform block, how far (in texels, along either axis)
+    /// the image surely stays as it is there (clear, or that one colour): samples that close
+    /// need no look. 0 in a block of neither kind.
+    int ReachOf(size_t block) const { return reach_[block]; }
+    int Reach(int x, int y) const { return ReachOf(Block(x, y)); }
     size_t Bytes() const { return kinds_.size() * (2 + sizeof(uint32_t)); }
 
   private:
-    size_t Index(int x, int y) const {
-        return static_cast<size_t>((y >> kShift) * columns_ + (x >> kShift));
-    }
-
     int width_ = 0, height_ = 0, columns_ = 0;
     std::vector<uint8_t> kinds_;
     std::vector<uint8_t> reach_;

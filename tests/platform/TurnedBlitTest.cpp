@@ -236,13 +236,15 @@ TEST(TurnedBlitTest, BlendsTintsAndDrawsOnlyTheFilledPart) {
 // Art-like images: a solid disc with a soft rim on a clear ground, crossed by thin half-clear
 // rays, with a few noisy texels; big enough for clear, solid and mixed blocks alike. Sparse:
 // a small disc alone, with wide clear stretches around it. Flat: one colour for the disc and
-// another for wider rays, as vector art is, so whole blocks are one colour.
-enum class Style { kNoisy, kSparse, kFlat };
+// another for wider rays, as vector art is, so whole blocks are one colour. Broad: flat, with
+// a disc that fills most of the image and a see-through band of one colour beside it, so a
+// walk crosses long stretches of one colour, opaque and not.
+enum class Style { kNoisy, kSparse, kFlat, kBroad };
 std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed, Style style = Style::kNoisy) {
     std::vector<uint32_t> p(static_cast<size_t>(w * h));
-    const bool flat = style == Style::kFlat;
+    const bool broad = style == Style::kBroad, flat = style == Style::kFlat || broad;
     const float cx = w * 0.45f, cy = h * 0.55f;
-    const float radius = std::min(w, h) * (style == Style::kSparse ? 0.1f : 0.35f);
+    const float radius = std::min(w, h) * (style == Style::kSparse ? 0.1f : broad ? 0.42f : 0.35f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
@@ -256,6 +258,7 @@ std::vector<uint32_t> ArtLike(int w, int h, uint32_t seed, Style style = Style::
                 alpha = flat ? 153 : 128;  // rays
                 if (flat) rgb = 0xFFF3A6u;
             }
+            if (broad && alpha == 0 && y < h / 3) alpha = 96, rgb = 0x20C060u;          // the band
             if (style == Style::kNoisy && (seed >> 24) < 3) alpha = seed >> 16 & 0xFF;  // noise
             p[static_cast<size_t>(y * w + x)] = alpha << 24 | (rgb & 0xFFFFFFu);
         }
@@ -272,7 +275,7 @@ TEST(TurnedBlitTest, DrawsExactlyWhatTheOnePixelAtATimeDrawingDid) {
                             {9, 9, false, Style::kNoisy},      {37, 23, false, Style::kNoisy},
                             {130, 70, false, Style::kNoisy},   {61, 40, true, Style::kNoisy},
                             {150, 110, false, Style::kSparse}, {140, 100, false, Style::kFlat},
-                            {61, 40, true, Style::kFlat}};
+                            {61, 40, true, Style::kFlat},      {230, 170, false, Style::kBroad}};
     struct Turn {
         const char* name;
         float degrees, scale;
@@ -420,7 +423,8 @@ TEST(TurnedBlitTest, BlocksCountTheTexelsAfterThem) {
     EXPECT_EQ(clearButOne.At(8, 0), TexelBlocks::kMixed);
     EXPECT_EQ(clearButOne.At(0, 8), TexelBlocks::kClear);
     EXPECT_EQ(clearButOne.At(15, 15), TexelBlocks::kClear);
-    EXPECT_EQ(clearButOne.ClearReach(15, 15), 0) << "next to a block that is not clear";
+    EXPECT_EQ(clearButOne.Reach(15, 15), 0) << "next to a block that is not clear";
+    EXPECT_EQ(clearButOne.Reach(0, 0), 0) << "a mixed block reaches nowhere";
 
     std::vector<uint32_t> solid(16 * 16, 0xFF000000u);
     solid[8 * 16 + 15] = 0x80000000u;  // in the bottom-right block, and the top-right's last row
@@ -440,6 +444,21 @@ TEST(TurnedBlitTest, BlocksCountTheTexelsAfterThem) {
     EXPECT_EQ(almostFlat.At(0, 8), TexelBlocks::kUniform);
     EXPECT_EQ(almostFlat.Colour(0, 8), 0x99FFF3A6u);
     EXPECT_FALSE(almostSolid.Fits({solid.data(), 16, 15, 16})) << "measured from another size";
+
+    // 48x8: one colour, but the middle block is another and the last is clear. The flat
+    // stretch reaches up to the block before a change, whatever kind of change.
+    std::vector<uint32_t> strip(48 * 8, 0xFF3366CCu);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 48; ++x) {
+            if (x >= 24 && x < 32) strip[static_cast<size_t>(y * 48 + x)] = 0xFF3366CDu;
+            if (x >= 40) strip[static_cast<size_t>(y * 48 + x)] = 0;
+        }
+    const TexelBlocks stripBlocks({strip.data(), 48, 8, 48});
+    EXPECT_EQ(stripBlocks.At(0, 0), TexelBlocks::kSolid | TexelBlocks::kUniform);
+    EXPECT_EQ(stripBlocks.Reach(0, 0), 8) << "the block after it is as it is, the next not";
+    EXPECT_EQ(stripBlocks.Reach(8, 0), 0) << "next to a block of another colour";
+    EXPECT_EQ(stripBlocks.Reach(24, 0), 0);
+    EXPECT_EQ(stripBlocks.Reach(40, 0), 0) << "next to a block that is not clear";
 }
 
 }  // namespace
