@@ -330,6 +330,7 @@ void FrameLoop::WatchMemory() {
     m.rastersWaiting = textures.WaitingBytes();
     m.svgSources = textures.SourceBytes();
     m.textRuns = parts_.renderer.Texts().Bytes();
+    m.keptFrame = parts_.renderer.Kept().Bytes();
     if (parts_.clips) m.sound = parts_.clips->SampleBytes();
     stats_->NoteMemoryPeak(m);
 }

@@ -191,9 +191,9 @@ void FrameStats::Print(std::ostream& out) const {
     out << line;
     std::snprintf(line, sizeof(line),
                   "    resident %.1f MB: textures %.1f MB (+%.1f MB rasters waiting to upload), "
-                  "text runs %.1f MB, SVG sources %.1f MB, sound %.1f MB\n",
+                  "text runs %.1f MB, SVG sources %.1f MB, sound %.1f MB, kept frame %.1f MB\n",
                   mb(m.process.resident), mb(m.textures), mb(m.rastersWaiting), mb(m.textRuns),
-                  mb(m.svgSources), mb(m.sound));
+                  mb(m.svgSources), mb(m.sound), mb(m.keptFrame));
     out << line;
     std::snprintf(line, sizeof(line),
                   "    malloc: %.1f MB in use (%.1f MB of it in blocks mapped on their own), "

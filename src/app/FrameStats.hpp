@@ -40,6 +40,7 @@ class FrameStats {
         size_t svgSources = 0;      ///< SVG files kept to rasterise other sizes
         size_t textRuns = 0;        ///< rendered text
         size_t sound = 0;           ///< PCM of the clips held
+        size_t keptFrame = 0;       ///< the renderer's kept copy of the frame
     };
 
     FrameStats();

@@ -107,12 +107,6 @@ void SdlRenderer::Render(const DrawList& list) {
         kept_.End();
     else
         kept_.Drop();
-    if (kept_.Bytes() != keptBytes_) {
-        // The copy counts against the texture budget like a raster of its size.
-        if (kept_.Bytes() > keptBytes_) textures_.HoldBytes(kept_.Bytes() - keptBytes_);
-        if (kept_.Bytes() < keptBytes_) textures_.ReleaseBytes(keptBytes_ - kept_.Bytes());
-        keptBytes_ = kept_.Bytes();
-    }
     textures_.EndFrame();
     texts_.EndFrame();
 }

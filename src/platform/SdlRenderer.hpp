@@ -57,8 +57,9 @@ class SdlRenderer final : public IRenderer {
     void TimeItems(std::vector<double>* times) { itemTimes_ = times; }
 
     TextureCache& Textures() { return textures_; }
-    /// The frame kept to be put back under a prefix that does not change (counted in the
-    /// textures' bytes).
+    /// The frame kept to be put back under a prefix that does not change. Its copy is not a
+    /// texture and is not in the textures' budget: taking that room from the art made the art
+    /// go and come back as stand-ins at 1080x1920, where the budget is full under the panels.
     const KeptFrame& Kept() const { return kept_; }
     TextCache& Texts() { return texts_; }
 
@@ -128,7 +129,6 @@ class SdlRenderer final : public IRenderer {
     std::vector<uint64_t> chain_;
     std::vector<double> work_;
     KeptFrame kept_;
-    size_t keptBytes_ = 0;  // counted in the texture budget
 };
 
 }  // namespace carspa

@@ -130,11 +130,6 @@ class TextureCache {
     static constexpr uint64_t kLagFrames = 2;
     static constexpr uint64_t kAheadLagFrames = 120;
 
-    /// Memory the renderer holds beside the textures (a kept copy of the frame), counted in
-    /// TextureBytes and against the budget like a raster of its size.
-    void HoldBytes(size_t bytes) { bytes_ += bytes; }
-    void ReleaseBytes(size_t bytes) { bytes_ -= std::min(bytes_, bytes); }
-
     size_t TextureBytes() const { return bytes_; }
     /// The most texture bytes one drawn frame has shown (the on-screen set the budget is for).
     size_t PeakShownBytes() const { return peakShownBytes_; }

@@ -824,17 +824,13 @@ TEST_F(RendererTest, OverTheBudgetArtNotShownForAWhileGoesEvenIfStillLookedUp) {
         }
         renderer_->Render(list_);
     };
-    // The frame itself may be kept too (the list stays the same), counted with the textures.
-    auto textures = [&] {
-        return renderer_->Textures().TextureBytes() - renderer_->Kept().Bytes();
-    };
     frame(true);
-    EXPECT_EQ(textures(), 5 * each) << "what one frame shows stays";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 5 * each) << "what one frame shows stays";
     for (int i = 0; i < 10; ++i) frame(false);
-    EXPECT_EQ(textures(), 5 * each) << "hidden a moment: kept";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 5 * each) << "hidden a moment: kept";
     const int made = renderer_->Textures().Rasterisations();
     for (int i = 0; i < 40; ++i) frame(false);
-    EXPECT_EQ(textures(), 4 * each) << "hidden for long: dropped";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), 4 * each) << "hidden for long: dropped";
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "nothing shown was made again";
 }
 
@@ -1145,8 +1141,6 @@ TEST_F(RendererTest, AFrameOverAStillSceneIsPutBackAsItWouldBeDrawn) {
     check("nothing changed", [] {});
     const int putBack = renderer_->Kept().PutBack();
     EXPECT_GT(putBack, 0) << "the still part is put back";
-    EXPECT_GE(renderer_->Textures().TextureBytes(), renderer_->Kept().Bytes())
-        << "the copy is counted with the textures";
     check("the car painted under the dimming", [&] {
         paint[5] = 0xFF00FF00u;
         painted.pixelsRevision = 1;
