@@ -244,8 +244,8 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
     EXPECT_EQ(renderer_->Texts().Renders(), renders);
 }
 
-// A label whose size animates is rendered at every size it passes through, alternating and
-// coming back, each at its own size (one font per face is resized for each).
+// A label drawn at sizes far apart, alternating and coming back, is rendered at each size (one
+// font per face is resized for each); sizes a pixel from one it has are drawn scaled from it.
 TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
     auto litRows = [&](float size, int outline) {
         list_.Clear();
@@ -271,6 +271,42 @@ TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
         litRows(size, 3);
         EXPECT_NEAR(litRows(size, 0), size < 40 ? small : big, 2) << size;
     }
+}
+
+// A label whose size animates (a panel pulsing open) draws scaled from the run it has rather
+// than rendering a run a frame; once it rests at a size, that size gets a run of its own.
+TEST_F(RendererTest, ALabelWhoseSizeAnimatesDrawsScaledUntilItRestsAtASize) {
+    auto litRows = [&](float size) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t.text = "H";
+        t.face = FontFace::Title;
+        t.pixelSize = size;
+        t.outline = size / 10;
+        t.outlineColor = Color::FromBytes(0, 0, 255);
+        t.box = {0, 0, kW, kH};
+        renderer_->Render(list_);
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            bool lit = false;
+            for (int x = 0; x < kW && !lit; ++x) lit = Pixel(x, y).b > 128;
+            rows += lit;
+        }
+        return rows;
+    };
+    const int rest = litRows(50);
+    const int renders = renderer_->Texts().Renders();
+    for (float size : {52.0f, 54.0f, 56.0f, 58.0f, 55.0f, 52.0f, 50.0f})
+        EXPECT_NEAR(litRows(size), rest * size / 50, 2) << size;
+    EXPECT_EQ(renderer_->Texts().Renders(), renders) << "every size drawn from the one run";
+
+    for (int frame = 1; frame < TextCache::kSettleFrames; ++frame) litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders) << "not yet at rest";
+    const int own = litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1) << "at rest: its own run";
+    EXPECT_NEAR(own, rest * 55 / 50, 2);
+    litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1);
 }
 
 // A label that counts makes a run a frame; they are dropped past the budget, oldest first,
