@@ -143,7 +143,7 @@ TextCache::Run* TextCache::Lookup(uint64_t key, const DrawText& text, int size, 
     return &run;
 }
 
-TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap) {
+TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap, bool exact) {
     uint64_t key = Key(text, size, outline, wrap);
     if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
     // A box whose width animates (a pulsing panel) would make a new run every frame; a line
@@ -161,7 +161,7 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
     // is a millisecond or more: until it rests at a size, it draws from the run it has nearest.
     const uint64_t familyKey = FamilyKey(text, outline);
     if (auto family = families_.find(familyKey);
-        family != families_.end() && !Settled(family->second, size))
+        !exact && family != families_.end() && !Settled(family->second, size))
         if (Run* near = Nearest(family->second, text, size)) {
             near->lastUsed = frame_;
             return near;
@@ -290,12 +290,32 @@ bool TextCache::Render(Run& run) {
     return true;
 }
 
+TextCache::RunShape TextCache::ShapeOf(const DrawText& text) {
+    if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return {};
+    return {std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1024),
+            std::clamp(static_cast<int>(std::lround(text.outline)), 0, 64),
+            text.box.w > 0 ? static_cast<int>(std::lround(text.box.w)) : 0};
+}
+
+bool TextCache::Prepare(const DrawText& text, bool ahead) {
+    const RunShape shape = ShapeOf(text);
+    if (shape.size == 0) return true;
+    if (ahead && bytes_ >= kAheadBytes) {
+        // Short of room: only what is there already is kept.
+        const uint64_t key = Key(text, shape.size, shape.outline, shape.wrap);
+        Lookup(key, text, shape.size, shape.outline, shape.wrap);
+        return true;
+    }
+    const int before = renders_;
+    Find(text, shape.size, shape.outline, shape.wrap, true);
+    return renders_ == before;
+}
+
 int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
-    if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return 0;
-    const int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1024);
-    const int outline = std::clamp(static_cast<int>(std::lround(text.outline)), 0, 64);
-    const int wrap = text.box.w > 0 ? static_cast<int>(std::lround(text.box.w)) : 0;
-    Run* run = Find(text, size, outline, wrap);
+    const RunShape shape = ShapeOf(text);
+    if (shape.size == 0) return 0;
+    const int size = shape.size;
+    Run* run = Find(text, size, shape.outline, shape.wrap);
     if (!run) return 0;
     // 1 unless drawn from a run of another size (the label's size animates).
     const float k = static_cast<float>(size) / static_cast<float>(run->size);

@@ -46,6 +46,12 @@ class TextCache {
     /// What `text` draws, in order: its outline (when it has one), then its fill; none when it
     /// shows nothing. The run is rendered the first time it is asked for.
     int Pieces(const DrawText& text, std::array<Piece, 2>& out);
+    /// Renders the run `text` draws with at its own size when there is none yet, without
+    /// drawing, so the frame that first shows it renders nothing: text about to show (a new
+    /// scene's first frame) or, `ahead`, not shown yet (a closed panel's labels; only while
+    /// the budget has room beside what is drawn). Keeps the run from going idle. False when
+    /// it rendered one.
+    bool Prepare(const DrawText& text, bool ahead = false);
     void EndFrame();
     /// The system is short of memory: drops every run the last drawn frame did not use.
     void Trim();
@@ -65,6 +71,10 @@ class TextCache {
     /// drawn least recently go, never one the last frame drew. A screen's steady text is 2-4 MB
     /// at 1080x1920.
     static constexpr size_t kBudgetBytes = 8u << 20;
+    /// Runs are rendered ahead of being shown only while the runs kept take less than this
+    /// (what a screen shows is 2-4 MB), so they never push out what is drawn nor add much to
+    /// the memory held.
+    static constexpr size_t kAheadBytes = 5u << 20;
 
   private:
     struct Run {
@@ -94,14 +104,19 @@ class TextCache {
     void Evict(uint64_t idleFrames);
     /// Over the byte budget: drops the runs drawn least recently, never one the last frame drew.
     void EvictToBudget();
+    // A run's pixel size, outline and wrap width as `text` asks for them; size 0: nothing.
+    struct RunShape {
+        int size = 0, outline = 0, wrap = 0;
+    };
+    static RunShape ShapeOf(const DrawText& text);
     static uint64_t Key(const DrawText& text, int size, int outline, int wrap);
     /// What the runs of one label at any size share: its text, face, alignment and whether it
     /// is outlined.
     static uint64_t FamilyKey(const DrawText& text, int outline);
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
     /// The run to draw `text` at `size` with: its own, or while its size animates one of the
-    /// same label at a size near it (drawn scaled).
-    Run* Find(const DrawText& text, int size, int outline, int wrap);
+    /// same label at a size near it (drawn scaled), unless `exact`.
+    Run* Find(const DrawText& text, int size, int outline, int wrap, bool exact = false);
     /// Whether the label of `family` rests at `size` (drawn there for the last few frames).
     bool Settled(Family& family, int size);
     /// The run of `text`'s `family` nearest `size` that still looks sharp drawn at it; null if

@@ -877,7 +877,14 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     DrawQuad& q = closed.AddQuad();
     q.sprite = &panel;
     SetRect(q, 0, 0, 300, 300);
+    DrawText& label = closed.AddText();  // its title, rendered ahead too
+    label.text = "Day 1";
+    label.pixelSize = 40;
+    label.outline = 3;
+    label.box = {0, 0, 300, 60};
+    const int texts = renderer_->Texts().Renders();
     renderer_->PrepareAhead(closed);
+    EXPECT_EQ(renderer_->Texts().Renders(), texts + 1);
     const int before = renderer_->Textures().Rasterisations();
     // Queued in this frame, taken in at the end of the frame kAheadLagFrames later.
     for (uint64_t i = 0; i <= TextureCache::kAheadLagFrames; ++i) {
@@ -885,9 +892,11 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
         renderer_->Render(list_);
     }
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
-    // It opens: drawn at once from the raster made ahead, nothing made in the frame.
+    // It opens: drawn at once from the raster and the text run made ahead, nothing made in the
+    // frame.
     renderer_->Render(closed);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+    EXPECT_EQ(renderer_->Texts().Renders(), texts + 1);
     EXPECT_THAT(Pixel(150, 150), NearRgb(255, 0, 0, 3));
     // Closed again (a view the level has left): no longer kept, it goes with the idle art
     // (ten seconds unused), and is not made ahead again.
