@@ -138,7 +138,7 @@ bool SdlRenderer::PrepareAhead(const DrawList& list, bool nextScene) {
     // biggest first (the slowest to make: the next view's backdrop). Only specks (a sparkle)
     // are left to be made when they show.
     constexpr float kMinPixels = 64 * 64;
-    constexpr float kPiecePixels = 512 * 512;
+    constexpr auto kPiecePixels = static_cast<float>(TextureCache::kPiecePixels);
     ahead_.clear();
     ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
         if (size.x * size.y >= kMinPixels) ahead_.push_back({size.x * size.y, &sprite, size});

@@ -783,11 +783,15 @@ void TextureCache::EvictToBudget() {
                                 nullptr,
                                 {entry.w, entry.h},
                                 entry.texture});
-    // Art made ready ahead (or about to fade in) goes smallest first: it is the quickest to
-    // make again when it shows. Ties broken by file and size, so a headless run drops the
-    // same rasters every time.
+    // Art made ready ahead (or about to fade in) goes smallest first, it being the quickest to
+    // make again when it shows, but pieces last: a few MB freed that way would cost a panel a
+    // dozen of them made as it opens. Ties broken by file and size, so a headless run drops
+    // the same rasters every time.
     std::sort(victims_.begin(), victims_.end(), [](const Victim& a, const Victim& b) {
         if (a.tier != b.tier) return a.tier < b.tier;
+        constexpr size_t kPieceBytes = static_cast<size_t>(kPiecePixels) * 4;
+        if (a.tier == 1 && (a.bytes <= kPieceBytes) != (b.bytes <= kPieceBytes))
+            return a.bytes > kPieceBytes;
         if (a.tier == 1 && a.bytes != b.bytes) return a.bytes < b.bytes;
         if (a.shown != b.shown) return a.shown < b.shown;
         if (a.used != b.used) return a.used < b.used;

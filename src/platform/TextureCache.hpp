@@ -151,6 +151,10 @@ class TextureCache {
     /// half second. The busiest 1080x1920 frames (a reward panel over the gameplay scene) show
     /// up to 48 MB; the rest is room for art made ready ahead.
     static constexpr size_t kBudgetBytes = 56u << 20;
+    /// Art made ready ahead at this many pixels or fewer is a piece (an icon, a slot, a
+    /// button): a panel opening shows a dozen of them at once, and all of them together take
+    /// little room, so they are made ahead first and kept longest.
+    static constexpr int kPiecePixels = 512 * 512;
 
   private:
     struct Raster {

@@ -927,20 +927,23 @@ TEST_F(RendererTest, ArtMadeReadyAheadReadsAFewNewFilesAFrame) {
 }
 
 // Over the budget, art made ahead goes before what shows, the smallest first (the backdrop of
-// the next view is the slowest to make), and is not made again while there is no room.
+// the next view is the slowest to make) but pieces last (a panel of a dozen would make them all
+// as it opens), and is not made again while there is no room.
 TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays) {
     if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     WriteArt("a_backdrop.svg", HalvesSvg());  // named to come first in any order by name
     WriteArt("z_icon.svg", HalvesSvg());
+    WriteArt("a_piece.svg", HalvesSvg());
     WriteArt("shown.svg", TwoColourSvg());
     const Sprite backdrop = FileSprite("a_backdrop.svg"), icon = FileSprite("z_icon.svg"),
-                 shown = FileSprite("shown.svg");
+                 piece = FileSprite("a_piece.svg"), shown = FileSprite("shown.svg");
     auto side = [](size_t bytes) { return std::floor(std::sqrt(static_cast<float>(bytes) / 4)); };
     auto bytes = [](float s) { return static_cast<size_t>(s) * static_cast<size_t>(s) * 4; };
-    const float bigSide = side(8u << 20), smallSide = side(2u << 20);
+    const float bigSide = side(8u << 20), smallSide = side(2u << 20), pieceSide = 256;
     const float shownSide = side(TextureCache::kBudgetBytes - bytes(bigSide) - (1u << 20));
     DrawList ahead;
-    for (auto [sprite, s] : {std::pair{&backdrop, bigSide}, std::pair{&icon, smallSide}}) {
+    for (auto [sprite, s] : {std::pair{&backdrop, bigSide}, std::pair{&icon, smallSide},
+                             std::pair{&piece, pieceSide}}) {
         DrawQuad& q = ahead.AddQuad();
         q.sprite = sprite;
         SetRect(q, 0, 0, s, s);
@@ -949,7 +952,8 @@ TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays
         renderer_->PrepareAhead(ahead);  // a few MB a frame: the icon waits a frame
         renderer_->Render(list_);
     }
-    ASSERT_EQ(renderer_->Textures().TextureBytes(), bytes(bigSide) + bytes(smallSide));
+    ASSERT_EQ(renderer_->Textures().TextureBytes(),
+              bytes(bigSide) + bytes(smallSide) + bytes(pieceSide));
     DrawList onScreen;
     DrawQuad& s = onScreen.AddQuad();
     s.sprite = &shown;
@@ -960,8 +964,10 @@ TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays
         renderer_->Render(onScreen);
     }
     EXPECT_LE(renderer_->Textures().TextureBytes(), TextureCache::kBudgetBytes);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), bytes(shownSide) + bytes(bigSide))
-        << "the icon made ahead went; the backdrop made ahead and the shown art stayed";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(),
+              bytes(shownSide) + bytes(bigSide) + bytes(pieceSide))
+        << "the icon made ahead went; the backdrop and the piece made ahead and the shown art "
+           "stayed";
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made + 1) << "the icon not made again";
 }
 
