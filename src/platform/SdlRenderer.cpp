@@ -163,7 +163,7 @@ bool SdlRenderer::PrepareAhead(const DrawList& list, bool nextScene) {
     }
     // The next scene's labels are rendered once it is in play: runs not drawn for a few
     // seconds go, and a handover can last that long.
-    if (!done || nextScene) return done;
+    if (nextScene) return done;
     // Text runs are rendered here on the main thread (a millisecond or so each): a few
     // milliseconds of them a frame, short labels first (a panel's title and buttons, before
     // a speech bubble's lines), while the text budget has room.
@@ -181,7 +181,7 @@ bool SdlRenderer::PrepareAhead(const DrawList& list, bool nextScene) {
     for (const AheadText& t : aheadTexts_)
         if (!texts_.Prepare(*t.text, true) && FrameNotes::NowMs() - begin >= kTextMsPerCall)
             return false;
-    return true;
+    return done;
 }
 
 // A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a

@@ -143,7 +143,8 @@ TextCache::Run* TextCache::Lookup(uint64_t key, const DrawText& text, int size, 
     return &run;
 }
 
-TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap, bool exact) {
+TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap, Seek seek,
+                                bool render) {
     uint64_t key = Key(text, size, outline, wrap);
     if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
     // A box whose width animates (a pulsing panel) would make a new run every frame; a line
@@ -157,11 +158,12 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
             if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
         }
     }
+    if (!render) return nullptr;
     // A label growing or shrinking passes through a new size every frame, and rendering a run
     // is a millisecond or more: until it rests at a size, it draws from the run it has nearest.
     const uint64_t familyKey = FamilyKey(text, outline);
     if (auto family = families_.find(familyKey);
-        !exact && family != families_.end() && !Settled(family->second, size))
+        seek == Seek::Near && family != families_.end() && !Settled(family->second, size))
         if (Run* near = Nearest(family->second, text, size)) {
             near->lastUsed = frame_;
             return near;
@@ -300,14 +302,9 @@ TextCache::RunShape TextCache::ShapeOf(const DrawText& text) {
 bool TextCache::Prepare(const DrawText& text, bool ahead) {
     const RunShape shape = ShapeOf(text);
     if (shape.size == 0) return true;
-    if (ahead && bytes_ >= kAheadBytes) {
-        // Short of room: only what is there already is kept.
-        const uint64_t key = Key(text, shape.size, shape.outline, shape.wrap);
-        Lookup(key, text, shape.size, shape.outline, shape.wrap);
-        return true;
-    }
+    // Short of room, what is there already is kept, and nothing more made.
     const int before = renders_;
-    Find(text, shape.size, shape.outline, shape.wrap, true);
+    Find(text, shape.size, shape.outline, shape.wrap, Seek::Exact, !ahead || bytes_ < kAheadBytes);
     return renders_ == before;
 }
 

@@ -114,9 +114,12 @@ class TextCache {
     /// is outlined.
     static uint64_t FamilyKey(const DrawText& text, int outline);
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
-    /// The run to draw `text` at `size` with: its own, or while its size animates one of the
-    /// same label at a size near it (drawn scaled), unless `exact`.
-    Run* Find(const DrawText& text, int size, int outline, int wrap, bool exact = false);
+    /// The run to draw `text` at `size` with: its own, or (`Near`) while its size animates one
+    /// of the same label at a size near it, drawn scaled. Rendered when there is none, unless
+    /// not to `render` (null then).
+    enum class Seek { Exact, Near };
+    Run* Find(const DrawText& text, int size, int outline, int wrap, Seek seek = Seek::Near,
+              bool render = true);
     /// Whether the label of `family` rests at `size` (drawn there for the last few frames).
     bool Settled(Family& family, int size);
     /// The run of `text`'s `family` nearest `size` that still looks sharp drawn at it; null if

@@ -908,6 +908,30 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
 }
 
+// Labels made ahead stay while they wait to be shown, also once they fill their share of the
+// text budget; past it nothing more is made ahead.
+TEST_F(RendererTest, TextMadeAheadStaysWhileItWaitsAndStopsAtItsShareOfTheBudget) {
+    DrawList closed;
+    auto label = [&](const char* text) {
+        DrawText& t = closed.AddText();
+        t.text = text;
+        t.pixelSize = 320;
+        t.box = {0, 0, 20000, 400};  // a line that fits: the run is shared at any box width
+    };
+    label("WWWWWWWWWWWWWWW");
+    const int renders = renderer_->Texts().Renders();
+    for (int call = 0; call < 3 && !renderer_->PrepareAhead(closed); ++call) {
+    }
+    ASSERT_GE(renderer_->Texts().Bytes(), TextCache::kAheadBytes) << "one run fills the share";
+    label("Day 2");
+    for (int frame = 1; frame <= 400; ++frame) {
+        if (frame % 15 == 0) renderer_->PrepareAhead(closed);
+        renderer_->Render(list_);
+    }
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1)
+        << "the first kept and never made again, the second not made ahead";
+}
+
 // A new scene's closed panels are dozens of files: a few are read a frame, the rest the next.
 TEST_F(RendererTest, ArtMadeReadyAheadReadsAFewNewFilesAFrame) {
     std::vector<Sprite> sprites;
