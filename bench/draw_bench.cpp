@@ -24,10 +24,12 @@
 #include "core/Log.hpp"
 #include "core/Prefs.hpp"
 #include "core/SceneCatalog.hpp"
+#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "game/GameTypes.hpp"
 #include "level/GameManager.hpp"
 #include "menu/MenuManager.hpp"
+#include "menu/PanelPulse.hpp"
 #include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "platform/Display.hpp"
@@ -60,6 +62,11 @@ struct Cue {
     int car = 0;
     bool (*ready)() = nullptr;  ///< null: `after` counts from the start of the scene
     double after = 0;
+    /// Null: the moment's frame is drawn over and over, as it stands. Else, from the cue on,
+    /// the world plays by itself (1/60 s frames, no input: the panel stays as it opened), a
+    /// frame before each draw, and this keeps what animates going (a pop-up pulsing again
+    /// once its pulse ends), so the frames drawn are a moving moment's.
+    void (*play)(World&) = nullptr;
 };
 
 constexpr double kGiveUpAfter = 240;  // seconds of game time without the cue
@@ -84,9 +91,10 @@ struct Moment {
     DrawList list;
     SceneRenderer scene;
     std::unique_ptr<Autoplayer> player;
+    void (*play)(World&) = nullptr;
     std::string error;  ///< set when the moment could not be reached
 
-    Moment(const std::string& name, const Cue& cue) {
+    Moment(const std::string& name, const Cue& cue) : play(cue.play) {
         std::filesystem::create_directories(data);
         Log::SetMinLevel(LogLevel::Error);
         RegisterGameTypes();
@@ -115,7 +123,8 @@ struct Moment {
             while (!cue.ready() && i++ < giveUp) Step();
             if (i > giveUp) error = name + ": the cue never came";
         }
-        for (long long i = 0, n = std::llround(cue.after * 60); i < n; ++i) Step();
+        for (long long i = 0, n = std::llround(cue.after * 60); i < n; ++i)
+            play ? StepAlone() : Step();
         // The first draw rasterises what this moment shows. CARSPA_BENCH_SHOTS=DIR keeps a
         // picture of each moment there, to check that it shows what its name says.
         scene.Build(world, list);
@@ -129,7 +138,15 @@ struct Moment {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }
+    void StepAlone() {
+        world.Update(1.0f / 60.0f);
+        world.EndFrame();
+    }
     void Draw() {
+        if (play) {
+            play(world);
+            StepAlone();
+        }
         scene.Build(world, list);
         renderer.Render(list);
         display->Present();
@@ -188,8 +205,9 @@ void BM_Draw(benchmark::State& state, const char* name, Cue cue) {
         state.SkipWithError(moment.error.c_str());
         return;
     }
-    // One frame drawn over and over would be put back whole from the kept frame after the
-    // second: drawn whole every time, it is timed as the moment's first frames draw.
+    // Drawn whole every time, so that what is timed is the drawing of the moment's items: a
+    // frame drawn over and over would otherwise be put back whole from the kept frame, and
+    // one played on (`play`) all but its moving part (BM_Play times that).
     moment.renderer.KeepFrames(false);
     for (auto _ : state) moment.Draw();
     // The benchmark runs each moment a few times while it finds how many frames to time.
@@ -216,6 +234,17 @@ bool WheelTurning() {
 bool DailyRewardOpen() {
     return MenuManager::Instance && Shown(MenuManager::Instance->DailyReward_Panel);
 }
+
+// The daily reward's pop-up pulsing as it does when the panel opens and after the claim, over
+// and over: every layer of the panel drawn at a size that changes each frame.
+void PulseDailyReward(World& world) {
+    GameObject* popUp = MenuManager::Instance ? MenuManager::Instance->DailyRewardPopUp : nullptr;
+    if (popUp && !world.Tweens().IsTweening(popUp->transform()))
+        PanelPulse::Pulse(world.Tweens(), popUp);
+}
+
+// The same panel once its pulse has ended, as it stands until the player claims.
+void KeepStill(World&) {}
 
 // The second of play after a moment, a frame of game time and a drawn frame at a time, as a
 // player sees it: what stays the same from frame to frame (the scene under a panel) is put
@@ -253,11 +282,13 @@ DRAW_MOMENT(car3_complete_panel, 2, 2, nullptr, 48.0);
 // The reward panels at their heaviest (found by drawing every tenth of a second after each
 // cue): the complete panel as its coins fly, the new-tool panel's cloud swaying under its
 // turning sun rays, the prize wheel spinning in front of its own, and the menu's daily reward
-// showing its prize in a burst of rays.
+// showing its prize in a burst of rays, standing and pulsing.
 DRAW_MOMENT(complete_panel_opening, 2, 2, CompletePanelOpen, 0.6);
 DRAW_MOMENT(new_tool_panel, 2, 2, NewToolPanelOpen, 1.2);
 DRAW_MOMENT(spin_wheel_turning, 2, 2, WheelTurning, 1.0);
 DRAW_MOMENT(daily_reward_prize, 1, 0, DailyRewardOpen, 1.0);
+DRAW_MOMENT(daily_reward_open, 1, 0, DailyRewardOpen, 1.0, KeepStill);
+DRAW_MOMENT(daily_reward_pulse, 1, 0, DailyRewardOpen, 0.1, PulseDailyReward);
 
 PLAY_MOMENT(car1_polish, 2, 0, nullptr, 47.0);
 PLAY_MOMENT(complete_panel_opening, 2, 2, CompletePanelOpen, 0.6);
