@@ -1,5 +1,7 @@
 #include "platform/KeptFrame.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,7 +30,7 @@ size_t KeptFrame::Begin(const PixelImage& frame, size_t first, const std::vector
     if (!fits || chain[keptEnd_ - 1] != keptKey_) return first;
     for (int y = 0; y < height_; ++y)
         std::memcpy(frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch,
-                    pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
+                    pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_),
                     static_cast<size_t>(width_) * sizeof(uint32_t));
     idle_ = 0;
     ++putBack_;
@@ -38,9 +40,14 @@ size_t KeptFrame::Begin(const PixelImage& frame, size_t first, const std::vector
 
 void KeptFrame::Keep(const PixelImage& frame) {
     if (copyAt_ == 0 || !chain_ || !frame.pixels) return;
-    pixels_.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+    Allocate(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) *
+             sizeof(uint32_t));
+    if (!pixels_) {  // no memory for it: the frames are drawn whole
+        copyAt_ = 0;
+        return;
+    }
     for (int y = 0; y < frame.height; ++y)
-        std::memcpy(pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width),
+        std::memcpy(pixels_ + static_cast<size_t>(y) * static_cast<size_t>(frame.width),
                     frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch,
                     static_cast<size_t>(frame.width) * sizeof(uint32_t));
     keptWidth_ = frame.width, keptHeight_ = frame.height;
@@ -66,15 +73,30 @@ void KeptFrame::End() {
     const bool held =
         keptEnd_ == same && keptFirst_ == first_ && same > first_ && chain[same - 1] == keptKey_;
     if (same > first_ && !held && (*work_)[same - 1] >= kWorthFrames * frame) copyAt_ = same;
-    if (idle_ > kIdleFrames) std::vector<uint32_t>().swap(pixels_), keptEnd_ = 0;
+    if (idle_ > kIdleFrames) Free();
     last_.assign(chain.begin(), chain.end());
     lastFirst_ = first_, lastWidth_ = width_, lastHeight_ = height_;
     chain_ = nullptr, work_ = nullptr;
 }
 
-void KeptFrame::Drop() {
-    std::vector<uint32_t>().swap(pixels_);
+void KeptFrame::Allocate(size_t bytes) {
+    if (bytes == bytes_) return;
+    Free();
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) return;
+    pixels_ = static_cast<uint32_t*>(pages);
+    bytes_ = bytes;
+}
+
+void KeptFrame::Free() {
+    if (pixels_) munmap(pixels_, bytes_);
+    pixels_ = nullptr;
+    bytes_ = 0;
     keptEnd_ = 0;
+}
+
+void KeptFrame::Drop() {
+    Free();
     copyAt_ = 0;
     last_.clear();
     chain_ = nullptr, work_ = nullptr;

@@ -42,8 +42,13 @@ class KeptFrame {
     /// Frees the copy and forgets the last frame (frames drawn without it).
     void Drop();
 
+    KeptFrame() = default;
+    ~KeptFrame() { Free(); }
+    KeptFrame(const KeptFrame&) = delete;
+    KeptFrame& operator=(const KeptFrame&) = delete;
+
     /// The bytes of the copy held.
-    size_t Bytes() const { return pixels_.capacity() * sizeof(uint32_t); }
+    size_t Bytes() const { return bytes_; }
     /// Items the copy holds (0: none).
     size_t Held() const { return keptEnd_; }
     /// How many frames were put back, and copied, so far.
@@ -66,7 +71,14 @@ class KeptFrame {
     int lastWidth_ = 0, lastHeight_ = 0;
     size_t copyAt_ = 0;  // the prefix length to copy in this frame, 0: none
 
-    std::vector<uint32_t> pixels_;  // the copy, rows packed
+    /// The copy's memory is mapped pages of its own, given back whole when it goes: from the
+    /// heap, a freed copy stayed resident among the rasters allocated after it (peak RSS rose
+    /// by about two copies).
+    void Allocate(size_t bytes);
+    void Free();
+
+    uint32_t* pixels_ = nullptr;  // the copy, rows packed
+    size_t bytes_ = 0;
     int keptWidth_ = 0, keptHeight_ = 0;
     size_t keptFirst_ = 0, keptEnd_ = 0;
     uint64_t keptKey_ = 0;
