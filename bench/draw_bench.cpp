@@ -3,15 +3,20 @@
 // run) up to the busiest step of a car or a reward panel at its heaviest, and then that frame
 // is drawn over and over (draw list built, drawn, presented). The first draw of
 // each moment is left out, so rasterising art does not count; --frame-stats shows that part.
+// CARSPA_DRAW_BREAKDOWN=1 also prints, for each moment, the items its frame spends most on.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "autoplay/Autoplayer.hpp"
 #include "core/Log.hpp"
@@ -130,6 +135,47 @@ struct Moment {
         renderer.Render(list);
         display->Present();
     }
+
+    // CARSPA_DRAW_BREAKDOWN=1: where the moment's frame goes, item by item (the costliest
+    // first), on stderr so the benchmark's own table stays as it is.
+    void PrintBreakdown(const char* name) {
+        constexpr int kFrames = 30;
+        std::vector<double> times;
+        renderer.TimeItems(&times);
+        for (int i = 0; i < kFrames; ++i) Draw();
+        renderer.TimeItems(nullptr);
+        double total = 0;
+        for (double t : times) total += t;
+        std::vector<size_t> order(times.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return times[a] > times[b]; });
+        std::fprintf(stderr, "%s: %zu items, %.2f ms a frame in them; the costliest:\n", name,
+                     times.size(), total / kFrames);
+        for (size_t k = 0; k < std::min<size_t>(order.size(), 15); ++k) {
+            const size_t i = order[k];
+            const DrawItem& item = list.Items()[i];
+            std::string what;
+            float w = 0, h = 0;
+            bool turned = false;
+            float alpha = 1;
+            if (item.kind == DrawItem::Kind::Text) {
+                const DrawText& text = list.Text(item.index);
+                what = "text \"" + text.text.substr(0, 24) + "\"";
+                w = text.box.w, h = text.box.h;
+                alpha = text.color.a;
+            } else {
+                const DrawQuad& q = list.Quad(item.index);
+                what = q.sprite ? q.sprite->path : std::string("solid");
+                w = Distance(q.corners[0], q.corners[1]), h = Distance(q.corners[0], q.corners[3]);
+                turned = std::fabs(q.corners[1].y - q.corners[0].y) > 0.01f;
+                alpha = q.tint.a;
+            }
+            std::fprintf(stderr, "  #%-4zu %6.2f ms %5.1f%%  %-44s %5.0fx%-5.0f%s alpha %.2f\n", i,
+                         times[i] / kFrames, total > 0 ? 100 * times[i] / total : 0.0, what.c_str(),
+                         w, h, turned ? " turned" : "", alpha);
+        }
+    }
 };
 
 void BM_Draw(benchmark::State& state, const char* name, Cue cue) {
@@ -139,6 +185,10 @@ void BM_Draw(benchmark::State& state, const char* name, Cue cue) {
         return;
     }
     for (auto _ : state) moment.Draw();
+    // The benchmark runs each moment a few times while it finds how many frames to time.
+    static std::set<std::string> broken;
+    if (std::getenv("CARSPA_DRAW_BREAKDOWN") && broken.insert(name).second)
+        moment.PrintBreakdown(name);
     state.counters["quads"] = static_cast<double>(moment.list.Items().size());
     state.counters["texture_MB"] =
         static_cast<double>(moment.renderer.Textures().TextureBytes()) / (1024.0 * 1024.0);

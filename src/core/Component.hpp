@@ -61,6 +61,12 @@ class Component {
     /// loads, with the rest of what the scene shows first. Asked of the components of the
     /// scene's top objects, awake or not.
     virtual GameObject* ShowsSoon() const { return nullptr; }
+    /// Starts work this component will need when it wakes that can be done elsewhere
+    /// meanwhile (the art pixels a paint surface reads as it wakes, rasterised in the
+    /// background). Asked of every component of a scene or prefab copy as it goes in, awake or
+    /// not (a paint step's canvas wakes with its step); what it starts must not change what
+    /// the component does, only how soon.
+    virtual void MakeAhead() const {}
 
   protected:
     Behaviour* behaviour_ = nullptr;  ///< set by Behaviour's constructor

@@ -54,12 +54,19 @@ void SdlRenderer::Render(const DrawList& list) {
     } else {
         --first;  // the covering quad itself draws
     }
+    if (itemTimes_ && itemTimes_->size() < items.size()) itemTimes_->resize(items.size(), 0.0);
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
+        const Uint64 start = itemTimes_ ? SDL_GetPerformanceCounter() : 0;
         if (item.kind == DrawItem::Kind::Quad)
             DrawQuadItem(list.Quad(item.index));
         else
             DrawTextItem(list.Text(item.index));
+        if (itemTimes_) {
+            SDL_RenderFlush(renderer_);
+            (*itemTimes_)[i] += static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+        }
     }
     textures_.EndFrame();
     texts_.EndFrame();

@@ -48,6 +48,11 @@ class SdlRenderer final : public IRenderer {
     /// (tests and benchmarks compare the two).
     void UseSdlCopies(bool sdl) { sdlCopies_ = sdl; }
 
+    /// From now on, adds the time each item of a drawn list takes into `times` (ms, index as
+    /// in the list, grown to fit; SDL's queued drawing is flushed after each item, so it counts
+    /// where it was asked for); null stops it. For benchmarks: where a frame's drawing goes.
+    void TimeItems(std::vector<double>* times) { itemTimes_ = times; }
+
     TextureCache& Textures() { return textures_; }
     TextCache& Texts() { return texts_; }
 
@@ -87,6 +92,7 @@ class SdlRenderer final : public IRenderer {
     SDL_Surface* offscreen_ = nullptr;
     SDL_Point output_{};     // the frame's size in pixels
     bool software_ = false;  // SDL's software renderer: we draw most quads ourselves
+    std::vector<double>* itemTimes_ = nullptr;
     bool sdlCopies_ = false;
     TextureCache textures_;
     TextCache texts_;

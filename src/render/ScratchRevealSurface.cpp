@@ -35,14 +35,31 @@ void ScratchRevealSurface::Awake() {
     Publish();
 }
 
+ScratchRevealSurface::Size ScratchRevealSurface::NewMaskSize(const Sprite& art) const {
+    const float scale = std::clamp(resolution, 0.25f, 4.0f);
+    return {static_cast<int>(std::lround(art.width * scale)),
+            static_cast<int>(std::lround(art.height * scale))};
+}
+
+void ScratchRevealSurface::MakeAhead() const {
+    if (surfaceSprite) MakeAhead(*surfaceSprite);
+}
+
+void ScratchRevealSurface::MakeAhead(const Sprite& sprite) const {
+    // The size LoadArt will ask for: the mask's once made (it is kept), before that the size
+    // the surface's own art gives it.
+    const Size size = mask_.Width() > 0 ? Size{mask_.Width(), mask_.Height()}
+                                        : NewMaskSize(surfaceSprite ? *surfaceSprite : sprite);
+    ArtPixels::Ahead(sprite, size.x, size.y);
+}
+
 void ScratchRevealSurface::LoadArt(const Sprite* art, bool keepMask) {
     if (!art) {
         Log::Error("scratch surface '" + gameObject().Path() + "': no surfaceSprite");
         return;
     }
-    const float scale = std::clamp(resolution, 0.25f, 4.0f);
-    int w = keepMask ? mask_.Width() : static_cast<int>(std::lround(art->width * scale));
-    int h = keepMask ? mask_.Height() : static_cast<int>(std::lround(art->height * scale));
+    const Size size = keepMask ? Size{mask_.Width(), mask_.Height()} : NewMaskSize(*art);
+    int w = size.x, h = size.y;
     std::string error;
     if (w <= 0 || h <= 0 || !ArtPixels::Load(*art, w, h, art_, error)) {
         Log::Error("scratch surface '" + gameObject().Path() +

@@ -59,6 +59,9 @@ class ScratchRevealSurface : public Behaviour {
     void ClearInstantly();
     /// Another art for the layer: the mask stays, the shown pixels take the new look.
     void SetSurfaceSprite(const Sprite* sprite);
+    /// Has `sprite` rasterised ahead at the size this layer would take it (ArtPixels::Ahead):
+    /// a look it may be given later (a coat the player can pick).
+    void MakeAhead(const Sprite& sprite) const;
 
     float HiddenFraction() const { return mask_.HiddenFraction(); }
     const RevealMask& Mask() const { return mask_; }
@@ -76,10 +79,16 @@ class ScratchRevealSurface : public Behaviour {
 
     void Awake() override;
     void LateUpdate() override;
+    void MakeAhead() const override;
     static void reflect(TypeBuilder<ScratchRevealSurface>& t);
 
   private:
     void LoadArt(const Sprite* art, bool keepMask);
+    struct Size {
+        int x = 0, y = 0;
+    };
+    /// The size of a new mask for `art`.
+    Size NewMaskSize(const Sprite& art) const;
     void Publish();
     void Report();
     bool WorldToPixel(Vec3 world, Vec2& out) const;

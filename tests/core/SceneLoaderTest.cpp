@@ -125,6 +125,19 @@ TEST_F(SceneLoaderTest, EveryReferenceIsSetBeforeAnyAwakeAndObjectsWakeInTreeOrd
                                                     "/C target=/A peer=/A", "/C/D"}));
 }
 
+TEST_F(SceneLoaderTest, WorkAheadIsAskedBeforeWakingOfWhatWakesOrIsAboutToOnly) {
+    // The gameplay scene holds every car's level and switches one on a moment in: the others'
+    // work would be wasted (and would queue in front of what is needed).
+    AheadLog().clear();
+    auto r = Load(R"({"format": 1, "objects": [
+        {"name": "Manager", "components": [{"type": "Preparer", "fields": {"soon": "/Level2"}}]},
+        {"name": "Level1", "active": false, "components": [{"type": "Preparer"}]},
+        {"name": "Level2", "active": false, "children": [
+            {"name": "Step", "active": false, "components": [{"type": "Preparer"}]}]}]})");
+    ASSERT_TRUE(r.ok()) << Joined(r);
+    EXPECT_EQ(AheadLog(), (std::vector<std::string>{"/Manager asleep", "/Level2/Step asleep"}));
+}
+
 TEST_F(SceneLoaderTest, EventsCallTheirMethodsWithTheWrittenArguments) {
     auto r = Load(R"({"format": 1, "objects": [
         {"name": "Button", "components": [{"type": "Gadget", "fields": {"onDone": [

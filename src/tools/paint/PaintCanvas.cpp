@@ -122,6 +122,19 @@ bool PaintCanvas::LoadImages(const Sprite* own, Images& out, std::string& error)
     return true;
 }
 
+void PaintCanvas::MakeAhead() const {
+    const auto* renderer = GetComponent<SpriteRenderer>();
+    const Sprite* own = renderer ? renderer->sprite : nullptr;
+    if (!own) return;
+    // At the canvas sprite's own size, as LoadImages asks for every image.
+    ArtPixels::Ahead(*own, 0, 0);
+    const int w = static_cast<int>(std::lround(own->width));
+    const int h = static_cast<int>(std::lround(own->height));
+    if (defaultImage) ArtPixels::Ahead(*defaultImage, w, h);
+    for (const Sprite* reference : referenceImage)
+        if (reference) ArtPixels::Ahead(*reference, w, h);
+}
+
 void PaintCanvas::Awake() {
     current_brush = &PaintCanvas::PenBrush;
     count = 0;

@@ -99,6 +99,8 @@ class PaintCanvas : public Behaviour {
     void CheckContent(std::vector<std::string>& problems) const override;
 
     void Awake() override;
+    /// The canvas's images rasterised ahead (Awake reads them all).
+    void MakeAhead() const override;
     void Update() override;
     void OnTriggerStay2D(Collider2D& other) override;
     static void reflect(TypeBuilder<PaintCanvas>& t);

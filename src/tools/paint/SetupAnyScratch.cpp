@@ -81,6 +81,12 @@ void SetupAnyScratch::ReportBar(float progress) {
     gm->UpdateProgressBar(Clamp01((1 - progress) / (1 - kCompleteHidden)), true);
 }
 
+void SetupAnyScratch::MakeAhead() const {
+    if (!_PaintManager) return;
+    for (const Sprite* coat : allSprites)
+        if (coat) _PaintManager->MakeAhead(*coat);
+}
+
 void SetupAnyScratch::SetSprite(int index) {
     if (index < 0 || index >= static_cast<int>(allSprites.size())) {
         Log::Error("paint '" + gameObject().Path() + "': no coat " + std::to_string(index) +

@@ -41,6 +41,8 @@ class SetupAnyScratch : public Behaviour {
     bool SetupDone() const { return setupDone_; }
 
     void Awake() override;
+    /// Every coat on offer rasterised ahead for its surface: the one picked is then there.
+    void MakeAhead() const override;
     static void reflect(TypeBuilder<SetupAnyScratch>& t);
 
   private:
