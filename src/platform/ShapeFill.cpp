@@ -20,6 +20,18 @@ inline int Div255(int x) {
     return ((x + 1) * 257) >> 16;
 }
 
+// A position in 1/1024 px from a float, kept far from overflowing whatever it steps by.
+inline int64_t Fixed(float v) {
+    constexpr float kFar = 1e15f;
+    return static_cast<int64_t>(std::clamp(v, -kFar, kFar));
+}
+
+// A span's end moved to within a pixel of the target row's `width` pixels: what lies further
+// out covers nothing of it.
+inline int Within(int64_t x, int width) {
+    return static_cast<int>(std::clamp<int64_t>(x, -kFix, (int64_t{width} + 1) * kFix));
+}
+
 // Adds the coverage of the span [x0, x1) (1/1024 px) of one sample row to `cover`, whose
 // `width` pixels are the target row; widens [xmin, xmax] to the pixels touched.
 void AddSpan(uint16_t* cover, int width, int x0, int x1, int& xmin, int& xmax) {
@@ -90,8 +102,9 @@ void ShapeFiller::FillPolygon(const FlatShapes::Polygon& polygon, const PixelIma
     if (edges_.empty()) return;
     std::sort(edges_.begin(), edges_.end(),
               [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    const int y0 = std::max(0, static_cast<int>(std::floor(top / kSamples)));
-    const int y1 = std::min(target.height, static_cast<int>(std::ceil(bottom / kSamples)));
+    const float rows = static_cast<float>(target.height);
+    const int y0 = static_cast<int>(std::clamp(std::floor(top / kSamples), 0.0f, rows));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(bottom / kSamples), 0.0f, rows));
 
     // The pixel the rasteriser stores for each coverage: the fill's alpha scaled by it, the
     // colour premultiplied by that and back (its rounding included).
@@ -122,20 +135,22 @@ void ShapeFiller::FillPolygon(const FlatShapes::Polygon& polygon, const PixelIma
             for (; next < edges_.size() && edges_[next].y0 <= sy; ++next) {
                 const Edge& e = edges_[next];
                 if (e.y1 <= sy) continue;  // ends before this row too
-                active_.push_back(
-                    {static_cast<int>(std::floor(kFix * (e.x0 + e.dxdy * (sy - e.y0)))),
-                     static_cast<int>(std::trunc(kFix * e.dxdy)), e.y1, e.dir});
+                active_.push_back({Fixed(std::floor(kFix * (e.x0 + e.dxdy * (sy - e.y0)))),
+                                   Fixed(std::trunc(kFix * e.dxdy)), e.y1, e.dir});
             }
             // Few edges a row, nearly in order already: sorted in place.
             for (size_t i = 1; i < active_.size(); ++i)
                 for (size_t j = i; j > 0 && active_[j - 1].x > active_[j].x; --j)
                     std::swap(active_[j - 1], active_[j]);
             // Non-zero: inside wherever the outlines wind round.
-            int winding = 0, from = 0;
+            int winding = 0;
+            int64_t from = 0;
             for (const Active& e : active_) {
                 if (winding == 0) from = e.x;
                 winding += e.dir;
-                if (winding == 0) AddSpan(cover, target.width, from, e.x, xmin, xmax);
+                if (winding == 0)
+                    AddSpan(cover, target.width, Within(from, target.width),
+                            Within(e.x, target.width), xmin, xmax);
             }
         }
         if (xmin > xmax) continue;

@@ -48,7 +48,7 @@ class ShapeFiller {
     // row to row by a fixed amount as the rasteriser steps it (long edges drift a little
     // from the true line, the same way in both).
     struct Active {
-        int x, dx;
+        int64_t x, dx;  // wide: art scaled far past the target still steps without overflow
         float y1;
         int dir;
     };

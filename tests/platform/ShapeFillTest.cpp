@@ -256,5 +256,38 @@ TEST(ShapeFillTest, AtAnyTurnAndMirrorItDrawsWhatTheRasteriserDrawsOfTheArtSoTur
     }
 }
 
+// Art blown up far past the target (a zoom, a panel flying in from far away) covers what it
+// covers of the target, no more and no less, and nothing overflows.
+TEST(ShapeFillTest, ArtFarLargerThanTheTargetDrawsJustWhatFallsOnIt) {
+    FlatShapes shapes;
+    ASSERT_TRUE(
+        ReadFlatShapes(Bytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                             "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>"
+                             "<path d=\"M 10 0 H 20 V 10 H 10 Z\" fill=\"#0000ff\"/></svg>"),
+                       shapes));
+    ShapeFiller filler;
+    // Scales whose corners floats hold exactly; at the last they cannot, so only its colours
+    // are checked.
+    for (const float scale : {0x1p10f, 0x1p20f, 0x1p30f}) {
+        SCOPED_TRACE(scale);
+        const bool exact = scale < 0x1p21f;
+        Frame frame(40, 30);
+        // The line between the two halves falls on the target's column 16.
+        const float x = 16 - 10 * scale, y = 15 - 5 * scale;
+        filler.Fill(shapes, frame.Image(),
+                    Upright(0, 0, 1, 1, {255, 255, 255, 255}));  // a dot first: scratch in use
+        ShapeDraw d;
+        d.corners = {Vec2{x, y}, Vec2{x + 20 * scale, y}, Vec2{x + 20 * scale, y + 10 * scale},
+                     Vec2{x, y + 10 * scale}};
+        filler.Fill(shapes, frame.Image(), d);
+        int wrong = 0;
+        for (int py = 0; py < frame.h; ++py)
+            for (int px = 0; px < frame.w; ++px)
+                wrong += exact ? frame.At(px, py) != (px < 16 ? 0xFFFF0000u : 0xFF0000FFu)
+                               : frame.At(px, py) != 0xFFFF0000u && frame.At(px, py) != 0xFF0000FFu;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 }  // namespace
 }  // namespace carspa::test
