@@ -22,10 +22,12 @@
 #include "core/Log.hpp"
 #include "core/Prefs.hpp"
 #include "core/SceneCatalog.hpp"
+#include "core/TweenManager.hpp"
 #include "core/World.hpp"
 #include "game/GameTypes.hpp"
 #include "level/GameManager.hpp"
 #include "menu/MenuManager.hpp"
+#include "menu/PanelPulse.hpp"
 #include "menu/SpinWheelManager.hpp"
 #include "persistence/SaveSystem.hpp"
 #include "platform/Display.hpp"
@@ -58,6 +60,11 @@ struct Cue {
     int car = 0;
     bool (*ready)() = nullptr;  ///< null: `after` counts from the start of the scene
     double after = 0;
+    /// Null: the moment's frame is drawn over and over, as it stands. Else, from the cue on,
+    /// the world plays by itself (1/60 s frames, no input: the panel stays as it opened), a
+    /// frame before each draw, and this keeps what animates going (a pop-up pulsing again
+    /// once its pulse ends), so the frames drawn are a moving moment's.
+    void (*play)(World&) = nullptr;
 };
 
 constexpr double kGiveUpAfter = 240;  // seconds of game time without the cue
@@ -81,9 +88,10 @@ struct Moment {
     SceneCatalog catalog{world, content, &assets};
     DrawList list;
     SceneRenderer scene;
+    void (*play)(World&) = nullptr;
     std::string error;  ///< set when the moment could not be reached
 
-    Moment(const std::string& name, const Cue& cue) {
+    Moment(const std::string& name, const Cue& cue) : play(cue.play) {
         std::filesystem::create_directories(data);
         Log::SetMinLevel(LogLevel::Error);
         RegisterGameTypes();
@@ -116,7 +124,8 @@ struct Moment {
             while (!cue.ready() && i++ < giveUp) step();
             if (i > giveUp) error = name + ": the cue never came";
         }
-        for (long long i = 0, n = std::llround(cue.after * 60); i < n; ++i) step();
+        for (long long i = 0, n = std::llround(cue.after * 60); i < n; ++i)
+            play ? StepAlone() : step();
         // The first draw rasterises what this moment shows. CARSPA_BENCH_SHOTS=DIR keeps a
         // picture of each moment there, to check that it shows what its name says.
         scene.Build(world, list);
@@ -130,7 +139,15 @@ struct Moment {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }
+    void StepAlone() {
+        world.Update(1.0f / 60.0f);
+        world.EndFrame();
+    }
     void Draw() {
+        if (play) {
+            play(world);
+            StepAlone();
+        }
         scene.Build(world, list);
         renderer.Render(list);
         display->Present();
@@ -210,6 +227,17 @@ bool DailyRewardOpen() {
     return MenuManager::Instance && Shown(MenuManager::Instance->DailyReward_Panel);
 }
 
+// The daily reward's pop-up pulsing as it does when the panel opens and after the claim, over
+// and over: every layer of the panel drawn at a size that changes each frame.
+void PulseDailyReward(World& world) {
+    GameObject* popUp = MenuManager::Instance ? MenuManager::Instance->DailyRewardPopUp : nullptr;
+    if (popUp && !world.Tweens().IsTweening(popUp->transform()))
+        PanelPulse::Pulse(world.Tweens(), popUp);
+}
+
+// The same panel once its pulse has ended, as it stands until the player claims.
+void KeepStill(World&) {}
+
 #define DRAW_MOMENT(name, ...) \
     BENCHMARK_CAPTURE(BM_Draw, name, #name, Cue{__VA_ARGS__})->Unit(benchmark::kMillisecond)
 
@@ -225,11 +253,13 @@ DRAW_MOMENT(car3_complete_panel, 2, 2, nullptr, 48.0);
 // The reward panels at their heaviest (found by drawing every tenth of a second after each
 // cue): the complete panel as its coins fly, the new-tool panel's cloud swaying under its
 // turning sun rays, the prize wheel spinning in front of its own, and the menu's daily reward
-// showing its prize in a burst of rays.
+// showing its prize in a burst of rays, standing and pulsing.
 DRAW_MOMENT(complete_panel_opening, 2, 2, CompletePanelOpen, 0.6);
 DRAW_MOMENT(new_tool_panel, 2, 2, NewToolPanelOpen, 1.2);
 DRAW_MOMENT(spin_wheel_turning, 2, 2, WheelTurning, 1.0);
 DRAW_MOMENT(daily_reward_prize, 1, 0, DailyRewardOpen, 1.0);
+DRAW_MOMENT(daily_reward_open, 1, 0, DailyRewardOpen, 1.0, KeepStill);
+DRAW_MOMENT(daily_reward_pulse, 1, 0, DailyRewardOpen, 0.1, PulseDailyReward);
 
 }  // namespace
 

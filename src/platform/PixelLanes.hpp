@@ -9,6 +9,7 @@
 namespace carspa {
 
 using U8x4 = uint8_t __attribute__((vector_size(4)));
+using U8x8 = uint8_t __attribute__((vector_size(8)));
 using U16x8 = uint16_t __attribute__((vector_size(16)));
 using U32x4 = uint32_t __attribute__((vector_size(16)));
 using I32x4 = int32_t __attribute__((vector_size(16)));

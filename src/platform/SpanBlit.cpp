@@ -163,6 +163,50 @@ struct StretchAxis {
     }
 };
 
+// The end of the run of indices from `from` (before `to`) for which `inside` holds, when it
+// holds for a prefix of them only.
+template <typename Pred>
+size_t PrefixEnd(size_t from, size_t to, Pred&& inside) {
+    while (from < to) {
+        const size_t mid = from + (to - from) / 2;
+        if (inside(mid))
+            from = mid + 1;
+        else
+            to = mid;
+    }
+    return from;
+}
+
+// `op` on in[0, n) over out[0, n), a row at a time where it can.
+template <typename Op>
+void OpRow(const Op& op, const uint32_t* in, uint32_t* out, int n) {
+    if constexpr (std::is_same_v<Op, PlainBlend>) {
+        PlainBlendRow(in, out, n);
+    } else if constexpr (std::is_same_v<Op, ModulatedBlend>) {
+        ModulatedBlendRow(op, in, out, n);
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = op(in[i], out[i]);
+    }
+}
+
+// `op` with source colour `c` over out[0, n); `scratch` holds n pixels.
+template <typename Op>
+void FillRow(const Op& op, uint32_t c, uint32_t* scratch, uint32_t* out, int n) {
+    const uint32_t a = c >> 24;
+    if constexpr (std::is_same_v<Op, Copy>) {
+        std::fill(out, out + n, op(c, 0));
+        return;
+    } else if constexpr (std::is_same_v<Op, PlainBlend>) {
+        if (a == 0) return;
+        if (a == 255) return std::fill(out, out + n, c);
+    } else {
+        if (a == 0) return;
+        if (a == 255 && op.ma == 255) return std::fill(out, out + n, op(c, 0));
+    }
+    std::fill(scratch, scratch + n, c);
+    OpRow(op, scratch, out, n);
+}
+
 // Calls `fn(x0, x1)` for each range of target row `y` within [vx0, vx1) that `draw` may cover.
 template <typename Fn>
 void ForSpans(const UprightDraw& draw, int y, int vx0, int vx1, Fn&& fn) {
@@ -408,13 +452,8 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
                         std::memcpy(out + base + a, in + a, static_cast<size_t>(b - a) * 4);
                     } else if (draw.flipX) {
                         for (int t = a; t < b; ++t) out[base - t] = op(in[t], out[base - t]);
-                    } else if constexpr (std::is_same_v<decltype(op), PlainBlend>) {
-                        PlainBlendRow(in + a, out + base + a, b - a);
-                    } else if constexpr (std::is_same_v<decltype(op), ModulatedBlend>) {
-                        ModulatedBlendRow(op, in + a, out + base + a, b - a);
                     } else {
-                        uint32_t* o = out + base;
-                        for (int t = a; t < b; ++t) o[t] = op(in[t], o[t]);
+                        OpRow(op, in + a, out + base + a, b - a);
                     }
                 };
                 if (!source.runs) return span(tx0, tx1, false);
@@ -427,13 +466,18 @@ void SpanBlitter::Copy(const TrimmedImage& source, const PixelImage& target,
 }
 
 // SDL stretches the drawn part into a scratch surface of the destination's size (bilinear, in
-// straight alpha) and blends that; here each destination pixel is sampled as SDL would and
-// blended at once, and columns whose taps are all clear are skipped. SDL's sample is
+// straight alpha) and blends that; here each row's samples are made as SDL would make them and
+// blended at once, over the columns whose taps are not all clear. SDL's sample is
 // ((top * fy1 + bottom * fy0) * fx0 + (same one column on) * fx1) >> 14 per channel, with no
 // rounding between the two steps, so each row first blends the two source rows once per
-// source column, four channels at a time, and each destination pixel then needs only its two
-// columns of that: an upscaled stand-in reads each source pixel once a row, not four times a
-// pixel.
+// source column, and each destination pixel then needs only its two columns of that. Both
+// steps fit 16-bit lanes: the rows' blend is at most 255 * 128, and with it split as
+// 128 * high + low (low < 128), the sample is (high * fx0 + high' * fx1 + (low * fx0 +
+// low' * fx1) / 128) / 128, each division rounded down: the same as the 32-bit sum >> 14.
+// So two pixels are sampled at a time, eight channels of 16 bits, and blended four at a time.
+// Most of a UI piece's pixels need no sampling at all: its art is flat colour, and where a run
+// of texture columns is one colour in both rows, a pixel whose taps all lie in it is exactly
+// that colour, so those pixels are filled with it (or left alone, clear).
 void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                           const UprightDraw& draw) {
     const PixelImage& img = source.image;
@@ -441,28 +485,29 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
     const int vy0 = std::max(0, draw.dstY), vy1 = std::min(target.height, draw.dstY + draw.dstH);
     if (vx0 >= vx1 || vy0 >= vy1) return;
     const StretchAxis across(draw.srcW, draw.dstW), down(draw.srcH, draw.dstH);
-    // Columns first: the texture column of the left tap (shifted by one so -1 fits) and the
-    // right tap's weight; a single tap has weight 0.
-    columns_.resize(static_cast<size_t>(vx1 - vx0));
+    // Columns first: the texture column of the left tap (it may lie outside the texture: clear)
+    // and the right tap's weight in all four channels; a single tap has weight 0.
+    const size_t n = static_cast<size_t>(vx1 - vx0);
+    taps_.resize(n);
+    weights_.resize(n + 1);  // one more, read (not used) beside the last column's
     for (int x = vx0; x < vx1; ++x) {
         const int i = draw.flipX ? draw.dstX + draw.dstW - 1 - x : x - draw.dstX;
         int tap = 0, weight = 0;
         bool single = false;
         across.At(i, tap, weight, single);
-        const int t = draw.srcX + tap - source.x;  // may lie outside the texture: clear
-        columns_[static_cast<size_t>(x - vx0)] =
-            (static_cast<uint32_t>(t + 1 + (1 << 20)) << 8) | static_cast<uint32_t>(weight);
+        taps_[static_cast<size_t>(x - vx0)] = draw.srcX + tap - source.x;
+        weights_[static_cast<size_t>(x - vx0)] =
+            static_cast<uint64_t>(weight) * 0x0001000100010001ull;
     }
     const int w = img.width;
     // Per texture column t at index t + 1 (columns -1 and w, outside, stay clear): the two
-    // rows blended, and whether either row's texel there is not clear.
-    if (rowBlend_.size() < static_cast<size_t>(w) + 2) {
-        rowBlend_.assign(static_cast<size_t>(w) + 2, U32x4{});
-        rowShows_.assign(static_cast<size_t>(w) + 2, 0);
-    }
-    auto channels = [](uint32_t p) {
-        return __builtin_convertvector(__builtin_bit_cast(U8x4, p), U32x4);
-    };
+    // rows blended, four 16-bit channels.
+    if (rowBlend_.size() < 4 * (static_cast<size_t>(w) + 2))
+        rowBlend_.resize(4 * (static_cast<size_t>(w) + 2));
+    std::fill_n(rowBlend_.begin(), 4, 0);
+    std::fill_n(rowBlend_.begin() + 4 * (w + 1), 4, 0);
+    if (clearRow_.size() < static_cast<size_t>(w)) clearRow_.assign(static_cast<size_t>(w), 0);
+    if (samples_.size() < n) samples_.resize(n);
     WithOp(draw, [&](auto op) {
         for (int y = vy0; y < vy1; ++y) {
             const int i = draw.flipY ? draw.dstY + draw.dstH - 1 - y : y - draw.dstY;
@@ -470,12 +515,13 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
             bool single = false;
             down.At(i, tap, weightY, single);
             const int t0 = draw.srcY + tap - source.y, t1 = single ? t0 : t0 + 1;
-            const uint32_t* row0 = t0 >= 0 && t0 < img.height
-                                       ? img.pixels + static_cast<std::ptrdiff_t>(t0) * img.pitch
-                                       : nullptr;
-            const uint32_t* row1 = t1 >= 0 && t1 < img.height
-                                       ? img.pixels + static_cast<std::ptrdiff_t>(t1) * img.pitch
-                                       : nullptr;
+            auto rowAt = [&](int t) {
+                return t >= 0 && t < img.height
+                           ? img.pixels + static_cast<std::ptrdiff_t>(t) * img.pitch
+                           : nullptr;
+            };
+            const uint32_t* row0 = rowAt(t0);
+            const uint32_t* row1 = rowAt(t1);
             if (!row0 && !row1) continue;
             // Texture columns that are not clear in either row.
             int lo = w, hi = 0;
@@ -490,32 +536,147 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                 lo = 0, hi = w;
             }
             if (lo >= hi) continue;
-            const uint32_t fy0 = static_cast<uint32_t>(weightY), fy1 = 128 - fy0;
-            // A pixel drawn has a tap in [lo, hi), so its other tap is within a column of it.
-            const int c0 = std::max(0, lo - 1), c1 = std::min(w, hi + 1);
-            for (int t = c0; t < c1; ++t) {
-                const uint32_t a = row0 ? row0[t] : 0u, b = row1 ? row1[t] : 0u;
-                rowBlend_[static_cast<size_t>(t) + 1] = channels(a) * fy1 + channels(b) * fy0;
-                rowShows_[static_cast<size_t>(t) + 1] = ((a | b) >> 24) != 0;
+            // The destination columns with a tap in [lo, hi): the taps move one way across
+            // the row, so those before them have every tap before lo (past hi, mirrored) and
+            // those after them every tap at hi or later (before lo). Each tap of theirs lies
+            // within a column of [lo, hi), inside what BlendRows makes below.
+            auto beforeLo = [&](size_t k) { return taps_[k] + (weights_[k] ? 1 : 0) < lo; };
+            auto fromHi = [&](size_t k) { return taps_[k] >= hi; };
+            auto notBeforeLo = [&](size_t k) { return !beforeLo(k); };
+            auto notFromHi = [&](size_t k) { return !fromHi(k); };
+            size_t first = 0, stop = 0;
+            if (draw.flipX) {
+                first = PrefixEnd(0, n, fromHi);
+                stop = PrefixEnd(first, n, notBeforeLo);
+            } else {
+                first = PrefixEnd(0, n, beforeLo);
+                stop = PrefixEnd(first, n, notFromHi);
             }
+            if (first >= stop) continue;
+            const uint32_t* r0 = row0 ? row0 : clearRow_.data();
+            const uint32_t* r1 = row1 ? row1 : clearRow_.data();
+            const int c0 = std::max(0, lo - 1), c1 = std::min(w, hi + 1);
+            FindFlat(r0, r1, c0, c1, w);
+            // The rows' blend where a pixel is not flat: up to and including the first column
+            // of each flat run, and from its last on.
+            const uint32_t weight = static_cast<uint32_t>(weightY);
+            int from = c0;
+            for (const FlatRun& f : flat_) {
+                BlendRows(r0, r1, from, std::min(c1, f.a + 1), weight);
+                from = f.b;
+            }
+            BlendRows(r0, r1, from, c1, weight);
             uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-            ForSpans(draw, y, vx0, vx1, [&](int xa, int xb) {
-                for (int x = xa; x < xb; ++x) {
-                    const uint32_t c = columns_[static_cast<size_t>(x - vx0)];
-                    const int ta = static_cast<int>(c >> 8) - (1 << 20) - 1;
-                    const uint32_t fx1 = c & 0xFFu, fx0 = 128 - fx1;
-                    const int tb = fx1 ? ta + 1 : ta;
-                    if (tb < lo || ta >= hi) continue;  // every tap clear
-                    const size_t ia = static_cast<size_t>(ta + 1), ib = static_cast<size_t>(tb + 1);
-                    if (!rowShows_[ia] && !rowShows_[ib]) continue;
-                    const U32x4 sample = (rowBlend_[ia] * fx0 + rowBlend_[ib] * fx1) >> 14;
-                    const uint32_t s =
-                        __builtin_bit_cast(uint32_t, __builtin_convertvector(sample, U8x4));
-                    out[x] = op(s, out[x]);
+            const int xFirst = vx0 + static_cast<int>(first), xStop = vx0 + static_cast<int>(stop);
+            ForSpans(draw, y, xFirst, xStop, [&](int xa, int xb) {
+                int x = xa;
+                auto sampled = [&](int to) {
+                    if (to <= x) return;
+                    SampleRow(static_cast<size_t>(x - vx0), to - x);
+                    OpRow(op, samples_.data(), out + x, to - x);
+                };
+                // The pixels whose taps all lie in a flat run take its colour as it is.
+                const size_t runs = flat_.size();
+                for (size_t r = 0; r < runs; ++r) {
+                    const FlatRun& f = flat_[draw.flipX ? runs - 1 - r : r];
+                    size_t ka = 0, kb = 0;
+                    if (draw.flipX) {
+                        ka = PrefixEnd(0, n, [&](size_t k) { return taps_[k] >= f.b; });
+                        kb = PrefixEnd(ka, n, [&](size_t k) { return taps_[k] >= f.a; });
+                    } else {
+                        ka = PrefixEnd(0, n, [&](size_t k) { return taps_[k] < f.a; });
+                        kb = PrefixEnd(ka, n, [&](size_t k) { return taps_[k] < f.b; });
+                    }
+                    const int fa = std::max(x, vx0 + static_cast<int>(ka));
+                    const int fb = std::min(xb, vx0 + static_cast<int>(kb));
+                    if (fa >= fb) continue;
+                    sampled(fa);
+                    FillRow(op, r0[f.a], samples_.data(), out + fa, fb - fa);
+                    x = fb;
                 }
+                sampled(xb);
             });
         }
     });
+}
+
+// Runs of at least this many texture columns whose 2x2 blocks are all one colour are drawn as
+// that colour: shorter ones cost more to find among the pixels than to sample.
+constexpr int kMinFlatColumns = 8;
+
+void SpanBlitter::FindFlat(const uint32_t* row0, const uint32_t* row1, int c0, int c1, int w) {
+    flat_.clear();
+    auto at = [w](const uint32_t* row, int t) { return t < w ? row[t] : 0u; };
+    for (int t = c0; t < c1;) {
+        const uint32_t c = row0[t];
+        if (row1[t] != c || at(row0, t + 1) != c || at(row1, t + 1) != c) {
+            ++t;
+            continue;
+        }
+        // The block at b is one colour while column b + 1 is c in both rows.
+        int b = t + 1;
+        // Four columns at a time while they are inside the texture.
+        const U32x4 cc = U32x4{} + c;
+        for (; b + 4 < std::min(c1, w); b += 4) {
+            U32x4 p, q;
+            std::memcpy(&p, row0 + b + 1, 16);
+            std::memcpy(&q, row1 + b + 1, 16);
+            const U32x4 same = (p == cc) & (q == cc);
+            if ((same[0] & same[1] & same[2] & same[3]) == 0) break;
+        }
+        while (b < c1 && at(row0, b + 1) == c && at(row1, b + 1) == c) ++b;
+        if (b - t >= kMinFlatColumns) flat_.push_back({t, b});
+        t = b + 1;
+    }
+}
+
+void SpanBlitter::BlendRows(const uint32_t* row0, const uint32_t* row1, int c0, int c1,
+                            uint32_t weight) {
+    const uint16_t fy0 = static_cast<uint16_t>(weight), fy1 = static_cast<uint16_t>(128 - weight);
+    uint16_t* blend = rowBlend_.data();
+    int t = c0;
+    for (; t + 2 <= c1; t += 2) {
+        U8x8 a, b;
+        std::memcpy(&a, row0 + t, 8);
+        std::memcpy(&b, row1 + t, 8);
+        const U16x8 mixed =
+            __builtin_convertvector(a, U16x8) * fy1 + __builtin_convertvector(b, U16x8) * fy0;
+        std::memcpy(blend + 4 * (t + 1), &mixed, 16);
+    }
+    for (; t < c1; ++t) {
+        const uint32_t a = row0[t], b = row1[t];
+        for (int c = 0; c < 4; ++c)
+            blend[4 * (t + 1) + c] = static_cast<uint16_t>(((a >> (8 * c)) & 255u) * fy1 +
+                                                           ((b >> (8 * c)) & 255u) * fy0);
+    }
+}
+
+void SpanBlitter::SampleRow(size_t k, int count) {
+    const uint16_t* blend = rowBlend_.data();
+    uint32_t* out = samples_.data();
+    // Pixels p and q (p + 1, or p again for the last one alone): the left taps' channels of
+    // both, the right taps' of both, and the weights of p and p + 1.
+    auto two = [&](size_t p, size_t q) {
+        U16x8 u, v, f1;
+        std::memcpy(&u, blend + 4 * (taps_[p] + 1), 16);
+        std::memcpy(&v, blend + 4 * (taps_[q] + 1), 16);
+        std::memcpy(&f1, weights_.data() + p, 16);
+        const U16x8 left = __builtin_shufflevector(u, v, 0, 1, 2, 3, 8, 9, 10, 11);
+        const U16x8 right = __builtin_shufflevector(u, v, 4, 5, 6, 7, 12, 13, 14, 15);
+        const U16x8 f0 = 128 - f1;
+        const U16x8 high = (left >> 7) * f0 + (right >> 7) * f1;
+        const U16x8 low = (left & 127) * f0 + (right & 127) * f1;
+        return __builtin_convertvector((high + (low >> 7)) >> 7, U8x8);
+    };
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const U8x8 s = two(k + static_cast<size_t>(i), k + static_cast<size_t>(i) + 1);
+        std::memcpy(out + i, &s, 8);
+    }
+    if (i < count) {
+        const U8x8 s = two(k + static_cast<size_t>(i), k + static_cast<size_t>(i));
+        std::memcpy(out + i, &s, 4);
+    }
 }
 
 // SDL's nearest-pixel stretch: pixel i of n takes source pixel (step / 2 + i * step) >> 16,

@@ -143,10 +143,31 @@ class SpanBlitter {
     void Stretch(const TrimmedImage& source, const PixelImage& target, const UprightDraw& draw);
     void StretchNearest(const TrimmedImage& source, const PixelImage& target,
                         const UprightDraw& draw);
-    std::vector<uint32_t> columns_;  // per drawn column: source pixel << 8 | weight
+    /// Blends texture rows `row0` and `row1` (the second weighted `weight` of 128) over the
+    /// texture columns [c0, c1) into rowBlend_.
+    void BlendRows(const uint32_t* row0, const uint32_t* row1, int c0, int c1, uint32_t weight);
+    /// The runs of texture columns [c0, c1) of rows `row0` and `row1` (of `w` columns; those
+    /// past it clear) where every 2x2 block of the two rows is one colour, into flat_.
+    void FindFlat(const uint32_t* row0, const uint32_t* row1, int c0, int c1, int w);
+    /// Samples `count` destination columns from column `k` on (of the draw's visible ones) out
+    /// of rowBlend_ into samples_.
+    void SampleRow(size_t k, int count);
+
+    std::vector<uint32_t> columns_;  // a nearest stretch's source pixel per drawn column
     std::vector<int> firsts_;        // a nearest stretch's first drawn pixel per source column
-    std::vector<U32x4> rowBlend_;    // per source column: a stretched row's two rows blended
-    std::vector<uint8_t> rowShows_;  // per source column: either of those texels is not clear
+    // A bilinear stretch's left tap per drawn column (a texture column, maybe outside it) and
+    // the right tap's weight of 128 in all four 16-bit lanes.
+    std::vector<int> taps_;
+    std::vector<uint64_t> weights_;
+    std::vector<uint16_t> rowBlend_;  // per texture column + 1: a row's two rows blended
+    std::vector<uint32_t> clearRow_;  // stands for a texture row outside the texture
+    std::vector<uint32_t> samples_;   // a destination row's stretched pixels
+    // Texture columns a .. b (b included) one colour in both rows a stretched row blends: its
+    // pixels whose taps lie there are that colour (most of a panel's).
+    struct FlatRun {
+        int a = 0, b = 0;
+    };
+    std::vector<FlatRun> flat_;
 };
 
 }  // namespace carspa

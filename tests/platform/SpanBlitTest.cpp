@@ -64,43 +64,91 @@ Difference Compare(const uint32_t* a, int pitchA, const uint32_t* b, int pitchB,
     return d;
 }
 
+// A copy of art drawn as SDL's renderer draws it: the part `src` of the art onto `dst`.
+struct CopyCase {
+    const char* name;
+    SDL_Rect src;
+    SDL_FRect dst;
+    int flip;
+    SDL_Color tint;
+    bool blend, nearest, opaqueArt;
+};
+
 class SpanBlitTest : public ::testing::Test {
   protected:
     void SetUp() override {
         sdl_ = std::make_unique<SdlContext>(true);
         ASSERT_TRUE(sdl_->Ok()) << sdl_->Error();
-        frame_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        Reframe(kW, kH);
+    }
+    void TearDown() override { Reframe(0, 0); }
+    // A frame of w x h pixels for SDL's software renderer to draw into (none at 0 x 0).
+    void Reframe(int w, int h) {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (frame_) SDL_FreeSurface(frame_);
+        renderer_ = nullptr, frame_ = nullptr;
+        w_ = w, h_ = h;
+        if (w == 0) return;
+        frame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_TRUE(frame_);
         renderer_ = SDL_CreateSoftwareRenderer(frame_);
         ASSERT_TRUE(renderer_);
     }
-    void TearDown() override {
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(frame_);
-    }
     void PaintBackground(uint32_t* pixels, int pitch) {
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) pixels[y * pitch + x] = Background(x, y);
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) pixels[y * pitch + x] = Background(x, y);
     }
     uint32_t* Frame() { return static_cast<uint32_t*>(frame_->pixels); }
     int FramePitch() const { return frame_->pitch / 4; }
+    // `c` drawn from `art` (artW x artH) over the background by SDL's renderer and by SpanBlit
+    // from the art trimmed to what it shows, and how far the two frames differ.
+    Difference CopyBoth(std::vector<uint32_t> art, int artW, int artH, const CopyCase& c) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, artW, artH);
+        EXPECT_TRUE(texture);
+        if (!texture) return {};
+        SDL_UpdateTexture(texture, nullptr, art.data(), artW * 4);
+        SDL_SetTextureScaleMode(texture, c.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.tint.a);
+        PaintBackground(Frame(), FramePitch());
+        if (c.flip)
+            SDL_RenderCopyExF(renderer_, texture, &c.src, &c.dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(c.flip));
+        else
+            SDL_RenderCopyF(renderer_, texture, &c.src, &c.dst);
+        SDL_RenderFlush(renderer_);
+        SDL_DestroyTexture(texture);
+
+        const PixelImage whole{art.data(), artW, artH, artW};
+        const ArtShape shape = MeasureShape(whole, 1);
+        EXPECT_EQ(shape.opaque, c.opaqueArt);
+        const PixelImage part{art.data() + shape.y * artW + shape.x, shape.w, shape.h, artW};
+        const SpanRuns runs(part);
+        std::vector<uint32_t> ours(static_cast<size_t>(w_ * h_));
+        PaintBackground(ours.data(), w_);
+        UprightDraw d;
+        d.srcX = c.src.x, d.srcY = c.src.y, d.srcW = c.src.w, d.srcH = c.src.h;
+        d.dstX = static_cast<int>(c.dst.x), d.dstY = static_cast<int>(c.dst.y);
+        d.dstW = static_cast<int>(c.dst.w), d.dstH = static_cast<int>(c.dst.h);
+        d.flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0, d.flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
+        d.r = c.tint.r, d.g = c.tint.g, d.b = c.tint.b, d.a = c.tint.a;
+        d.blend = c.blend, d.nearest = c.nearest;
+        SpanBlitter blitter;
+        blitter.Copy({part, shape.x, shape.y, &runs}, {ours.data(), w_, h_, w_}, d);
+        return Compare(Frame(), FramePitch(), ours.data(), w_, w_, h_);
+    }
 
     std::unique_ptr<SdlContext> sdl_;
     SDL_Surface* frame_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    int w_ = 0, h_ = 0;
 };
 
 TEST_F(SpanBlitTest, CopiesMatchSdlsSoftwareRenderer) {
-    struct Case {
-        const char* name;
-        SDL_Rect src;
-        SDL_FRect dst;
-        int flip;
-        SDL_Color tint;
-        bool blend, nearest, opaqueArt;
-    };
     const SDL_Color white{255, 255, 255, 255};
-    const Case cases[] = {
+    const CopyCase cases[] = {
         {"1:1", {0, 0, 24, 20}, {10, 8, 24, 20}, 0, white, true, false, false},
         {"1:1 fractional position",
          {0, 0, 24, 20},
@@ -247,45 +295,77 @@ TEST_F(SpanBlitTest, CopiesMatchSdlsSoftwareRenderer) {
          true,
          false},
     };
-    for (const Case& c : cases) {
+    for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint32_t> art = Art(c.opaqueArt);
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STREAMING, 24, 20);
-        ASSERT_TRUE(texture);
-        SDL_UpdateTexture(texture, nullptr, art.data(), 24 * 4);
-        SDL_SetTextureScaleMode(texture, c.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(texture, c.tint.a);
-        PaintBackground(Frame(), FramePitch());
-        if (c.flip)
-            SDL_RenderCopyExF(renderer_, texture, &c.src, &c.dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(c.flip));
-        else
-            SDL_RenderCopyF(renderer_, texture, &c.src, &c.dst);
-        SDL_RenderFlush(renderer_);
-        SDL_DestroyTexture(texture);
+        const Difference diff = CopyBoth(Art(c.opaqueArt), 24, 20, c);
+        EXPECT_LE(diff.most, kSdlRounding) << "at (" << diff.x << ", " << diff.y << ")";
+    }
+}
 
-        // The same through SpanBlit, from the art trimmed to what it shows.
-        const PixelImage whole{art.data(), 24, 20, 24};
-        const ArtShape shape = MeasureShape(whole, 1);
-        ASSERT_EQ(shape.opaque, c.opaqueArt);
-        const PixelImage part{art.data() + shape.y * 24 + shape.x, shape.w, shape.h, 24};
-        const SpanRuns runs(part);
-        std::vector<uint32_t> ours(kW * kH);
-        PaintBackground(ours.data(), kW);
-        UprightDraw d;
-        d.srcX = c.src.x, d.srcY = c.src.y, d.srcW = c.src.w, d.srcH = c.src.h;
-        d.dstX = static_cast<int>(c.dst.x), d.dstY = static_cast<int>(c.dst.y);
-        d.dstW = static_cast<int>(c.dst.w), d.dstH = static_cast<int>(c.dst.h);
-        d.flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0, d.flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
-        d.r = c.tint.r, d.g = c.tint.g, d.b = c.tint.b, d.a = c.tint.a;
-        d.blend = c.blend, d.nearest = c.nearest;
-        SpanBlitter blitter;
-        blitter.Copy({part, shape.x, shape.y, &runs}, {ours.data(), kW, kH, kW}, d);
+// 64x48 art as vector art rasterises: wide stretches of one colour (opaque, partly transparent,
+// clear) broken by edges, stripes that change colour row by row or every few columns, a lone
+// pixel of another colour and soft edges; with `opaque`, no pixel is clear or partly so.
+std::vector<uint32_t> FlatArt(bool opaque) {
+    constexpr int w = 64, h = 48;
+    std::vector<uint32_t> p(w * h, opaque ? 0xFF406080u : 0u);
+    auto fill = [&](int x0, int y0, int x1, int y1, auto colour) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) p[static_cast<size_t>(y * w + x)] = colour(x, y);
+    };
+    auto flat = [](uint32_t c) { return [c](int, int) { return c; }; };
+    fill(2, 2, 62, 46, flat(0xFFE8D0A0u));
+    fill(6, 10, 58, 16, flat(opaque ? 0xFF2050C0u : 0x782050C0u));
+    fill(20, 22, 34, 30, flat(opaque ? 0xFF102030u : 0u));
+    fill(4, 34, 60, 41, [](int, int y) { return 0xFF000000u | static_cast<uint32_t>(y * 5) << 8; });
+    fill(40, 18, 56, 32,
+         [](int x, int) { return 0xFF800000u | static_cast<uint32_t>(x / 3 * 20); });
+    p[8 * w + 30] = 0xFFFF00FFu;
+    if (!opaque) {
+        fill(2, 2, 3, 46, flat(0x80E8D0A0u));
+        fill(61, 2, 62, 46, flat(0x80E8D0A0u));
+    }
+    return p;
+}
 
-        const Difference diff = Compare(Frame(), FramePitch(), ours.data(), kW, kW, kH);
+// A pop-up's pulse stretches its art by a few percent, a grow-in by any amount: most of what is
+// drawn is one colour, which must come out exactly as SDL samples and blends it.
+TEST_F(SpanBlitTest, StretchesOfFlatArtMatchSdlsSoftwareRenderer) {
+    Reframe(120, 96);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Rect all{0, 0, 64, 48};
+    auto at = [](float x, float y, float scale) { return SDL_FRect{x, y, 64 * scale, 48 * scale}; };
+    const CopyCase cases[] = {
+        {"1.02", all, at(20.3f, 15.6f, 1.02f), 0, white, true, false, false},
+        {"1.05", all, at(19, 14.2f, 1.05f), 0, white, true, false, false},
+        {"1.1", all, at(17.8f, 13.1f, 1.1f), 0, white, true, false, false},
+        {"0.93", all, at(25, 18, 0.93f), 0, white, true, false, false},
+        {"2.4", all, at(-20, -10, 2.4f), 0, white, true, false, false},
+        {"1.07 mirrored", all, at(18, 14, 1.07f), SDL_FLIP_HORIZONTAL, white, true, false, false},
+        {"1.07 upside down, faded",
+         all,
+         at(18, 14, 1.07f),
+         SDL_FLIP_VERTICAL,
+         {255, 255, 255, 150},
+         true,
+         false,
+         false},
+        {"1.07 tinted and faded", all, at(18, 14, 1.07f), 0, {90, 255, 30, 77}, true, false, false},
+        {"2.2 past every edge, both flips", all, at(-12.5f, -9, 2.2f),
+         SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, white, true, false, false},
+        {"1.08 part", {10, 6, 40, 30}, {30, 20, 43.2f, 32.4f}, 0, white, true, false, false},
+        {"1.04 opaque", all, at(19, 15, 1.04f), 0, white, false, false, true},
+        {"1.04 opaque tinted, mirrored",
+         all,
+         at(19, 15, 1.04f),
+         SDL_FLIP_HORIZONTAL,
+         {100, 200, 50, 255},
+         false,
+         false,
+         true},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Difference diff = CopyBoth(FlatArt(c.opaqueArt), 64, 48, c);
         EXPECT_LE(diff.most, kSdlRounding) << "at (" << diff.x << ", " << diff.y << ")";
     }
 }
