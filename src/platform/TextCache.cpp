@@ -143,7 +143,7 @@ TextCache::Run* TextCache::Lookup(uint64_t key, const DrawText& text, int size, 
     return &run;
 }
 
-TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap) {
+TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap, bool make) {
     uint64_t key = Key(text, size, outline, wrap);
     if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
     // A box whose width animates (a pulsing panel) would make a new run every frame; a line
@@ -157,6 +157,7 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
             if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
         }
     }
+    if (!make) return nullptr;
     // A new run, or a hash collision: the slot now holds the new one.
     Run& run = runs_[key];
     Release(run);
@@ -208,6 +209,7 @@ bool TextCache::Render(Run& run) {
         }
         bytes_ += PixelBytes(size);
         SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);  // drawn scaled while sizes animate
         return true;
     };
     if (!make(font, run.wrap, run.fill, run.fillSize, run.fillRuns)) return false;
@@ -224,19 +226,58 @@ bool TextCache::Render(Run& run) {
     return true;
 }
 
+uint64_t TextCache::LabelKey(const DrawText& text) {
+    uint64_t h = 1469598103934665603ull;
+    h = Fnv(h, text.text.data(), text.text.size());
+    const int params[3] = {static_cast<int>(text.face), static_cast<int>(text.align),
+                           text.outline >= 0.5f};
+    return Fnv(h, params, sizeof(params));
+}
+
+TextCache::Run* TextCache::Scaled(Label& label, const DrawText& text, int size) {
+    if (label.drawnAt + 1 < frame_) return nullptr;
+    auto it = runs_.find(label.run);
+    if (it == runs_.end()) return nullptr;
+    Run& run = it->second;
+    // Drawn at least 70% of its size, so it stays sharp (as the texture cache's art does).
+    if (run.text != text.text || run.face != text.face || run.align != text.align ||
+        (run.outline > 0) != (text.outline >= 0.5f) || size * 7 > run.size * 10 ||
+        run.size * 7 > size * 10)
+        return nullptr;
+    run.lastUsed = frame_;
+    return &run;
+}
+
 int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
     if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return 0;
     const int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1024);
     const int outline = std::clamp(static_cast<int>(std::lround(text.outline)), 0, 64);
     const int wrap = text.box.w > 0 ? static_cast<int>(std::lround(text.box.w)) : 0;
-    Run* run = Find(text, size, outline, wrap);
+    // A label whose size animates (a pulsing pop-up, a word growing in) would render a run at
+    // every whole pixel size it passes through, several in a frame for a panel's labels: while
+    // its size has not settled it is drawn from the run it drew last, scaled, and a run is
+    // rendered once a size holds.
+    Label& label = labels_[LabelKey(text)];
+    const bool settled =
+        label.sizes.Draw(static_cast<uint64_t>(size) << 40 | static_cast<uint64_t>(outline) << 32 |
+                             static_cast<uint32_t>(wrap),
+                         frame_);
+    Run* run = Find(text, size, outline, wrap, false);
+    if (!run && !settled) run = Scaled(label, text, size);
+    if (!run) run = Find(text, size, outline, wrap, true);
     if (!run) return 0;
+    label.run = Key(text, run->size, run->outline, run->wrap);
+    label.drawnAt = frame_;
+    // Scaled from the run's own size to the size asked for (1 when it is that size).
+    const float scale = run->size == size ? 1.0f : text.pixelSize / static_cast<float>(run->size);
+    const float w = static_cast<float>(run->fillSize.x) * scale;
+    const float h = static_cast<float>(run->fillSize.y) * scale;
     float x = text.box.x;
     if (text.align == TextAlign::Center)
-        x += (text.box.w - static_cast<float>(run->fillSize.x)) / 2;
+        x += (text.box.w - w) / 2;
     else if (text.align == TextAlign::Right)
-        x += text.box.w - static_cast<float>(run->fillSize.x);
-    const float y = text.box.y + (text.box.h - static_cast<float>(run->fillSize.y)) / 2;
+        x += text.box.w - w;
+    const float y = text.box.y + (text.box.h - h) / 2;
     const SDL_Color fill = ToSdl(text.color);
     auto measured = [](const SpanRuns& runs, SDL_Point size) {
         return runs.Height() == size.y ? &runs : nullptr;
@@ -245,18 +286,16 @@ int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
     if (run->stroke) {
         SDL_Color c = ToSdl(text.outlineColor);
         c.a = static_cast<Uint8>(c.a * fill.a / 255);
+        const float o = static_cast<float>(run->outline) * scale;
         out[n++] = {run->stroke,
                     run->strokeSize,
                     measured(run->strokeRuns, run->strokeSize),
-                    {x - static_cast<float>(outline), y - static_cast<float>(outline),
-                     static_cast<float>(run->strokeSize.x), static_cast<float>(run->strokeSize.y)},
+                    {x - o, y - o, static_cast<float>(run->strokeSize.x) * scale,
+                     static_cast<float>(run->strokeSize.y) * scale},
                     c};
     }
-    out[n++] = {run->fill,
-                run->fillSize,
-                measured(run->fillRuns, run->fillSize),
-                {x, y, static_cast<float>(run->fillSize.x), static_cast<float>(run->fillSize.y)},
-                fill};
+    out[n++] = {
+        run->fill, run->fillSize, measured(run->fillRuns, run->fillSize), {x, y, w, h}, fill};
     return n;
 }
 
@@ -294,6 +333,8 @@ void TextCache::Evict(uint64_t idleFrames) {
         Release(it->second);
         it = runs_.erase(it);
     }
+    std::erase_if(labels_,
+                  [&](const auto& kv) { return frame_ - kv.second.drawnAt >= idleFrames; });
 }
 
 }  // namespace carspa

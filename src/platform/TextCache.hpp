@@ -2,11 +2,13 @@
 // Text through SDL_ttf. Each distinct run (text, face, size, outline, wrap width, alignment) is
 // rendered once to a white texture and tinted at draw time, so a label that keeps its text
 // costs one textured rectangle per frame; runs unused for a few seconds are dropped, and over a
-// byte budget the least recently drawn go sooner. On the software renderer the textures are
-// readable (streaming: SDL_LockTexture hands out their own pixels) and each row's runs of
-// opaque and partly transparent pixels are measured once, so the renderer draws text through
-// SpanBlit like any other upright copy.
-// Titles use Quicksand, body text Comic Neue, both from the content's fonts/ folder.
+// byte budget the least recently drawn go sooner. While a label's size animates (a pulsing
+// pop-up) it is drawn scaled from the run it drew last, and a run at its size is rendered once
+// that size holds (SizeSettling), so no run is rendered for each size it passes through. On the
+// software renderer the textures are readable (streaming: SDL_LockTexture hands out their own
+// pixels) and each row's runs of opaque and partly transparent pixels are measured once, so the
+// renderer draws text through SpanBlit like any other upright copy. Titles use Quicksand, body text
+// Comic Neue, both from the content's fonts/ folder.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SizeSettling.hpp"
 #include "platform/SpanBlit.hpp"
 #include "render/DrawList.hpp"
 
@@ -77,7 +80,20 @@ class TextCache {
     void EvictToBudget();
     static uint64_t Key(const DrawText& text, int size, int outline, int wrap);
     Run* Lookup(uint64_t key, const DrawText& text, int size, int outline, int wrap);
-    Run* Find(const DrawText& text, int size, int outline, int wrap);
+    /// The run of `text` at that size, outline and wrap; rendered when there is none and
+    /// `make` (else null).
+    Run* Find(const DrawText& text, int size, int outline, int wrap, bool make);
+    // A label as the caches see it (its text, face, alignment and whether it is outlined): the
+    // sizes it was drawn at lately, and the run it drew last, when.
+    struct Label {
+        SizeSettling sizes;
+        uint64_t run = 0;
+        uint64_t drawnAt = 0;
+    };
+    static uint64_t LabelKey(const DrawText& text);
+    /// The run `label` drew in the last frame, when it can be drawn at `size` scaled (it is
+    /// the same text, outlined or not alike, and near that size); null otherwise.
+    Run* Scaled(Label& label, const DrawText& text, int size);
     bool Render(Run& run);
     /// A texture of `surface`'s pixels; readable ones are measured into `runs`.
     SDL_Texture* Upload(SDL_Surface* surface, SpanRuns& runs);
@@ -97,6 +113,7 @@ class TextCache {
     };
     std::map<uint64_t, OpenFont> fonts_;
     std::unordered_map<uint64_t, Run> runs_;
+    std::unordered_map<uint64_t, Label> labels_;
     uint64_t frame_ = 1;
     int renders_ = 0;
     size_t bytes_ = 0;

@@ -289,25 +289,11 @@ void TextureCache::ProbeFlat(FileEntry& entry) {
 }
 
 bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
-    for (SeenSize& s : entry.seen) {
-        if (s.size.x != exact.x || s.size.y != exact.y) continue;
-        if (s.last + 1 < frame_) {  // drawn again after a gap: a new run
-            s.since = frame_;
-            s.settled = false;
-        }
-        s.last = frame_;
-        s.settled =
-            s.settled || settleAll_ || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
-        return s.settled;
-    }
-    // Sizes not drawn in the last frames make room; a file seen for the first time is taken
-    // as settled (most art never changes size), the rest wait their frames. A size taken as
-    // settled stays so while it is drawn in a row: its raster is on its way, and a bucket made
-    // meanwhile would be a second copy of the same art.
-    const bool first = settleAll_ || (entry.seen.empty() && entry.rasters.empty());
-    std::erase_if(entry.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
-    if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_, first});
-    return first;
+    // A size taken as settled stays so while it is drawn in a row: its raster is on its way, and
+    // a bucket made meanwhile would be a second copy of the same art.
+    const uint64_t size = static_cast<uint64_t>(static_cast<uint32_t>(exact.x)) << 32 |
+                          static_cast<uint32_t>(exact.y);
+    return entry.seen.Draw(size, frame_, settleAll_, entry.rasters.empty());
 }
 
 TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& entry,

@@ -30,6 +30,7 @@
 
 #include "core/Math.hpp"
 #include "platform/RasterWorker.hpp"
+#include "platform/SizeSettling.hpp"
 #include "platform/SpanBlit.hpp"
 #include "platform/TurnedBlit.hpp"
 #include "render/Sprite.hpp"
@@ -122,7 +123,7 @@ class TextureCache {
     /// root can be given that shape, see SvgDocument), `drawSize` itself.
     static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes);
     /// Frames a size must be drawn in a row before it counts as settled.
-    static constexpr int kSettleFrames = 6;
+    static constexpr int kSettleFrames = SizeSettling::kFrames;
     /// Headless, a raster queued in drawn frame F is taken in at the end of frame F + lag
     /// (waited for there if need be), so what every frame draws is the same run to run; art
     /// made ready ahead has longer, as nothing waits to show it.
@@ -163,13 +164,6 @@ class TextureCache {
         bool bucket = false;  // made while the size animated: dropped soon after it goes idle
         std::shared_ptr<TexelBlocks> blocks;  // readable rasters, from their first draw
     };
-    // A size the file was drawn at lately: since which frame, in a row, when last, and whether
-    // it counts as settled.
-    struct SeenSize {
-        SDL_Point size{};
-        uint64_t since = 0, last = 0;
-        bool settled = false;
-    };
     struct FileEntry {
         bool svg = false;
         bool failed = false;
@@ -179,7 +173,7 @@ class TextureCache {
         SDL_Color flatColor{};
         std::vector<uint8_t> bytes;  // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;
-        std::vector<SeenSize> seen;
+        SizeSettling seen;  // the sizes it was drawn at lately
     };
     struct PixelEntry {
         SDL_Texture* texture = nullptr;

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "core/Log.hpp"
 #include "core/compat/Threads.hpp"
 #include "platform/PngCodec.hpp"
+#include "platform/SizeSettling.hpp"
 #include "support/HeadlessFixture.hpp"
 
 namespace carspa::test {
@@ -244,8 +247,8 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
     EXPECT_EQ(renderer_->Texts().Renders(), renders);
 }
 
-// A label whose size animates is rendered at every size it passes through, alternating and
-// coming back, each at its own size (one font per face is resized for each).
+// A label drawn at sizes far apart is rendered at each, alternating and coming back, each at its
+// own size (one font per face is resized for each).
 TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
     auto litRows = [&](float size, int outline) {
         list_.Clear();
@@ -271,6 +274,48 @@ TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
         litRows(size, 3);
         EXPECT_NEAR(litRows(size, 0), size < 40 ? small : big, 2) << size;
     }
+}
+
+// A label whose size animates (a pop-up's pulse takes it from 60 to 66 px and back) is drawn
+// scaled from the run it has, with no run rendered for the sizes it passes through; back at its
+// size it is that run again, pixel for pixel; a size that holds gets its own run, and a jump to
+// a size far from it is rendered at once.
+TEST_F(RendererTest, ALabelWhoseSizeAnimatesIsDrawnScaledUntilItsSizeHolds) {
+    // The lit columns of the label drawn at `size`, and the frame's pixels.
+    auto draw = [&](float size) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t.text = "HHH";
+        t.face = FontFace::Title;
+        t.pixelSize = size;
+        t.outline = size / 15;
+        t.outlineColor = Color::FromBytes(0, 0, 255);
+        t.box = {0, 0, kW, kH};
+        renderer_->Render(list_);
+        int x0 = kW, x1 = -1;
+        std::vector<uint32_t> frame;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgb p = Pixel(x, y);
+                frame.push_back(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
+                if (p.g > 128 || p.b > 128) x0 = std::min(x0, x), x1 = std::max(x1, x);
+            }
+        return std::make_pair(x1 - x0 + 1, frame);
+    };
+    const int before = renderer_->Texts().Renders();
+    const auto [width, settled] = draw(60);
+    EXPECT_EQ(renderer_->Texts().Renders(), before + 1) << "a new label is rendered at once";
+    for (float size : {61.5f, 63.0f, 64.5f, 66.0f, 64.5f, 63.0f, 61.5f}) {
+        const int w = draw(size).first;
+        EXPECT_NEAR(w, width * size / 60, 2) << size;
+    }
+    EXPECT_EQ(renderer_->Texts().Renders(), before + 1) << "no run for the sizes passed through";
+    EXPECT_EQ(draw(60).second, settled) << "back at its size, it is its own run again";
+
+    for (int i = 0; i < SizeSettling::kFrames; ++i) draw(66);
+    EXPECT_EQ(renderer_->Texts().Renders(), before + 2) << "a size that holds gets its run";
+    draw(30);
+    EXPECT_EQ(renderer_->Texts().Renders(), before + 3) << "half the size is rendered at once";
 }
 
 // A label that counts makes a run a frame; they are dropped past the budget, oldest first,
