@@ -263,8 +263,17 @@ int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
                              static_cast<uint32_t>(wrap),
                          frame_);
     Run* run = Find(text, size, outline, wrap, false);
-    if (!run && !settled) run = Scaled(label, text, size);
-    if (!run) run = Find(text, size, outline, wrap, true);
+    if (!run) {
+        // A pulse ending brings every label of its panel back to its size at once: past a few
+        // runs in a frame, the rest stay scaled until the next.
+        Run* scaled = Scaled(label, text, size);
+        if (scaled && (!settled || settleRenders_ >= kSettleRendersPerFrame)) {
+            run = scaled;
+        } else {
+            run = Find(text, size, outline, wrap, true);
+            if (scaled) ++settleRenders_;
+        }
+    }
     if (!run) return 0;
     label.run = Key(text, run->size, run->outline, run->wrap);
     label.drawnAt = frame_;
@@ -301,6 +310,7 @@ int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
 
 void TextCache::EndFrame() {
     ++frame_;
+    settleRenders_ = 0;
     // Runs not drawn for a while go (a counter's old values, a closed panel's lines), checked
     // now and then; a screen with many runs checks every frame.
     if (runs_.size() > kSoftLimit || frame_ % 30 == 0) Evict(kIdleFrames);

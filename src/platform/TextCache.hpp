@@ -116,6 +116,10 @@ class TextCache {
     std::unordered_map<uint64_t, Label> labels_;
     uint64_t frame_ = 1;
     int renders_ = 0;
+    // Runs rendered this frame for labels whose size has settled and that could still be drawn
+    // scaled from the run they have (a count, not a time, so headless runs stay the same).
+    static constexpr int kSettleRendersPerFrame = 2;
+    int settleRenders_ = 0;
     size_t bytes_ = 0;
     std::vector<std::pair<uint64_t, uint64_t>> victims_;  // (last used, key), for EvictToBudget
 };

@@ -316,6 +316,25 @@ TEST_F(RendererTest, ALabelWhoseSizeAnimatesIsDrawnScaledUntilItsSizeHolds) {
     EXPECT_EQ(renderer_->Texts().Renders(), before + 2) << "a size that holds gets its run";
     draw(30);
     EXPECT_EQ(renderer_->Texts().Renders(), before + 3) << "half the size is rendered at once";
+
+    // A panel's five labels come back to a size together: a few runs a frame, the rest drawn
+    // scaled meanwhile.
+    auto panel = [&](float size) {
+        list_.Clear();
+        for (int i = 0; i < 5; ++i) {
+            DrawText& t = list_.AddText();
+            t.text = "Day " + std::to_string(i + 1);
+            t.pixelSize = size;
+            t.box = {0, static_cast<float>(i * 40), kW, 40};
+        }
+        const int renders = renderer_->Texts().Renders();
+        renderer_->Render(list_);
+        return renderer_->Texts().Renders() - renders;
+    };
+    EXPECT_EQ(panel(30), 5);
+    std::vector<int> made;
+    for (int i = 0; i < SizeSettling::kFrames + 3; ++i) made.push_back(panel(33));
+    EXPECT_EQ(made, (std::vector<int>{0, 0, 0, 0, 0, 2, 2, 1, 0}));
 }
 
 // A label that counts makes a run a frame; they are dropped past the budget, oldest first,
