@@ -557,12 +557,16 @@ void TextureCache::ReadAhead(const Sprite& sprite) {
     it->second.failed = !LoadFile(sprite.path, it->second);
 }
 
-bool TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize) {
+bool TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize, bool nextScene) {
     if (sprite.pixels || sprite.path.empty()) return true;
-    const bool known = files_.find(std::string_view(sprite.path)) != files_.end();
+    const bool known = HasRead(sprite);
     shown_ = false;
-    FileTexture(sprite, drawSize, Lookup::Ahead);
+    FileTexture(sprite, drawSize, nextScene ? Lookup::AheadNextScene : Lookup::Ahead);
     return known;
+}
+
+bool TextureCache::HasRead(const Sprite& sprite) const {
+    return sprite.pixels || files_.find(std::string_view(sprite.path)) != files_.end();
 }
 
 TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize,
@@ -583,12 +587,12 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     }
     if (!entry.svg) return Use(entry, entry.rasters.front());
     const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize, entry.reshapes);
-    if (lookup == Lookup::Ahead) {
+    if (lookup == Lookup::Ahead || lookup == Lookup::AheadNextScene) {
         // Not drawn yet, so its size says nothing about what is settling: made at the size it
         // will rest at, behind everything else, while the budget has room for it beside what
         // is drawn, and kept (looked up again) for as long as it waits to be shown. What this
         // scene has shown and put away is not waiting to be shown: it goes like any idle art.
-        if (entry.shown) return {};
+        if (entry.shown && lookup == Lookup::Ahead) return {};
         if (Raster* r = Find(entry, exact)) {
             r->lastUsed = frame_;
             return {};
@@ -765,11 +769,15 @@ void TextureCache::EvictToBudget() {
                                 nullptr,
                                 {entry.w, entry.h},
                                 entry.texture});
-    // Art made ready ahead (or about to fade in) goes smallest first: it is the quickest to
-    // make again when it shows. Ties broken by file and size, so a headless run drops the
-    // same rasters every time.
+    // Art made ready ahead (or about to fade in) goes smallest first, it being the quickest to
+    // make again when it shows, but pieces last: a few MB freed that way would cost a panel a
+    // dozen of them made as it opens. Ties broken by file and size, so a headless run drops
+    // the same rasters every time.
     std::sort(victims_.begin(), victims_.end(), [](const Victim& a, const Victim& b) {
         if (a.tier != b.tier) return a.tier < b.tier;
+        constexpr size_t kPieceBytes = static_cast<size_t>(kPiecePixels) * 4;
+        if (a.tier == 1 && (a.bytes <= kPieceBytes) != (b.bytes <= kPieceBytes))
+            return a.bytes > kPieceBytes;
         if (a.tier == 1 && a.bytes != b.bytes) return a.bytes < b.bytes;
         if (a.shown != b.shown) return a.shown < b.shown;
         if (a.used != b.used) return a.used < b.used;

@@ -79,9 +79,12 @@ class TextureCache {
     /// Looked up again while it waits, so it is kept; over the budget it goes before what
     /// shows, the smallest first (the biggest, a backdrop, costs the most to make when it
     /// shows). Art of a file this scene has shown already (a view the level has left, a tool
-    /// put away) is neither made nor kept ahead. False when it read the file for the first
-    /// time (the costly part of a look-up).
-    bool PrepareAhead(const Sprite& sprite, Vec2 drawSize);
+    /// put away) is neither made nor kept ahead, unless the art is the `nextScene`'s (built
+    /// beside the one in play, whose shown art says nothing of it). False when it read the
+    /// file for the first time (the costly part of a look-up).
+    bool PrepareAhead(const Sprite& sprite, Vec2 drawSize, bool nextScene = false);
+    /// The file of `sprite` has been read (a look-up of it does no file work).
+    bool HasRead(const Sprite& sprite) const;
     /// Reads (and, if small, probes for one flat colour) the SVG file of `sprite` without
     /// rasterising it, so that looking it up later costs no file work in that frame: the art a
     /// scene built beside the one in play keeps closed. PNGs are left to their first look-up.
@@ -149,6 +152,10 @@ class TextureCache {
     /// half second. The busiest 1080x1920 frames (a reward panel over the gameplay scene) show
     /// up to 48 MB; the rest is room for art made ready ahead.
     static constexpr size_t kBudgetBytes = 56u << 20;
+    /// Art made ready ahead at this many pixels or fewer is a piece (an icon, a slot, a
+    /// button): a panel opening shows a dozen of them at once, and all of them together take
+    /// little room, so they are made ahead first and kept longest.
+    static constexpr int kPiecePixels = 512 * 512;
 
   private:
     struct Raster {
@@ -202,7 +209,7 @@ class TextureCache {
     void DropIdlePixels(uint64_t idleFrames);
     // Why a file's texture is looked up: to draw it, to have it ready for the next frames
     // (Prepare), or ahead of being shown at all (PrepareAhead).
-    enum class Lookup { Draw, Prepare, Ahead };
+    enum class Lookup { Draw, Prepare, Ahead, AheadNextScene };
     Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup = Lookup::Draw);
     RasterWorker& Worker();
     Drawable PixelTexture(const Sprite& sprite);

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 #include "core/Log.hpp"
 #include "core/compat/Threads.hpp"
 #include "platform/PngCodec.hpp"
-#include "platform/SizeSettling.hpp"
 #include "support/HeadlessFixture.hpp"
 
 namespace carspa::test {
@@ -247,8 +245,8 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
     EXPECT_EQ(renderer_->Texts().Renders(), renders);
 }
 
-// A label drawn at sizes far apart is rendered at each, alternating and coming back, each at its
-// own size (one font per face is resized for each).
+// A label drawn at sizes far apart, alternating and coming back, is rendered at each size (one
+// font per face is resized for each); sizes a pixel from one it has are drawn scaled from it.
 TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
     auto litRows = [&](float size, int outline) {
         list_.Clear();
@@ -276,49 +274,43 @@ TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
     }
 }
 
-// A label whose size animates (a pop-up's pulse takes it from 60 to 66 px and back) is drawn
-// scaled from the run it has, with no run rendered for the sizes it passes through; back at its
-// size it is that run again, pixel for pixel; a size that holds gets its own run, and a jump to
-// a size far from it is rendered at once.
-TEST_F(RendererTest, ALabelWhoseSizeAnimatesIsDrawnScaledUntilItsSizeHolds) {
-    // The lit columns of the label drawn at `size`, and the frame's pixels.
-    auto draw = [&](float size) {
+// A label whose size animates (a panel pulsing open) draws scaled from the run it has rather
+// than rendering a run a frame; once it rests at a size, that size gets a run of its own.
+TEST_F(RendererTest, ALabelWhoseSizeAnimatesDrawsScaledUntilItRestsAtASize) {
+    auto litRows = [&](float size) {
         list_.Clear();
         DrawText& t = list_.AddText();
-        t.text = "HHH";
+        t.text = "H";
         t.face = FontFace::Title;
         t.pixelSize = size;
-        t.outline = size / 15;
+        t.outline = size / 10;
         t.outlineColor = Color::FromBytes(0, 0, 255);
         t.box = {0, 0, kW, kH};
         renderer_->Render(list_);
-        int x0 = kW, x1 = -1;
-        std::vector<uint32_t> frame;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const Rgb p = Pixel(x, y);
-                frame.push_back(static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b));
-                if (p.g > 128 || p.b > 128) x0 = std::min(x0, x), x1 = std::max(x1, x);
-            }
-        return std::make_pair(x1 - x0 + 1, frame);
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            bool lit = false;
+            for (int x = 0; x < kW && !lit; ++x) lit = Pixel(x, y).b > 128;
+            rows += lit;
+        }
+        return rows;
     };
-    const int before = renderer_->Texts().Renders();
-    const auto [width, settled] = draw(60);
-    EXPECT_EQ(renderer_->Texts().Renders(), before + 1) << "a new label is rendered at once";
-    for (float size : {61.5f, 63.0f, 64.5f, 66.0f, 64.5f, 63.0f, 61.5f}) {
-        const int w = draw(size).first;
-        EXPECT_NEAR(w, width * size / 60, 2) << size;
-    }
-    EXPECT_EQ(renderer_->Texts().Renders(), before + 1) << "no run for the sizes passed through";
-    EXPECT_EQ(draw(60).second, settled) << "back at its size, it is its own run again";
+    const int rest = litRows(50);
+    const int renders = renderer_->Texts().Renders();
+    for (float size : {52.0f, 54.0f, 56.0f, 58.0f, 55.0f, 52.0f, 50.0f})
+        EXPECT_NEAR(litRows(size), rest * size / 50, 2) << size;
+    EXPECT_EQ(renderer_->Texts().Renders(), renders) << "every size drawn from the one run";
 
-    for (int i = 0; i < SizeSettling::kFrames; ++i) draw(66);
-    EXPECT_EQ(renderer_->Texts().Renders(), before + 2) << "a size that holds gets its run";
-    draw(30);
-    EXPECT_EQ(renderer_->Texts().Renders(), before + 3) << "half the size is rendered at once";
+    for (int frame = 1; frame < TextCache::kSettleFrames; ++frame) litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders) << "not yet at rest";
+    const int own = litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1) << "at rest: its own run";
+    EXPECT_NEAR(own, rest * 55 / 50, 2);
+    litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1);
 
-    // A panel's five labels come back to a size together: a few runs a frame, the rest drawn
-    // scaled meanwhile.
+    // A panel's five labels come to rest together: a few runs a frame, the rest drawn scaled
+    // meanwhile.
     auto panel = [&](float size) {
         list_.Clear();
         for (int i = 0; i < 5; ++i) {
@@ -327,13 +319,13 @@ TEST_F(RendererTest, ALabelWhoseSizeAnimatesIsDrawnScaledUntilItsSizeHolds) {
             t.pixelSize = size;
             t.box = {0, static_cast<float>(i * 40), kW, 40};
         }
-        const int renders = renderer_->Texts().Renders();
+        const int before = renderer_->Texts().Renders();
         renderer_->Render(list_);
-        return renderer_->Texts().Renders() - renders;
+        return renderer_->Texts().Renders() - before;
     };
     EXPECT_EQ(panel(30), 5);
     std::vector<int> made;
-    for (int i = 0; i < SizeSettling::kFrames + 3; ++i) made.push_back(panel(33));
+    for (int i = 0; i < TextCache::kSettleFrames + 3; ++i) made.push_back(panel(33));
     EXPECT_EQ(made, (std::vector<int>{0, 0, 0, 0, 0, 2, 2, 1, 0}));
 }
 
@@ -905,7 +897,14 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     DrawQuad& q = closed.AddQuad();
     q.sprite = &panel;
     SetRect(q, 0, 0, 300, 300);
+    DrawText& label = closed.AddText();  // its title, rendered ahead too
+    label.text = "Day 1";
+    label.pixelSize = 40;
+    label.outline = 3;
+    label.box = {0, 0, 300, 60};
+    const int texts = renderer_->Texts().Renders();
     renderer_->PrepareAhead(closed);
+    EXPECT_EQ(renderer_->Texts().Renders(), texts + 1);
     const int before = renderer_->Textures().Rasterisations();
     // Queued in this frame, taken in at the end of the frame kAheadLagFrames later.
     for (uint64_t i = 0; i <= TextureCache::kAheadLagFrames; ++i) {
@@ -913,9 +912,11 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
         renderer_->Render(list_);
     }
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
-    // It opens: drawn at once from the raster made ahead, nothing made in the frame.
+    // It opens: drawn at once from the raster and the text run made ahead, nothing made in the
+    // frame.
     renderer_->Render(closed);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+    EXPECT_EQ(renderer_->Texts().Renders(), texts + 1);
     EXPECT_THAT(Pixel(150, 150), NearRgb(255, 0, 0, 3));
     // Closed again (a view the level has left): no longer kept, it goes with the idle art
     // (ten seconds unused), and is not made ahead again.
@@ -925,6 +926,30 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     }
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 0u);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+}
+
+// Labels made ahead stay while they wait to be shown, also once they fill their share of the
+// text budget; past it nothing more is made ahead.
+TEST_F(RendererTest, TextMadeAheadStaysWhileItWaitsAndStopsAtItsShareOfTheBudget) {
+    DrawList closed;
+    auto label = [&](const char* text) {
+        DrawText& t = closed.AddText();
+        t.text = text;
+        t.pixelSize = 320;
+        t.box = {0, 0, 20000, 400};  // a line that fits: the run is shared at any box width
+    };
+    label("WWWWWWWWWWWWWWW");
+    const int renders = renderer_->Texts().Renders();
+    for (int call = 0; call < 3 && !renderer_->PrepareAhead(closed); ++call) {
+    }
+    ASSERT_GE(renderer_->Texts().Bytes(), TextCache::kAheadBytes) << "one run fills the share";
+    label("Day 2");
+    for (int frame = 1; frame <= 400; ++frame) {
+        if (frame % 15 == 0) renderer_->PrepareAhead(closed);
+        renderer_->Render(list_);
+    }
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1)
+        << "the first kept and never made again, the second not made ahead";
 }
 
 // A new scene's closed panels are dozens of files: a few are read a frame, the rest the next.
@@ -946,20 +971,23 @@ TEST_F(RendererTest, ArtMadeReadyAheadReadsAFewNewFilesAFrame) {
 }
 
 // Over the budget, art made ahead goes before what shows, the smallest first (the backdrop of
-// the next view is the slowest to make), and is not made again while there is no room.
+// the next view is the slowest to make) but pieces last (a panel of a dozen would make them all
+// as it opens), and is not made again while there is no room.
 TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays) {
     if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     WriteArt("a_backdrop.svg", HalvesSvg());  // named to come first in any order by name
     WriteArt("z_icon.svg", HalvesSvg());
+    WriteArt("a_piece.svg", HalvesSvg());
     WriteArt("shown.svg", TwoColourSvg());
     const Sprite backdrop = FileSprite("a_backdrop.svg"), icon = FileSprite("z_icon.svg"),
-                 shown = FileSprite("shown.svg");
+                 piece = FileSprite("a_piece.svg"), shown = FileSprite("shown.svg");
     auto side = [](size_t bytes) { return std::floor(std::sqrt(static_cast<float>(bytes) / 4)); };
     auto bytes = [](float s) { return static_cast<size_t>(s) * static_cast<size_t>(s) * 4; };
-    const float bigSide = side(8u << 20), smallSide = side(2u << 20);
+    const float bigSide = side(8u << 20), smallSide = side(2u << 20), pieceSide = 256;
     const float shownSide = side(TextureCache::kBudgetBytes - bytes(bigSide) - (1u << 20));
     DrawList ahead;
-    for (auto [sprite, s] : {std::pair{&backdrop, bigSide}, std::pair{&icon, smallSide}}) {
+    for (auto [sprite, s] : {std::pair{&backdrop, bigSide}, std::pair{&icon, smallSide},
+                             std::pair{&piece, pieceSide}}) {
         DrawQuad& q = ahead.AddQuad();
         q.sprite = sprite;
         SetRect(q, 0, 0, s, s);
@@ -968,7 +996,8 @@ TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays
         renderer_->PrepareAhead(ahead);  // a few MB a frame: the icon waits a frame
         renderer_->Render(list_);
     }
-    ASSERT_EQ(renderer_->Textures().TextureBytes(), bytes(bigSide) + bytes(smallSide));
+    ASSERT_EQ(renderer_->Textures().TextureBytes(),
+              bytes(bigSide) + bytes(smallSide) + bytes(pieceSide));
     DrawList onScreen;
     DrawQuad& s = onScreen.AddQuad();
     s.sprite = &shown;
@@ -979,8 +1008,10 @@ TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays
         renderer_->Render(onScreen);
     }
     EXPECT_LE(renderer_->Textures().TextureBytes(), TextureCache::kBudgetBytes);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), bytes(shownSide) + bytes(bigSide))
-        << "the icon made ahead went; the backdrop made ahead and the shown art stayed";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(),
+              bytes(shownSide) + bytes(bigSide) + bytes(pieceSide))
+        << "the icon made ahead went; the backdrop and the piece made ahead and the shown art "
+           "stayed";
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made + 1) << "the icon not made again";
 }
 
