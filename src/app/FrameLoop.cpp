@@ -220,7 +220,6 @@ void FrameLoop::Draw() {
     if (freshScene_) {
         freshScene_ = false;
         heldMs_ = HoldForRasters();
-        framesToAhead_ = 0;
         drawnInScene_ = 0;
     }
     parts_.renderer.Render(list_);
@@ -251,21 +250,31 @@ double FrameLoop::HoldForRasters() {
     // Both asked for, whatever the first answers.
     const bool shownReady = parts_.renderer.Prepare(list_);
     const bool ready = parts_.renderer.Prepare(dormant_) && shownReady;
-    textures.LeaveOldScene();
-    if (ready) return 0;
-    const double begin = FrameNotes::NowMs();
-    if (cl_.headless) {
-        textures.WaitForRasters();
-    } else {
-        // The window keeps answering its events meanwhile; a player who closes it is not kept
-        // waiting for art that will never be shown.
-        while (!textures.CollectRasters() && FrameNotes::NowMs() - begin < kMaxHoldMs) {
-            SDL_PumpEvents();
-            if (SDL_HasEvent(SDL_QUIT)) break;
-            SDL_Delay(1);
+    double heldMs = 0;
+    if (!ready) {
+        const double begin = FrameNotes::NowMs();
+        if (cl_.headless) {
+            textures.WaitForRasters();
+        } else {
+            // The window keeps answering its events meanwhile; a player who closes it is not
+            // kept waiting for art that will never be shown.
+            while (!textures.CollectRasters() && FrameNotes::NowMs() - begin < kMaxHoldMs) {
+                SDL_PumpEvents();
+                if (SDL_HasEvent(SDL_QUIT)) break;
+                SDL_Delay(1);
+            }
         }
+        heldMs = FrameNotes::NowMs() - begin;
     }
-    return FrameNotes::NowMs() - begin;
+    // What it keeps closed, some of it made ahead while the scene before played (a handover),
+    // is looked up before the old scene's rasters are let go, so that stays (and the rest is
+    // queued behind, not waited for). Its text waits for the next frame: this one has the
+    // scene's first draw to do.
+    sceneRenderer_.BuildDormant(parts_.world, dormant_);
+    parts_.renderer.PrepareAhead(dormant_, true);
+    framesToAhead_ = 1;
+    textures.LeaveOldScene();
+    return heldMs;
 }
 
 void FrameLoop::Present() {

@@ -66,16 +66,20 @@ bool SceneHandover::Step(int index, double nowMs) {
             }
             return false;
         case Phase::Reading:
-            // What it keeps closed is made ready ahead once it is in play; its files are read
-            // now, so that first pass costs no file work in the new scene's first frame.
+            // What it keeps closed (its panels) is made ready ahead behind everything else:
+            // its files read a slice at a time, then its rasters queued, so a panel that opens
+            // soon after the change (the menu's daily reward) has its art in.
             renderer_.ReadAhead(closed_, next_, kSliceMs);
             if (next_ >= closed_.Items().size()) {
-                closed_.Clear();
+                renderer_.PrepareAhead(closed_, true);
                 phase_ = Phase::Waiting;
             }
             return false;
         case Phase::Waiting:
         case Phase::Done: {
+            // Looked up again now and then, so what was made of it stays while the scene in
+            // play goes on (and what did not fit yet is made as room comes).
+            if (frames_ % kAheadEveryFrames == 0) renderer_.PrepareAhead(closed_, true);
             // Finished rasters are taken in at the end of each drawn frame (a few MB a frame);
             // asking again finds them, and keeps them from looking unused meanwhile.
             size_t from = 0;

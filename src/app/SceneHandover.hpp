@@ -1,16 +1,16 @@
 #pragma once
 // A window's scene change, done beside the scene in play. When a scene asks for the next one,
 // the next one is built a part a frame, staged (asleep, outside every scene); then what it will
-// show when it wakes is laid out and its art asked for, a part a frame (and the files of what
-// it keeps closed read, for the art made ready ahead once it is in play); the rasterisers make it
-// in the background while the scene in play (the splash, the loading screen, the menu with its
-// play button pressed) goes on at frame rate. Only once that art is in does the world swap the
-// scenes, at the end of a frame; so the new scene's first frame draws at once, with no hold.
-// A loading screen that knows which scene comes next says so when it begins (World::ExpectScene),
-// and the work starts then, while its bar still fills.
-// A scene asked for that takes longer than `kMaxWaitMs` to get ready loads anyway (the loading hold
-// of its first frame takes what is left). Headless runs load at the frame that asked, so every run
-// plays the same frames; they have no handover, nor has a build without threads.
+// show when it wakes is laid out and its art and text asked for, a part a frame (then the files
+// of what it keeps closed read and that art made ready ahead, behind everything else); the
+// rasterisers make it in the background while the scene in play (the splash, the loading
+// screen, the menu with its play button pressed) goes on at frame rate. Only once that art is in
+// does the world swap the scenes, at the end of a frame; so the new scene's first frame draws at
+// once, with no hold. A loading screen that knows which scene comes next says so when it begins
+// (World::ExpectScene), and the work starts then, while its bar still fills. A scene asked for that
+// takes longer than `kMaxWaitMs` to get ready loads anyway (the loading hold of its first frame
+// takes what is left). Headless runs load at the frame that asked, so every run plays the same
+// frames; they have no handover, nor has a build without threads.
 #include <cstdint>
 
 #include "render/DrawList.hpp"
@@ -45,6 +45,8 @@ class SceneHandover {
     /// stay on time.
     static constexpr double kSliceMs = 4;
     static constexpr double kMaxWaitMs = 1500;
+    /// How often (frames) the closed art made ahead is looked up again while the change waits.
+    static constexpr int kAheadEveryFrames = 15;
 
   private:
     enum class Phase { Building, Asking, Reading, Waiting, Done };
@@ -61,7 +63,7 @@ class SceneHandover {
     int frames_ = 0;
     size_t next_ = 0;  // the next item of list_ to ask for
     DrawList list_;    // what the staged scene will show when it wakes
-    DrawList closed_;  // ... and what it keeps closed, while its files are read
+    DrawList closed_;  // ... and what it keeps closed, made ready ahead
     int readiedFrames_ = 0;
     double readiedMs_ = 0;
 };

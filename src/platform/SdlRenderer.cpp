@@ -91,16 +91,21 @@ void ForEachSprite(const DrawList& list, Fn fn) {
         if (const Sprite* sprite = SpriteAt(list, item, size)) fn(*sprite, size);
 }
 
-// Calls `fn(sprite, drawn size)` for the sprite quads of `list` from item `next` on, for about
-// `budgetMs`, leaving `next` where it stopped; false when it stopped short.
-template <class Fn>
-bool ForSpritesFor(const DrawList& list, size_t& next, double budgetMs, Fn fn) {
+// Calls `onSprite(sprite, drawn size)` for the sprite quads of `list` and `onText(text)` for its
+// text from item `next` on, for about `budgetMs`, leaving `next` where it stopped; false when
+// it stopped short.
+template <class SpriteFn, class TextFn>
+bool ForItemsFor(const DrawList& list, size_t& next, double budgetMs, SpriteFn onSprite,
+                 TextFn onText) {
     const double begin = FrameNotes::NowMs();
     const std::vector<DrawItem>& items = list.Items();
     Vec2 size;
     for (; next < items.size(); ++next) {
         if (FrameNotes::NowMs() - begin >= budgetMs) return false;
-        if (const Sprite* sprite = SpriteAt(list, items[next], size)) fn(*sprite, size);
+        if (items[next].kind == DrawItem::Kind::Text)
+            onText(list.Text(items[next].index));
+        else if (const Sprite* sprite = SpriteAt(list, items[next], size))
+            onSprite(*sprite, size);
     }
     return true;
 }
@@ -114,35 +119,69 @@ bool SdlRenderer::Prepare(const DrawList& list) {
 
 bool SdlRenderer::Prepare(const DrawList& list, size_t& next, double budgetMs) {
     bool ready = true;
-    const bool all = ForSpritesFor(list, next, budgetMs, [&](const Sprite& sprite, Vec2 size) {
-        ready = textures_.Prepare(sprite, size) && ready;
-    });
+    const bool all = ForItemsFor(
+        list, next, budgetMs,
+        [&](const Sprite& sprite, Vec2 size) { ready = textures_.Prepare(sprite, size) && ready; },
+        [&](const DrawText& text) { texts_.Prepare(text); });
     return all && ready;
 }
 
 void SdlRenderer::ReadAhead(const DrawList& list, size_t& next, double budgetMs) {
-    ForSpritesFor(list, next, budgetMs,
-                  [&](const Sprite& sprite, Vec2) { textures_.ReadAhead(sprite); });
+    ForItemsFor(
+        list, next, budgetMs, [&](const Sprite& sprite, Vec2) { textures_.ReadAhead(sprite); },
+        [](const DrawText&) {});
 }
 
-bool SdlRenderer::PrepareAhead(const DrawList& list) {
-    // Biggest first (the slowest to make), while the budget has room. Small pieces count too:
-    // a panel of icons and slots opening is a dozen of them in one frame. Only specks (a
-    // sparkle) are left to be made when they show.
+bool SdlRenderer::PrepareAhead(const DrawList& list, bool nextScene) {
+    // While the budget has room: first the pieces (a panel of icons and slots opening is a
+    // dozen of them in one frame, and all of them together take little room), then the rest
+    // biggest first (the slowest to make: the next view's backdrop). Only specks (a sparkle)
+    // are left to be made when they show.
     constexpr float kMinPixels = 64 * 64;
+    constexpr auto kPiecePixels = static_cast<float>(TextureCache::kPiecePixels);
     ahead_.clear();
     ForEachSprite(list, [&](const Sprite& sprite, Vec2 size) {
         if (size.x * size.y >= kMinPixels) ahead_.push_back({size.x * size.y, &sprite, size});
     });
     std::sort(ahead_.begin(), ahead_.end(), [](const Ahead& a, const Ahead& b) {
+        const bool pieceA = a.pixels <= kPiecePixels, pieceB = b.pixels <= kPiecePixels;
+        if (pieceA != pieceB) return pieceA;
         return a.pixels != b.pixels ? a.pixels > b.pixels : a.sprite->path < b.sprite->path;
     });
-    // Reading a file (and checking a small one for one flat colour) is a millisecond or more.
+    // Reading a file (and checking a small one for one flat colour) is a millisecond or more:
+    // past a few, the files not read yet wait for the next call. The rest are looked up all
+    // the same, so what was made ahead (before a scene change too) is kept.
     constexpr int kReadsPerCall = 4;
     int reads = 0;
-    for (const Ahead& a : ahead_)
-        if (!textures_.PrepareAhead(*a.sprite, a.size) && ++reads == kReadsPerCall) return false;
-    return true;
+    bool done = true;
+    for (const Ahead& a : ahead_) {
+        if (reads == kReadsPerCall && !textures_.HasRead(*a.sprite)) {
+            done = false;
+            continue;
+        }
+        if (!textures_.PrepareAhead(*a.sprite, a.size, nextScene)) ++reads;
+    }
+    // The next scene's labels are rendered once it is in play: runs not drawn for a few
+    // seconds go, and a handover can last that long.
+    if (nextScene) return done;
+    // Text runs are rendered here on the main thread (a millisecond or so each): a few
+    // milliseconds of them a frame, short labels first (a panel's title and buttons, before
+    // a speech bubble's lines), while the text budget has room.
+    aheadTexts_.clear();
+    for (const DrawItem& item : list.Items())
+        if (item.kind == DrawItem::Kind::Text) {
+            const DrawText& t = list.Text(item.index);
+            aheadTexts_.push_back(
+                {static_cast<float>(t.text.size()) * t.pixelSize * t.pixelSize, &t});
+        }
+    std::sort(aheadTexts_.begin(), aheadTexts_.end(),
+              [](const AheadText& a, const AheadText& b) { return a.pixels < b.pixels; });
+    constexpr double kTextMsPerCall = 2;
+    const double begin = FrameNotes::NowMs();
+    for (const AheadText& t : aheadTexts_)
+        if (!texts_.Prepare(*t.text, true) && FrameNotes::NowMs() - begin >= kTextMsPerCall)
+            return false;
+    return done;
 }
 
 // A quad whose corners form a rectangle (any rotation, possibly mirrored) can be drawn as a

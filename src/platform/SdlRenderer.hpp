@@ -28,8 +28,8 @@ class SdlRenderer final : public IRenderer {
 
     Vec2 ScreenSize() const override;
     void Render(const DrawList& list) override;
-    /// Queues the rasters `list` needs on the background rasterisers without drawing; true
-    /// when every one is ready.
+    /// Queues the rasters `list` needs on the background rasterisers without drawing, and
+    /// renders the text runs it lacks; true when every raster is ready.
     bool Prepare(const DrawList& list);
     /// The same a part at a time, so a scene built beside the one in play asks for its art over
     /// a few frames: from item `next` on for about `budgetMs` (reading and probing a file it
@@ -39,10 +39,13 @@ class SdlRenderer final : public IRenderer {
     /// Reads the art files of `list` a part at a time, the same way, without rasterising them
     /// (TextureCache::ReadAhead): art that will be made ready ahead once its scene is in play.
     void ReadAhead(const DrawList& list, size_t& next, double budgetMs);
-    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead); false
-    /// when it stopped after reading a few files it had not read before (a new scene's closed
-    /// panels are dozens), to go on in the next frame.
-    bool PrepareAhead(const DrawList& list);
+    /// Makes the art of `list` ready ahead of being shown (TextureCache::PrepareAhead), and its
+    /// text runs (TextCache::Prepare); false when it stopped after reading a few files it had
+    /// not read before (a new scene's closed panels are dozens) or rendering a few
+    /// milliseconds of text, to go on in the next frame. `nextScene`: only the art (not the
+    /// text) of a scene built beside the one in play, or of one in its first frame (see
+    /// TextureCache::PrepareAhead).
+    bool PrepareAhead(const DrawList& list, bool nextScene = false);
 
     /// Upright copies and flat fills through SDL's own drawing even on its software renderer
     /// (tests and benchmarks compare the two).
@@ -108,6 +111,11 @@ class SdlRenderer final : public IRenderer {
         Vec2 size;
     };
     std::vector<Ahead> ahead_;  // PrepareAhead's order, kept between calls
+    struct AheadText {
+        float pixels;  // about how big its run is
+        const DrawText* text;
+    };
+    std::vector<AheadText> aheadTexts_;
 };
 
 }  // namespace carspa

@@ -143,7 +143,8 @@ TextCache::Run* TextCache::Lookup(uint64_t key, const DrawText& text, int size, 
     return &run;
 }
 
-TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap) {
+TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int wrap, Seek seek,
+                                bool render) {
     uint64_t key = Key(text, size, outline, wrap);
     if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
     // A box whose width animates (a pulsing panel) would make a new run every frame; a line
@@ -157,9 +158,26 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
             if (Run* run = Lookup(key, text, size, outline, wrap)) return run;
         }
     }
+    if (!render) return nullptr;
+    // A label growing or shrinking passes through a new size every frame, and rendering a run
+    // is a millisecond or more: until it rests at a size, it draws from the run it has nearest.
+    const uint64_t familyKey = FamilyKey(text, outline);
+    bool settling = false;
+    if (auto family = families_.find(familyKey); seek == Seek::Near && family != families_.end()) {
+        const bool settled = Settled(family->second, size);
+        if (Run* near = Nearest(family->second, text, size)) {
+            // A pulse ending brings every label of its panel to rest at once: past a few runs
+            // in a frame, the rest stay scaled until the next.
+            if (!settled || settleRenders_ >= kSettleRendersPerFrame) {
+                near->lastUsed = frame_;
+                return near;
+            }
+            settling = true;
+        }
+    }
     // A new run, or a hash collision: the slot now holds the new one.
+    if (auto old = runs_.find(key); old != runs_.end()) Drop(old);
     Run& run = runs_[key];
-    Release(run);
     run.text = text.text;
     run.face = text.face;
     run.size = size;
@@ -171,8 +189,54 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
         return nullptr;
     }
     run.lastUsed = frame_;
+    run.family = familyKey;
+    families_[familyKey].runs.push_back(key);
     ++renders_;
+    settleRenders_ += settling;
     return &run;
+}
+
+uint64_t TextCache::FamilyKey(const DrawText& text, int outline) {
+    uint64_t h = 1469598103934665603ull;
+    h = Fnv(h, text.text.data(), text.text.size());
+    const int params[3] = {static_cast<int>(text.face), static_cast<int>(text.align), outline > 0};
+    return Fnv(h, params, sizeof(params));
+}
+
+bool TextCache::Settled(Family& family, int size) {
+    // A label has a run already when it is asked about, so a size new to it does not count as
+    // settled at once.
+    return family.seen.Draw(static_cast<uint64_t>(size), frame_, false, false);
+}
+
+TextCache::Run* TextCache::Nearest(const Family& family, const DrawText& text, int size) {
+    Run* best = nullptr;
+    double bestOff = 0;
+    for (uint64_t key : family.runs) {
+        auto it = runs_.find(key);
+        if (it == runs_.end()) continue;
+        Run& r = it->second;
+        if (r.text != text.text || r.face != text.face || r.align != text.align) continue;
+        // As with art: scaled up from under 70% of the size it would look soft, scaled down
+        // from half as big again its strokes would thin unevenly.
+        if (r.size * 10 < size * 7 || r.size * 2 > size * 3) continue;
+        const double off = std::fabs(std::log(static_cast<double>(r.size) / size));
+        if (!best || off < bestOff) {
+            best = &r;
+            bestOff = off;
+        }
+    }
+    return best;
+}
+
+std::unordered_map<uint64_t, TextCache::Run>::iterator TextCache::Drop(
+    std::unordered_map<uint64_t, Run>::iterator it) {
+    if (auto family = families_.find(it->second.family); family != families_.end()) {
+        std::erase(family->second.runs, it->first);
+        if (family->second.runs.empty()) families_.erase(family);
+    }
+    Release(it->second);
+    return runs_.erase(it);
 }
 
 bool TextCache::Render(Run& run) {
@@ -208,6 +272,7 @@ bool TextCache::Render(Run& run) {
         }
         bytes_ += PixelBytes(size);
         SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);  // drawn scaled while it animates
         return true;
     };
     if (!make(font, run.wrap, run.fill, run.fillSize, run.fillRuns)) return false;
@@ -224,19 +289,38 @@ bool TextCache::Render(Run& run) {
     return true;
 }
 
+TextCache::RunShape TextCache::ShapeOf(const DrawText& text) {
+    if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return {};
+    return {std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1024),
+            std::clamp(static_cast<int>(std::lround(text.outline)), 0, 64),
+            text.box.w > 0 ? static_cast<int>(std::lround(text.box.w)) : 0};
+}
+
+bool TextCache::Prepare(const DrawText& text, bool ahead) {
+    const RunShape shape = ShapeOf(text);
+    if (shape.size == 0) return true;
+    // Short of room, what is there already is kept, and nothing more made.
+    const int before = renders_;
+    Find(text, shape.size, shape.outline, shape.wrap, Seek::Exact, !ahead || bytes_ < kAheadBytes);
+    return renders_ == before;
+}
+
 int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
-    if (text.text.empty() || text.pixelSize < 1 || text.color.a <= 0) return 0;
-    const int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), 1, 1024);
-    const int outline = std::clamp(static_cast<int>(std::lround(text.outline)), 0, 64);
-    const int wrap = text.box.w > 0 ? static_cast<int>(std::lround(text.box.w)) : 0;
-    Run* run = Find(text, size, outline, wrap);
+    const RunShape shape = ShapeOf(text);
+    if (shape.size == 0) return 0;
+    const int size = shape.size;
+    Run* run = Find(text, size, shape.outline, shape.wrap);
     if (!run) return 0;
+    // 1 unless drawn from a run of another size (the label's size animates).
+    const float k = static_cast<float>(size) / static_cast<float>(run->size);
+    const float w = static_cast<float>(run->fillSize.x) * k;
+    const float h = static_cast<float>(run->fillSize.y) * k;
     float x = text.box.x;
     if (text.align == TextAlign::Center)
-        x += (text.box.w - static_cast<float>(run->fillSize.x)) / 2;
+        x += (text.box.w - w) / 2;
     else if (text.align == TextAlign::Right)
-        x += text.box.w - static_cast<float>(run->fillSize.x);
-    const float y = text.box.y + (text.box.h - static_cast<float>(run->fillSize.y)) / 2;
+        x += text.box.w - w;
+    const float y = text.box.y + (text.box.h - h) / 2;
     const SDL_Color fill = ToSdl(text.color);
     auto measured = [](const SpanRuns& runs, SDL_Point size) {
         return runs.Height() == size.y ? &runs : nullptr;
@@ -245,23 +329,22 @@ int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
     if (run->stroke) {
         SDL_Color c = ToSdl(text.outlineColor);
         c.a = static_cast<Uint8>(c.a * fill.a / 255);
+        const float off = static_cast<float>(run->outline) * k;
         out[n++] = {run->stroke,
                     run->strokeSize,
                     measured(run->strokeRuns, run->strokeSize),
-                    {x - static_cast<float>(outline), y - static_cast<float>(outline),
-                     static_cast<float>(run->strokeSize.x), static_cast<float>(run->strokeSize.y)},
+                    {x - off, y - off, static_cast<float>(run->strokeSize.x) * k,
+                     static_cast<float>(run->strokeSize.y) * k},
                     c};
     }
-    out[n++] = {run->fill,
-                run->fillSize,
-                measured(run->fillRuns, run->fillSize),
-                {x, y, static_cast<float>(run->fillSize.x), static_cast<float>(run->fillSize.y)},
-                fill};
+    out[n++] = {
+        run->fill, run->fillSize, measured(run->fillRuns, run->fillSize), {x, y, w, h}, fill};
     return n;
 }
 
 void TextCache::EndFrame() {
     ++frame_;
+    settleRenders_ = 0;
     // Runs not drawn for a while go (a counter's old values, a closed panel's lines), checked
     // now and then; a screen with many runs checks every frame.
     if (runs_.size() > kSoftLimit || frame_ % 30 == 0) Evict(kIdleFrames);
@@ -275,9 +358,7 @@ void TextCache::EvictToBudget() {
     std::sort(victims_.begin(), victims_.end());
     for (const auto& [lastUsed, key] : victims_) {
         if (bytes_ <= kBudgetBytes) break;
-        auto it = runs_.find(key);
-        Release(it->second);
-        runs_.erase(it);
+        Drop(runs_.find(key));
     }
 }
 
@@ -291,8 +372,7 @@ void TextCache::Evict(uint64_t idleFrames) {
             ++it;
             continue;
         }
-        Release(it->second);
-        it = runs_.erase(it);
+        it = Drop(it);
     }
 }
 

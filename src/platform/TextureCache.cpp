@@ -296,25 +296,11 @@ void TextureCache::ProbeFlat(FileEntry& entry) {
 }
 
 bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
-    for (SeenSize& s : entry.seen) {
-        if (s.size.x != exact.x || s.size.y != exact.y) continue;
-        if (s.last + 1 < frame_) {  // drawn again after a gap: a new run
-            s.since = frame_;
-            s.settled = false;
-        }
-        s.last = frame_;
-        s.settled =
-            s.settled || settleAll_ || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
-        return s.settled;
-    }
-    // Sizes not drawn in the last frames make room; a file seen for the first time is taken
-    // as settled (most art never changes size), the rest wait their frames. A size taken as
-    // settled stays so while it is drawn in a row: its raster is on its way, and a bucket made
-    // meanwhile would be a second copy of the same art.
-    const bool first = settleAll_ || (entry.seen.empty() && entry.rasters.empty());
-    std::erase_if(entry.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
-    if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_, first});
-    return first;
+    // A size taken as settled stays so while it is drawn in a row: its raster is on its way, and
+    // a bucket made meanwhile would be a second copy of the same art.
+    const uint64_t size = static_cast<uint64_t>(static_cast<uint32_t>(exact.x)) << 32 |
+                          static_cast<uint32_t>(exact.y);
+    return entry.seen.Draw(size, frame_, settleAll_, entry.rasters.empty());
 }
 
 TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& entry,
@@ -578,12 +564,16 @@ void TextureCache::ReadAhead(const Sprite& sprite) {
     it->second.failed = !LoadFile(sprite.path, it->second);
 }
 
-bool TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize) {
+bool TextureCache::PrepareAhead(const Sprite& sprite, Vec2 drawSize, bool nextScene) {
     if (sprite.pixels || sprite.path.empty()) return true;
-    const bool known = files_.find(std::string_view(sprite.path)) != files_.end();
+    const bool known = HasRead(sprite);
     shown_ = false;
-    FileTexture(sprite, drawSize, Lookup::Ahead);
+    FileTexture(sprite, drawSize, nextScene ? Lookup::AheadNextScene : Lookup::Ahead);
     return known;
+}
+
+bool TextureCache::HasRead(const Sprite& sprite) const {
+    return sprite.pixels || files_.find(std::string_view(sprite.path)) != files_.end();
 }
 
 TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup,
@@ -611,12 +601,12 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
     }
     if (!entry.svg) return Use(entry, entry.rasters.front());
     const SDL_Point exact = SvgExactSize({sprite.width, sprite.height}, drawSize, entry.reshapes);
-    if (lookup == Lookup::Ahead) {
+    if (lookup == Lookup::Ahead || lookup == Lookup::AheadNextScene) {
         // Not drawn yet, so its size says nothing about what is settling: made at the size it
         // will rest at, behind everything else, while the budget has room for it beside what
         // is drawn, and kept (looked up again) for as long as it waits to be shown. What this
         // scene has shown and put away is not waiting to be shown: it goes like any idle art.
-        if (entry.shown) return {};
+        if (entry.shown && lookup == Lookup::Ahead) return {};
         if (Raster* r = Find(entry, exact)) {
             r->lastUsed = frame_;
             return {};
@@ -793,11 +783,15 @@ void TextureCache::EvictToBudget() {
                                 nullptr,
                                 {entry.w, entry.h},
                                 entry.texture});
-    // Art made ready ahead (or about to fade in) goes smallest first: it is the quickest to
-    // make again when it shows. Ties broken by file and size, so a headless run drops the
-    // same rasters every time.
+    // Art made ready ahead (or about to fade in) goes smallest first, it being the quickest to
+    // make again when it shows, but pieces last: a few MB freed that way would cost a panel a
+    // dozen of them made as it opens. Ties broken by file and size, so a headless run drops
+    // the same rasters every time.
     std::sort(victims_.begin(), victims_.end(), [](const Victim& a, const Victim& b) {
         if (a.tier != b.tier) return a.tier < b.tier;
+        constexpr size_t kPieceBytes = static_cast<size_t>(kPiecePixels) * 4;
+        if (a.tier == 1 && (a.bytes <= kPieceBytes) != (b.bytes <= kPieceBytes))
+            return a.bytes > kPieceBytes;
         if (a.tier == 1 && a.bytes != b.bytes) return a.bytes < b.bytes;
         if (a.shown != b.shown) return a.shown < b.shown;
         if (a.used != b.used) return a.used < b.used;

@@ -32,6 +32,7 @@
 #include "core/Math.hpp"
 #include "platform/FlatShapes.hpp"
 #include "platform/RasterWorker.hpp"
+#include "platform/SizeSettling.hpp"
 #include "platform/SpanBlit.hpp"
 #include "platform/TurnedBlit.hpp"
 #include "render/Sprite.hpp"
@@ -84,9 +85,12 @@ class TextureCache {
     /// Looked up again while it waits, so it is kept; over the budget it goes before what
     /// shows, the smallest first (the biggest, a backdrop, costs the most to make when it
     /// shows). Art of a file this scene has shown already (a view the level has left, a tool
-    /// put away) is neither made nor kept ahead. False when it read the file for the first
-    /// time (the costly part of a look-up).
-    bool PrepareAhead(const Sprite& sprite, Vec2 drawSize);
+    /// put away) is neither made nor kept ahead, unless the art is the `nextScene`'s (built
+    /// beside the one in play, whose shown art says nothing of it). False when it read the
+    /// file for the first time (the costly part of a look-up).
+    bool PrepareAhead(const Sprite& sprite, Vec2 drawSize, bool nextScene = false);
+    /// The file of `sprite` has been read (a look-up of it does no file work).
+    bool HasRead(const Sprite& sprite) const;
     /// Reads (and, if small, probes for one flat colour) the SVG file of `sprite` without
     /// rasterising it, so that looking it up later costs no file work in that frame: the art a
     /// scene built beside the one in play keeps closed. PNGs are left to their first look-up.
@@ -128,7 +132,7 @@ class TextureCache {
     /// root can be given that shape, see SvgDocument), `drawSize` itself.
     static SDL_Point SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes);
     /// Frames a size must be drawn in a row before it counts as settled.
-    static constexpr int kSettleFrames = 6;
+    static constexpr int kSettleFrames = SizeSettling::kFrames;
     /// Headless, a raster queued in drawn frame F is taken in at the end of frame F + lag
     /// (waited for there if need be), so what every frame draws is the same run to run; art
     /// made ready ahead has longer, as nothing waits to show it.
@@ -154,6 +158,10 @@ class TextureCache {
     /// half second. The busiest 1080x1920 frames (a reward panel over the gameplay scene) show
     /// up to 48 MB; the rest is room for art made ready ahead.
     static constexpr size_t kBudgetBytes = 56u << 20;
+    /// Art made ready ahead at this many pixels or fewer is a piece (an icon, a slot, a
+    /// button): a panel opening shows a dozen of them at once, and all of them together take
+    /// little room, so they are made ahead first and kept longest.
+    static constexpr int kPiecePixels = 512 * 512;
 
   private:
     struct Raster {
@@ -169,13 +177,6 @@ class TextureCache {
         bool bucket = false;  // made while the size animated: dropped soon after it goes idle
         std::shared_ptr<TexelBlocks> blocks;  // readable rasters, from their first draw
     };
-    // A size the file was drawn at lately: since which frame, in a row, when last, and whether
-    // it counts as settled.
-    struct SeenSize {
-        SDL_Point size{};
-        uint64_t since = 0, last = 0;
-        bool settled = false;
-    };
     struct FileEntry {
         bool svg = false;
         bool failed = false;
@@ -186,7 +187,7 @@ class TextureCache {
         std::unique_ptr<FlatShapes> shapes;  // drawn as polygons where it can be (see Get)
         std::vector<uint8_t> bytes;          // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;
-        std::vector<SeenSize> seen;
+        SizeSettling seen;  // the sizes it was drawn at lately
     };
     struct PixelEntry {
         SDL_Texture* texture = nullptr;
@@ -215,7 +216,7 @@ class TextureCache {
     void DropIdlePixels(uint64_t idleFrames);
     // Why a file's texture is looked up: to draw it, to have it ready for the next frames
     // (Prepare), or ahead of being shown at all (PrepareAhead).
-    enum class Lookup { Draw, Prepare, Ahead };
+    enum class Lookup { Draw, Prepare, Ahead, AheadNextScene };
     Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup = Lookup::Draw,
                          bool raster = false);
     RasterWorker& Worker();

@@ -39,9 +39,10 @@ class SceneHandoverTest : public HeadlessFixture {
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Badge", "components": [
                     {"type": "RectTransform", "fields": {"sizeDelta": [60, 30]}},
-                    {"type": "Image", "fields": {"sprite": "art/badge.svg"}}]},
+                    {"type": "Image", "fields": {"sprite": "art/badge.svg"}},
+                    {"type": "Text", "fields": {"text": "NEW", "fontSize": 20}}]},
                 {"name": "Closed", "active": false, "components": [
-                    {"type": "RectTransform", "fields": {"sizeDelta": [90, 90]}},
+                    {"type": "RectTransform", "fields": {"sizeDelta": [600, 600]}},
                     {"type": "Image", "fields": {"sprite": "art/closed.svg"}}]}]}]})");
         world_.screenSize = {kW, kH};
         assets_ = std::make_unique<AssetLibrary>(root_.string());
@@ -96,16 +97,30 @@ TEST_F(SceneHandoverTest, TheNextSceneGoesInOnceItsArtIsInSoItsFirstFrameWaitsFo
     EXPECT_EQ(world_.Find("/Old"), nullptr);
     world_.SetSceneGate(nullptr);
 
-    // The new scene's first frame, as the frame loop's loading hold sees it.
+    // The new scene's first frame, as the frame loop's loading hold sees it: what it shows,
+    // then what it keeps closed, looked up before the old scene's rasters go.
+    renderer_->Textures().WaitForRasters();  // the closed panel's too, behind the rest
     world_.Update(1 / 60.f);
     scene_.Build(world_, list_);
     const int made = renderer_->Textures().Rasterisations();
+    const int texts = renderer_->Texts().Renders();
     renderer_->Textures().BeginScene();
     EXPECT_TRUE(renderer_->Prepare(list_)) << "everything it shows is ready";
+    DrawList closed;
+    scene_.BuildDormant(world_, closed);
+    renderer_->PrepareAhead(closed);
+    renderer_->Textures().LeaveOldScene();
     renderer_->Render(list_);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "nothing made in its first frame";
+    EXPECT_EQ(renderer_->Texts().Renders(), texts) << "its label was rendered beforehand";
     EXPECT_THAT(Pixel(60, 100), NearRgb(0xff, 0x20, 0x10, 3)) << "the backdrop's left half";
     EXPECT_THAT(Pixel(140, 100), NearRgb(0x10, 0x30, 0xff, 3)) << "and its right half";
+
+    // The closed panel opens a few frames in: its art was made during the change.
+    for (int i = 0; i < 3; ++i) Frame();
+    world_.Find("/Canvas/Closed")->SetActive(true);
+    Frame();
+    EXPECT_EQ(renderer_->Textures().Rasterisations(), made) << "nothing made as it opens";
 }
 
 TEST_F(SceneHandoverTest, AnExpectedSceneIsReadyWhileTheLoadingScreenPlaysAndLoadsWhenAsked) {

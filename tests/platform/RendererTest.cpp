@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/Log.hpp"
 #include "core/compat/Threads.hpp"
@@ -244,8 +245,8 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
     EXPECT_EQ(renderer_->Texts().Renders(), renders);
 }
 
-// A label whose size animates is rendered at every size it passes through, alternating and
-// coming back, each at its own size (one font per face is resized for each).
+// A label drawn at sizes far apart, alternating and coming back, is rendered at each size (one
+// font per face is resized for each); sizes a pixel from one it has are drawn scaled from it.
 TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
     auto litRows = [&](float size, int outline) {
         list_.Clear();
@@ -271,6 +272,61 @@ TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
         litRows(size, 3);
         EXPECT_NEAR(litRows(size, 0), size < 40 ? small : big, 2) << size;
     }
+}
+
+// A label whose size animates (a panel pulsing open) draws scaled from the run it has rather
+// than rendering a run a frame; once it rests at a size, that size gets a run of its own.
+TEST_F(RendererTest, ALabelWhoseSizeAnimatesDrawsScaledUntilItRestsAtASize) {
+    auto litRows = [&](float size) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t.text = "H";
+        t.face = FontFace::Title;
+        t.pixelSize = size;
+        t.outline = size / 10;
+        t.outlineColor = Color::FromBytes(0, 0, 255);
+        t.box = {0, 0, kW, kH};
+        renderer_->Render(list_);
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            bool lit = false;
+            for (int x = 0; x < kW && !lit; ++x) lit = Pixel(x, y).b > 128;
+            rows += lit;
+        }
+        return rows;
+    };
+    const int rest = litRows(50);
+    const int renders = renderer_->Texts().Renders();
+    for (float size : {52.0f, 54.0f, 56.0f, 58.0f, 55.0f, 52.0f, 50.0f})
+        EXPECT_NEAR(litRows(size), rest * size / 50, 2) << size;
+    EXPECT_EQ(renderer_->Texts().Renders(), renders) << "every size drawn from the one run";
+
+    for (int frame = 1; frame < TextCache::kSettleFrames; ++frame) litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders) << "not yet at rest";
+    const int own = litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1) << "at rest: its own run";
+    EXPECT_NEAR(own, rest * 55 / 50, 2);
+    litRows(55);
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1);
+
+    // A panel's five labels come to rest together: a few runs a frame, the rest drawn scaled
+    // meanwhile.
+    auto panel = [&](float size) {
+        list_.Clear();
+        for (int i = 0; i < 5; ++i) {
+            DrawText& t = list_.AddText();
+            t.text = "Day " + std::to_string(i + 1);
+            t.pixelSize = size;
+            t.box = {0, static_cast<float>(i * 40), kW, 40};
+        }
+        const int before = renderer_->Texts().Renders();
+        renderer_->Render(list_);
+        return renderer_->Texts().Renders() - before;
+    };
+    EXPECT_EQ(panel(30), 5);
+    std::vector<int> made;
+    for (int i = 0; i < TextCache::kSettleFrames + 3; ++i) made.push_back(panel(33));
+    EXPECT_EQ(made, (std::vector<int>{0, 0, 0, 0, 0, 2, 2, 1, 0}));
 }
 
 // A label that counts makes a run a frame; they are dropped past the budget, oldest first,
@@ -900,7 +956,14 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     DrawQuad& q = closed.AddQuad();
     q.sprite = &panel;
     SetRect(q, 0, 0, 300, 300);
+    DrawText& label = closed.AddText();  // its title, rendered ahead too
+    label.text = "Day 1";
+    label.pixelSize = 40;
+    label.outline = 3;
+    label.box = {0, 0, 300, 60};
+    const int texts = renderer_->Texts().Renders();
     renderer_->PrepareAhead(closed);
+    EXPECT_EQ(renderer_->Texts().Renders(), texts + 1);
     const int before = renderer_->Textures().Rasterisations();
     // Queued in this frame, taken in at the end of the frame kAheadLagFrames later.
     for (uint64_t i = 0; i <= TextureCache::kAheadLagFrames; ++i) {
@@ -908,9 +971,11 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
         renderer_->Render(list_);
     }
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
-    // It opens: drawn at once from the raster made ahead, nothing made in the frame.
+    // It opens: drawn at once from the raster and the text run made ahead, nothing made in the
+    // frame.
     renderer_->Render(closed);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+    EXPECT_EQ(renderer_->Texts().Renders(), texts + 1);
     EXPECT_THAT(Pixel(150, 150), NearRgb(255, 0, 0, 3));
     // Closed again (a view the level has left): no longer kept, it goes with the idle art
     // (ten seconds unused), and is not made ahead again.
@@ -920,6 +985,30 @@ TEST_F(RendererTest, ArtMadeReadyAheadIsThereWhenItOpensAndNeverPushesOutWhatSho
     }
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 0u);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
+}
+
+// Labels made ahead stay while they wait to be shown, also once they fill their share of the
+// text budget; past it nothing more is made ahead.
+TEST_F(RendererTest, TextMadeAheadStaysWhileItWaitsAndStopsAtItsShareOfTheBudget) {
+    DrawList closed;
+    auto label = [&](const char* text) {
+        DrawText& t = closed.AddText();
+        t.text = text;
+        t.pixelSize = 320;
+        t.box = {0, 0, 20000, 400};  // a line that fits: the run is shared at any box width
+    };
+    label("WWWWWWWWWWWWWWW");
+    const int renders = renderer_->Texts().Renders();
+    for (int call = 0; call < 3 && !renderer_->PrepareAhead(closed); ++call) {
+    }
+    ASSERT_GE(renderer_->Texts().Bytes(), TextCache::kAheadBytes) << "one run fills the share";
+    label("Day 2");
+    for (int frame = 1; frame <= 400; ++frame) {
+        if (frame % 15 == 0) renderer_->PrepareAhead(closed);
+        renderer_->Render(list_);
+    }
+    EXPECT_EQ(renderer_->Texts().Renders(), renders + 1)
+        << "the first kept and never made again, the second not made ahead";
 }
 
 // A new scene's closed panels are dozens of files: a few are read a frame, the rest the next.
@@ -941,20 +1030,23 @@ TEST_F(RendererTest, ArtMadeReadyAheadReadsAFewNewFilesAFrame) {
 }
 
 // Over the budget, art made ahead goes before what shows, the smallest first (the backdrop of
-// the next view is the slowest to make), and is not made again while there is no room.
+// the next view is the slowest to make) but pieces last (a panel of a dozen would make them all
+// as it opens), and is not made again while there is no room.
 TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays) {
     if (!kHaveThreads) GTEST_SKIP() << "no background rasters without threads (the browser build)";
     WriteArt("a_backdrop.svg", HalvesSvg());  // named to come first in any order by name
     WriteArt("z_icon.svg", HalvesSvg());
+    WriteArt("a_piece.svg", HalvesSvg());
     WriteArt("shown.svg", TwoColourSvg());
     const Sprite backdrop = FileSprite("a_backdrop.svg"), icon = FileSprite("z_icon.svg"),
-                 shown = FileSprite("shown.svg");
+                 piece = FileSprite("a_piece.svg"), shown = FileSprite("shown.svg");
     auto side = [](size_t bytes) { return std::floor(std::sqrt(static_cast<float>(bytes) / 4)); };
     auto bytes = [](float s) { return static_cast<size_t>(s) * static_cast<size_t>(s) * 4; };
-    const float bigSide = side(8u << 20), smallSide = side(2u << 20);
+    const float bigSide = side(8u << 20), smallSide = side(2u << 20), pieceSide = 256;
     const float shownSide = side(TextureCache::kBudgetBytes - bytes(bigSide) - (1u << 20));
     DrawList ahead;
-    for (auto [sprite, s] : {std::pair{&backdrop, bigSide}, std::pair{&icon, smallSide}}) {
+    for (auto [sprite, s] : {std::pair{&backdrop, bigSide}, std::pair{&icon, smallSide},
+                             std::pair{&piece, pieceSide}}) {
         DrawQuad& q = ahead.AddQuad();
         q.sprite = sprite;
         SetRect(q, 0, 0, s, s);
@@ -963,7 +1055,8 @@ TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays
         renderer_->PrepareAhead(ahead);  // a few MB a frame: the icon waits a frame
         renderer_->Render(list_);
     }
-    ASSERT_EQ(renderer_->Textures().TextureBytes(), bytes(bigSide) + bytes(smallSide));
+    ASSERT_EQ(renderer_->Textures().TextureBytes(),
+              bytes(bigSide) + bytes(smallSide) + bytes(pieceSide));
     DrawList onScreen;
     DrawQuad& s = onScreen.AddQuad();
     s.sprite = &shown;
@@ -974,8 +1067,10 @@ TEST_F(RendererTest, OverTheBudgetArtMadeAheadGoesSmallestFirstAndWhatShowsStays
         renderer_->Render(onScreen);
     }
     EXPECT_LE(renderer_->Textures().TextureBytes(), TextureCache::kBudgetBytes);
-    EXPECT_EQ(renderer_->Textures().TextureBytes(), bytes(shownSide) + bytes(bigSide))
-        << "the icon made ahead went; the backdrop made ahead and the shown art stayed";
+    EXPECT_EQ(renderer_->Textures().TextureBytes(),
+              bytes(shownSide) + bytes(bigSide) + bytes(pieceSide))
+        << "the icon made ahead went; the backdrop and the piece made ahead and the shown art "
+           "stayed";
     EXPECT_EQ(renderer_->Textures().Rasterisations(), made + 1) << "the icon not made again";
 }
 
