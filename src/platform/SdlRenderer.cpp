@@ -257,6 +257,7 @@ bool SdlRenderer::CoversFrame(const DrawQuad& q) {
     const TextureCache::Drawable art = textures_.Get(
         *q.sprite, {Distance(q.corners[0], q.corners[1]), Distance(q.corners[0], q.corners[3])});
     if (art.flat) return art.flatColor.a == 255;
+    if (art.shapes) return art.shapes->opaque;  // drawn as polygons or as a raster, all opaque
     if (!art.texture || art.solid.w <= 0 || art.solid.h <= 0) return false;
     // Where the raster's opaque part lands (mirrored when flipped), with a source pixel more
     // to spare for the stretch blending in what lies beyond it.
@@ -506,7 +507,8 @@ void SdlRenderer::LookUp(const DrawQuad& quad, Look& look) {
                  uint64_t{quad.filled} << 3 | uint64_t{quad.flipY} << 2 |
                  uint64_t{quad.flipX} << 1 | uint64_t{look.shown});
     const TextureCache::Drawable& a = look.art;
-    key = KeptFrame::Mix(key, reinterpret_cast<uintptr_t>(a.texture));
+    key = KeptFrame::Mix(
+        key, reinterpret_cast<uintptr_t>(a.texture) ^ reinterpret_cast<uintptr_t>(a.shapes) << 1);
     key = KeptFrame::Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(a.size.x)) << 32 |
                                   static_cast<uint32_t>(a.size.y));
     key = KeptFrame::Mix(key, static_cast<uint64_t>(static_cast<uint16_t>(a.trim.x)) << 48 |
@@ -561,6 +563,26 @@ double SdlRenderer::CoveredPixels(const Vec2 (&corners)[4]) const {
     return w > 0 && h > 0 ? static_cast<double>(w) * h : 0;
 }
 
+bool SdlRenderer::DrawShapes(const DrawQuad& quad, const FlatShapes& shapes, SDL_Color color) {
+    RectDraw rect;
+    if (sdlCopies_ || (quad.filled && quad.fillAmount < 1) || !AsRectangle(quad, rect))
+        return false;
+    // Faded as a whole, art whose polygons cover one another hides what is below them; drawn
+    // a polygon at a time, each faded, the one below would show through.
+    if (shapes.overlapping && color.a != 255) return false;
+    SDL_Surface* target = FrameSurface();
+    if (!target) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued so far must land first
+    ShapeDraw draw;
+    std::copy(std::begin(quad.corners), std::end(quad.corners), draw.corners.begin());
+    draw.flipX = quad.flipX, draw.flipY = quad.flipY;
+    draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
+    shapes_.Fill(shapes,
+                 {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4},
+                 draw);
+    return true;
+}
+
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad, const Look& look) {
     const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
     SDL_Texture* texture = nullptr;
@@ -569,6 +591,15 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad, const Look& look) {
     const bool shown = look.shown;
     if (quad.sprite) {
         if (!art) return;  // a missing image draws nothing rather than a white box
+        if (art.shapes) {
+            if (!shown || color.a == 0 || DrawShapes(quad, *art.shapes, color)) return;
+            // Not something the polygons can draw: the raster of the same art.
+            art = textures_.Get(*quad.sprite,
+                                {Distance(quad.corners[0], quad.corners[1]),
+                                 Distance(quad.corners[0], quad.corners[3])},
+                                shown, true);
+            if (!art) return;
+        }
         texture = art.texture;
         if (art.flat) {
             // One flat colour: the tint times that colour, filled like a plain quad.
