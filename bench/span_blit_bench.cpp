@@ -110,6 +110,8 @@ void BM_Upright(benchmark::State& state, Case c) {
 UPRIGHT(panel_settled, "art/ui/panel.svg", 1020, 1620, 1.0f);
 UPRIGHT(panel_pulsing, "art/ui/panel.svg", 1020, 1620, 1.05f);
 UPRIGHT(panel_pulsing_faded, "art/ui/panel.svg", 1020, 1620, 1.05f, 200);
+UPRIGHT(ribbon_settled, "art/ui/ribbon.svg", 840, 225, 1.0f);
+UPRIGHT(ribbon_pulsing, "art/ui/ribbon.svg", 840, 225, 1.097f);
 UPRIGHT(cell_settled, "art/ui/day_slot.svg", 270, 294, 1.0f);
 UPRIGHT(cell_pulsing, "art/ui/day_slot.svg", 270, 294, 1.05f);
 // A quarter-size stand-in stretched over a full-screen backdrop while the real one is made.

@@ -162,12 +162,19 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
     // A label growing or shrinking passes through a new size every frame, and rendering a run
     // is a millisecond or more: until it rests at a size, it draws from the run it has nearest.
     const uint64_t familyKey = FamilyKey(text, outline);
-    if (auto family = families_.find(familyKey);
-        seek == Seek::Near && family != families_.end() && !Settled(family->second, size))
+    bool settling = false;
+    if (auto family = families_.find(familyKey); seek == Seek::Near && family != families_.end()) {
+        const bool settled = Settled(family->second, size);
         if (Run* near = Nearest(family->second, text, size)) {
-            near->lastUsed = frame_;
-            return near;
+            // A pulse ending brings every label of its panel to rest at once: past a few runs
+            // in a frame, the rest stay scaled until the next.
+            if (!settled || settleRenders_ >= kSettleRendersPerFrame) {
+                near->lastUsed = frame_;
+                return near;
+            }
+            settling = true;
         }
+    }
     // A new run, or a hash collision: the slot now holds the new one.
     if (auto old = runs_.find(key); old != runs_.end()) Drop(old);
     Run& run = runs_[key];
@@ -185,6 +192,7 @@ TextCache::Run* TextCache::Find(const DrawText& text, int size, int outline, int
     run.family = familyKey;
     families_[familyKey].runs.push_back(key);
     ++renders_;
+    settleRenders_ += settling;
     return &run;
 }
 
@@ -196,20 +204,9 @@ uint64_t TextCache::FamilyKey(const DrawText& text, int outline) {
 }
 
 bool TextCache::Settled(Family& family, int size) {
-    for (SeenSize& s : family.seen) {
-        if (s.size != size) continue;
-        if (s.last + 1 < frame_) {  // drawn again after a gap: a new run of frames
-            s.since = frame_;
-            s.settled = false;
-        }
-        s.last = frame_;
-        s.settled = s.settled || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
-        return s.settled;
-    }
-    // Sizes not drawn in the last frames make room.
-    std::erase_if(family.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
-    if (family.seen.size() < 16) family.seen.push_back({size, frame_, frame_, false});
-    return false;
+    // A label has a run already when it is asked about, so a size new to it does not count as
+    // settled at once.
+    return family.seen.Draw(static_cast<uint64_t>(size), frame_, false, false);
 }
 
 TextCache::Run* TextCache::Nearest(const Family& family, const DrawText& text, int size) {
@@ -347,6 +344,7 @@ int TextCache::Pieces(const DrawText& text, std::array<Piece, 2>& out) {
 
 void TextCache::EndFrame() {
     ++frame_;
+    settleRenders_ = 0;
     // Runs not drawn for a while go (a counter's old values, a closed panel's lines), checked
     // now and then; a screen with many runs checks every frame.
     if (runs_.size() > kSoftLimit || frame_ % 30 == 0) Evict(kIdleFrames);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SizeSettling.hpp"
 #include "platform/SpanBlit.hpp"
 #include "render/DrawList.hpp"
 
@@ -58,7 +59,7 @@ class TextCache {
 
     /// Frames a label must be drawn in a row at one size before a run is rendered at it, when
     /// a run of it at a size near enough is there to draw scaled meanwhile.
-    static constexpr int kSettleFrames = 6;
+    static constexpr int kSettleFrames = SizeSettling::kFrames;
 
     static const char* FontFile(FontFace face);
     size_t CachedRuns() const { return runs_.size(); }
@@ -89,16 +90,10 @@ class TextCache {
         uint64_t lastUsed = 0;
         uint64_t family = 0;  // FamilyKey: the runs of one label at other sizes
     };
-    // A label's runs at every size it has, and the sizes it was drawn at lately: since which
-    // frame, in a row, when last, and whether the label rests there.
-    struct SeenSize {
-        int size = 0;
-        uint64_t since = 0, last = 0;
-        bool settled = false;
-    };
+    // A label's runs at every size it has, and the sizes it was drawn at lately.
     struct Family {
         std::vector<uint64_t> runs;
-        std::vector<SeenSize> seen;
+        SizeSettling seen;
     };
     TTF_Font* Font(FontFace face, int size, int outline);
     void Evict(uint64_t idleFrames);
@@ -150,6 +145,10 @@ class TextCache {
     std::unordered_map<uint64_t, Family> families_;  // only labels that have a run
     uint64_t frame_ = 1;
     int renders_ = 0;
+    // Runs rendered this frame for labels come to rest that could still be drawn scaled from a
+    // run near their size (a count, not a time, so headless runs stay the same).
+    static constexpr int kSettleRendersPerFrame = 2;
+    int settleRenders_ = 0;
     size_t bytes_ = 0;
     std::vector<std::pair<uint64_t, uint64_t>> victims_;  // (last used, key), for EvictToBudget
 };

@@ -110,14 +110,15 @@ SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes) 
     return std::abs(own.x - drawn.x) <= 1 && std::abs(own.y - drawn.y) <= 1 ? own : drawn;
 }
 
-TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bool shown) {
+TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bool shown,
+                                         bool raster) {
     shown_ = shown;
     if (sprite.pixels) return PixelTexture(sprite);
     if (sprite.path.empty()) return {};
     // Art scaled to nothing (a pop-in before it starts) covers no pixel: a raster made for it
     // would be one pixel, which is then all there is to stretch over the first frames it grows.
     if (drawSize.x < 0.5f || drawSize.y < 0.5f) return {};
-    return FileTexture(sprite, drawSize);
+    return FileTexture(sprite, drawSize, Lookup::Draw, raster);
 }
 
 namespace {
@@ -163,7 +164,13 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
         entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         SvgFrame frame;
         entry.reshapes = ReadSvgFrame(entry.bytes, frame);
-        if (entry.bytes.size() <= kFlatProbeBytes) ProbeFlat(entry);
+        // Reading it as polygons costs microseconds. Art of several polygons is not one flat
+        // colour (near enough: the probe is a raster made only to say so); one polygon may be.
+        auto shapes = std::make_unique<FlatShapes>();
+        const bool polygons = ReadFlatShapes(entry.bytes, *shapes);
+        if ((!polygons || shapes->polygons.size() <= 1) && entry.bytes.size() <= kFlatProbeBytes)
+            ProbeFlat(entry);
+        if (polygons && !entry.flat) entry.shapes = std::move(shapes);
         return true;
     }
     SDL_Surface* surface = IMG_Load(full.c_str());
@@ -289,25 +296,11 @@ void TextureCache::ProbeFlat(FileEntry& entry) {
 }
 
 bool TextureCache::Settled(FileEntry& entry, SDL_Point exact) {
-    for (SeenSize& s : entry.seen) {
-        if (s.size.x != exact.x || s.size.y != exact.y) continue;
-        if (s.last + 1 < frame_) {  // drawn again after a gap: a new run
-            s.since = frame_;
-            s.settled = false;
-        }
-        s.last = frame_;
-        s.settled =
-            s.settled || settleAll_ || frame_ - s.since + 1 >= static_cast<uint64_t>(kSettleFrames);
-        return s.settled;
-    }
-    // Sizes not drawn in the last frames make room; a file seen for the first time is taken
-    // as settled (most art never changes size), the rest wait their frames. A size taken as
-    // settled stays so while it is drawn in a row: its raster is on its way, and a bucket made
-    // meanwhile would be a second copy of the same art.
-    const bool first = settleAll_ || (entry.seen.empty() && entry.rasters.empty());
-    std::erase_if(entry.seen, [&](const SeenSize& s) { return s.last + 1 < frame_; });
-    if (entry.seen.size() < 16) entry.seen.push_back({exact, frame_, frame_, first});
-    return first;
+    // A size taken as settled stays so while it is drawn in a row: its raster is on its way, and
+    // a bucket made meanwhile would be a second copy of the same art.
+    const uint64_t size = static_cast<uint64_t>(static_cast<uint32_t>(exact.x)) << 32 |
+                          static_cast<uint32_t>(exact.y);
+    return entry.seen.Draw(size, frame_, settleAll_, entry.rasters.empty());
 }
 
 TextureCache::Raster* TextureCache::Rasterise(const Sprite& sprite, FileEntry& entry,
@@ -583,8 +576,8 @@ bool TextureCache::HasRead(const Sprite& sprite) const {
     return sprite.pixels || files_.find(std::string_view(sprite.path)) != files_.end();
 }
 
-TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize,
-                                                 Lookup lookup) {
+TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup,
+                                                 bool raster) {
     auto it = files_.find(std::string_view(sprite.path));
     if (it == files_.end()) {
         it = files_.emplace(sprite.path, FileEntry{}).first;
@@ -597,6 +590,13 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         d.flat = true;
         d.flatColor = entry.flatColor;
         d.opaque = true;
+        return d;
+    }
+    // Polygons the software renderer draws as they are: no raster to make, keep or prepare.
+    if (entry.shapes && readable_ && !raster) {
+        Drawable d;
+        d.shapes = entry.shapes.get();
+        d.opaque = entry.shapes->opaque;
         return d;
     }
     if (!entry.svg) return Use(entry, entry.rasters.front());
