@@ -618,7 +618,10 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         Queue(sprite, entry, exact, false, Due::Ahead);
         return {};
     }
-    const bool settled = Settled(entry, exact);
+    // What is prepared is about to show at rest (a new scene's art), even when the scene in
+    // play draws the same file at another size (the car on the loading screen): made at its
+    // exact size, not at a bucket that the first frame would then have to replace.
+    const bool settled = lookup == Lookup::Prepare || Settled(entry, exact);
     if (Raster* r = Find(entry, exact)) return Use(entry, *r);
     // Art only looked up is made ready to fade or slide in while the budget allows, not past it.
     if (!shown_ && lookup == Lookup::Draw && bytes_ + queuedBytes_ + Bytes(exact) > kBudgetBytes)

@@ -876,13 +876,15 @@ TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewScen
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
     EXPECT_EQ(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u) * 4u);
     EXPECT_THAT(Pixel(90, 90), NearRgb(255, 0, 0, 3));
-    // Without the new-scene rule the same change of size waits its frames at a bucket.
+    // Prepared while the scene in play still draws the file at another size (the next scene
+    // made beside it, the car of a loading screen in the menu): at the exact size too, not at
+    // a bucket the new scene's first frame would have to replace.
     at(230);
     EXPECT_FALSE(renderer_->Prepare(list_));
     renderer_->Textures().WaitForRasters();
     renderer_->Render(list_);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 2);
-    EXPECT_NE(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u + 230u * 230u) * 4u);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u + 230u * 230u) * 4u);
 }
 
 TEST_F(RendererTest, OverTheBudgetTheArtOfTheSceneAboutToComeStaysLikeWhatShows) {
