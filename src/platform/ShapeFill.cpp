@@ -34,7 +34,9 @@ inline int Within(int64_t x, int width) {
 
 // Adds the coverage of the span [x0, x1) (1/1024 px) of one sample row to `cover`, whose
 // `width` pixels are the target row; widens [xmin, xmax] to the pixels touched.
-void AddSpan(uint16_t* cover, int width, int x0, int x1, int& xmin, int& xmax) {
+// Pixels in [skip0, skip1) are left alone: they are known to be covered whole.
+void AddSpan(uint16_t* cover, int width, int x0, int x1, int skip0, int skip1, int& xmin,
+             int& xmax) {
     int i = x0 >> kFixShift;
     int j = x1 >> kFixShift;
     if (j < 0 || i >= width) return;
@@ -54,7 +56,12 @@ void AddSpan(uint16_t* cover, int width, int x0, int x1, int& xmin, int& xmax) {
             static_cast<uint16_t>(cover[j] + (((x1 & kFixMask) * kSampleWeight) >> kFixShift));
     else
         j = width;
-    for (++i; i < j; ++i) cover[i] = static_cast<uint16_t>(cover[i] + kSampleWeight);
+    auto add = [&](int a, int b) {
+        for (; a < b; ++a) cover[a] = static_cast<uint16_t>(cover[a] + kSampleWeight);
+    };
+    if (skip0 >= skip1 || j <= skip0 || i + 1 >= skip1) return add(i + 1, j);
+    add(i + 1, std::max(i + 1, skip0));
+    add(std::min(j, skip1), j);
 }
 
 }  // namespace
@@ -72,6 +79,7 @@ void ShapeFiller::Fill(const FlatShapes& shapes, const PixelImage& target, const
     if (cover_.size() < static_cast<size_t>(target.width)) {
         cover_.assign(static_cast<size_t>(target.width), 0);
         row_.resize(static_cast<size_t>(target.width));
+        solid_.resize(static_cast<size_t>(target.width));
     }
     for (const FlatShapes::Polygon& polygon : shapes.polygons) FillPolygon(polygon, target, draw);
 }
@@ -120,12 +128,18 @@ void ShapeFiller::FillPolygon(const FlatShapes::Polygon& polygon, const PixelIma
         }
         pixels_[static_cast<size_t>(c)] = p;
     }
+    // Inside, where every sample row covers whole pixels, the rows are this one pixel.
+    std::fill(solid_.begin(), solid_.end(), pixels_[255]);
 
     active_.clear();
     size_t next = 0;
     uint16_t* cover = cover_.data();
     for (int y = y0; y < y1; ++y) {
         int xmin = target.width, xmax = -1;
+        // Where every sample row has one span (a convex outline), the pixels all of them cover
+        // whole: [fullLo, fullHi).
+        bool single = true;
+        int fullLo = 0, fullHi = target.width;
         for (int s = 0; s < kSamples; ++s) {
             const float sy = static_cast<float>(y * kSamples + s) + 0.5f;
             // Edges are active on the sample rows from their top (included) to their bottom
@@ -144,23 +158,42 @@ void ShapeFiller::FillPolygon(const FlatShapes::Polygon& polygon, const PixelIma
                     std::swap(active_[j - 1], active_[j]);
             // Non-zero: inside wherever the outlines wind round.
             int winding = 0;
+            const size_t before = spans_.size();
             int64_t from = 0;
             for (const Active& e : active_) {
                 if (winding == 0) from = e.x;
                 winding += e.dir;
-                if (winding == 0)
-                    AddSpan(cover, target.width, Within(from, target.width),
-                            Within(e.x, target.width), xmin, xmax);
+                if (winding != 0) continue;
+                const int a = Within(from, target.width), b = Within(e.x, target.width);
+                spans_.push_back({a, b});
+                fullLo = std::max(fullLo, (a + kFixMask) >> kFixShift);
+                fullHi = std::min(fullHi, b >> kFixShift);
             }
+            single = single && spans_.size() == before + 1;
         }
+        if (!single || fullLo >= fullHi) fullLo = fullHi = 0;
+        for (const auto& [a, b] : spans_)
+            AddSpan(cover, target.width, a, b, fullLo, fullHi, xmin, xmax);
+        spans_.clear();
         if (xmin > xmax) continue;
-        for (int x = xmin; x <= xmax; ++x) {
-            row_[static_cast<size_t>(x)] = pixels_[std::min<uint16_t>(cover[x], 255)];
-            cover[x] = 0;
-        }
+        const int stop = xmax + 1;
+        if (fullLo >= fullHi) fullLo = fullHi = stop;
+        fullLo = std::clamp(fullLo, xmin, stop), fullHi = std::clamp(fullHi, fullLo, stop);
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-        SpanBlitter::BlendRow(row_.data() + xmin, out + xmin, xmax - xmin + 1, draw.r, draw.g,
-                              draw.b, draw.a);
+        // The edges a pixel at a time from their coverage, the inside as one pixel throughout.
+        auto edge = [&](int a, int b) {
+            if (a >= b) return;
+            for (int x = a; x < b; ++x)
+                row_[static_cast<size_t>(x)] = pixels_[std::min<uint16_t>(cover[x], 255)];
+            SpanBlitter::BlendRow(row_.data() + a, out + a, b - a, draw.r, draw.g, draw.b, draw.a);
+        };
+        edge(xmin, fullLo);
+        if (fullLo < fullHi)
+            SpanBlitter::BlendRow(solid_.data() + fullLo, out + fullLo, fullHi - fullLo, draw.r,
+                                  draw.g, draw.b, draw.a);
+        edge(fullHi, stop);
+        // (An inside pixel may hold a whole sample row's share from a span starting on it.)
+        std::fill(cover + xmin, cover + stop, uint16_t{0});
     }
 }
 

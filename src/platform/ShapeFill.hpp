@@ -56,10 +56,12 @@ class ShapeFiller {
                      const ShapeDraw& draw);
 
     std::vector<Edge> edges_;
-    std::vector<Active> active_;          // in order of x
-    std::vector<uint16_t> cover_;         // a row's coverage, 0..255
-    std::vector<uint32_t> row_;           // a row's pixels as the raster would hold them
-    std::array<uint32_t, 256> pixels_{};  // per coverage, for the polygon being drawn
+    std::vector<Active> active_;             // in order of x
+    std::vector<uint16_t> cover_;            // a row's coverage, 0..255
+    std::vector<uint32_t> row_;              // a row's pixels as the raster would hold them
+    std::vector<std::array<int, 2>> spans_;  // a row's spans, every sample row's (1/1024 px)
+    std::vector<uint32_t> solid_;            // the polygon's fully covered pixel, a row of it
+    std::array<uint32_t, 256> pixels_{};     // per coverage, for the polygon being drawn
     // The mapping of view-box points onto the target: origin + x * xStep + y * yStep.
     Vec2 origin_, xStep_, yStep_;
 };
