@@ -257,8 +257,12 @@ double FrameLoop::HoldForRasters() {
             textures.WaitForRasters();
         } else {
             // The window keeps answering its events meanwhile; a player who closes it is not
-            // kept waiting for art that will never be shown.
-            while (!textures.CollectRasters() && FrameNotes::NowMs() - begin < kMaxHoldMs) {
+            // kept waiting for art that will never be shown. What it waits for is what this
+            // frame shows, not art made ahead on its way behind it.
+            while (FrameNotes::NowMs() - begin < kMaxHoldMs) {
+                textures.CollectRasters();
+                const bool shownIn = parts_.renderer.Prepare(list_);
+                if (parts_.renderer.Prepare(dormant_) && shownIn) break;
                 SDL_PumpEvents();
                 if (SDL_HasEvent(SDL_QUIT)) break;
                 SDL_Delay(1);

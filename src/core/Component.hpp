@@ -56,11 +56,11 @@ class Component {
     /// it wakes: a component that shapes what the scene shows when it wakes (a camera fitted
     /// to the screen) does that here for a screen of `screen` px. Runs on objects not awake.
     virtual void FitScreen(Vec2 /*screen*/) {}
-    /// An object at the top of the scene, off now, that this component is about to switch on
-    /// (the level a scene starts a moment in), or null: its art is made while the scene
-    /// loads, with the rest of what the scene shows first. Asked of the components of the
-    /// scene's top objects, awake or not.
-    virtual GameObject* ShowsSoon() const { return nullptr; }
+    /// Adds to `soon` the objects, off now, that this component is about to switch on as the
+    /// scene starts (the level a scene starts a moment in, the car a menu rolls in): their art
+    /// is made while the scene loads, with the rest of what the scene shows first. Anywhere in
+    /// the scene; asked of the components of the scene's top objects, awake or not.
+    virtual void ShowsSoon(std::vector<GameObject*>& /*soon*/) const {}
     /// Starts work this component will need when it wakes that can be done elsewhere
     /// meanwhile (the art pixels a paint surface reads as it wakes, rasterised in the
     /// background). Asked of every component of a scene or prefab copy as it goes in, awake or

@@ -31,10 +31,9 @@ void SceneLoadJob::Commit() {
     // What the objects will need as they wake is started first: for the tops that wake now or
     // that a component is about to switch on (the level of the car in play, not the others),
     // with everything under them (a step's objects wake with their step).
-    std::vector<const GameObject*> soon;
+    std::vector<GameObject*> soon;
     for (const GameObject* r : roots)
-        for (size_t c = 0; c < r->ComponentCount(); ++c)
-            if (const GameObject* s = r->ComponentAt(c).ShowsSoon()) soon.push_back(s);
+        for (size_t c = 0; c < r->ComponentCount(); ++c) r->ComponentAt(c).ShowsSoon(soon);
     for (const GameObject* r : roots)
         if (instancing || r->activeSelf() || std::find(soon.begin(), soon.end(), r) != soon.end())
             MakeAhead(*r);

@@ -62,11 +62,10 @@ void GameManager::Awake() {
 
 // The level starts a moment in (the first one for a stored car that is not a level, as
 // StartLevel plays it); its art is made while the scene loads.
-GameObject* GameManager::ShowsSoon() const {
+void GameManager::ShowsSoon(std::vector<GameObject*>& soon) const {
     int level = PrefKeys::Get(world().prefs(), PrefKeys::SelectedCar);
     if (level < 0 || level >= static_cast<int>(AllLevels.size()) || !AllLevels[level]) level = 0;
-    if (AllLevels.empty() || !AllLevels[level]) return nullptr;
-    return &AllLevels[level]->gameObject();
+    if (!AllLevels.empty() && AllLevels[level]) soon.push_back(&AllLevels[level]->gameObject());
 }
 
 void GameManager::OnDestroy() {

@@ -127,7 +127,7 @@ class GameManager : public Behaviour {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    GameObject* ShowsSoon() const override;
+    void ShowsSoon(std::vector<GameObject*>& soon) const override;
     static void reflect(TypeBuilder<GameManager>& t);
 
   private:

@@ -109,6 +109,18 @@ void MenuManager::Start() {
 
 // --- the showcase ---------------------------------------------------------------------------
 
+// The car that rolls in as the menu starts (the newest unlocked, as UnlockCars finds it), with
+// its driver and its stage on the bar: their art is made while the menu loads.
+void MenuManager::ShowsSoon(std::vector<GameObject*>& soon) const {
+    int unlocked = PrefKeys::Get(world().prefs(), PrefKeys::CarsUnlocked);
+    if (unlocked > static_cast<int>(AllCars.size()) || unlocked < 1) unlocked = 1;
+    const auto car = static_cast<size_t>(unlocked - 1);
+    if (car >= AllCars.size()) return;
+    for (GameObject* o : {AllCars[car].Car, AllCars[car].Character})
+        if (o) soon.push_back(o);
+    if (car < StageBar.size() && StageBar[car]) soon.push_back(StageBar[car]);
+}
+
 void MenuManager::ResetCars() {
     for (CarDataMenu& car : AllCars) {
         SetActive(car.Car, false);

@@ -180,6 +180,7 @@ class MenuManager : public Behaviour {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void ShowsSoon(std::vector<GameObject*>& soon) const override;
     static void reflect(TypeBuilder<MenuManager>& t);
 
   private:

@@ -218,6 +218,7 @@ bool SdlRenderer::CoversFrame(const DrawQuad& q) {
     const TextureCache::Drawable art = textures_.Get(
         *q.sprite, {Distance(q.corners[0], q.corners[1]), Distance(q.corners[0], q.corners[3])});
     if (art.flat) return art.flatColor.a == 255;
+    if (art.shapes) return art.shapes->opaque;  // drawn as polygons or as a raster, all opaque
     if (!art.texture || art.solid.w <= 0 || art.solid.h <= 0) return false;
     // Where the raster's opaque part lands (mirrored when flipped), with a source pixel more
     // to spare for the stretch blending in what lies beyond it.
@@ -446,6 +447,26 @@ void SdlRenderer::DrawTextItem(const DrawText& text) {
     }
 }
 
+bool SdlRenderer::DrawShapes(const DrawQuad& quad, const FlatShapes& shapes, SDL_Color color) {
+    RectDraw rect;
+    if (sdlCopies_ || (quad.filled && quad.fillAmount < 1) || !AsRectangle(quad, rect))
+        return false;
+    // Faded as a whole, art whose polygons cover one another hides what is below them; drawn
+    // a polygon at a time, each faded, the one below would show through.
+    if (shapes.overlapping && color.a != 255) return false;
+    SDL_Surface* target = FrameSurface();
+    if (!target) return false;
+    SDL_RenderFlush(renderer_);  // what SDL has queued so far must land first
+    ShapeDraw draw;
+    std::copy(std::begin(quad.corners), std::end(quad.corners), draw.corners.begin());
+    draw.flipX = quad.flipX, draw.flipY = quad.flipY;
+    draw.r = color.r, draw.g = color.g, draw.b = color.b, draw.a = color.a;
+    shapes_.Fill(shapes,
+                 {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / 4},
+                 draw);
+    return true;
+}
+
 void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
     const float amount = quad.filled ? Clamp01(quad.fillAmount) : 1.0f;
     SDL_Texture* texture = nullptr;
@@ -457,6 +478,12 @@ void SdlRenderer::DrawQuadItem(const DrawQuad& quad) {
                             Distance(quad.corners[0], quad.corners[3])};
         art = textures_.Get(*quad.sprite, drawSize, shown);
         if (!art) return;  // a missing image draws nothing rather than a white box
+        if (art.shapes) {
+            if (!shown || color.a == 0 || DrawShapes(quad, *art.shapes, color)) return;
+            // Not something the polygons can draw: the raster of the same art.
+            art = textures_.Get(*quad.sprite, drawSize, shown, true);
+            if (!art) return;
+        }
         texture = art.texture;
         if (art.flat) {
             // One flat colour: the tint times that colour, filled like a plain quad.

@@ -2,7 +2,8 @@
 // Draws a DrawList with an SDL renderer: upright quads as copies and fills (on the software
 // renderer through SpanBlit, straight into the frame), turned ones as turned copies (there
 // through TurnedBlit), radial fills as geometry (tint and alpha in the vertex colours), text
-// from TextCache's runs as upright copies.
+// from TextCache's runs as upright copies. There art that is flat-colour polygons is filled
+// as polygons (ShapeFill), turned or not.
 // Render() leaves the frame unpresented so it can be captured first.
 #include <SDL.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/QuadMesh.hpp"
+#include "platform/ShapeFill.hpp"
 #include "platform/SpanBlit.hpp"
 #include "platform/TextCache.hpp"
 #include "platform/TextureCache.hpp"
@@ -65,6 +67,9 @@ class SdlRenderer final : public IRenderer {
     static bool AsRectangle(const DrawQuad& quad, RectDraw& out);
     void DrawQuadItem(const DrawQuad& quad);
     void DrawTextItem(const DrawText& text);
+    /// Art that is polygons filled straight into the frame through the quad's corners; false
+    /// when that cannot be done here (not a rectangle, a partial fill, not our own drawing).
+    bool DrawShapes(const DrawQuad& quad, const FlatShapes& shapes, SDL_Color color);
     bool OffScreen(const DrawQuad& quad) const;
     /// `quad` is drawn opaque over every pixel of the frame.
     bool CoversFrame(const DrawQuad& quad);
@@ -96,6 +101,7 @@ class SdlRenderer final : public IRenderer {
     TextCache texts_;
     QuadMesh mesh_;
     SpanBlitter blitter_;
+    ShapeFiller shapes_;
     RowMask sweep_;  // a radial fill's pixels
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

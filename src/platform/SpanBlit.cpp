@@ -766,6 +766,20 @@ void SpanBlitter::StretchNearest(const TrimmedImage& source, const PixelImage& t
         !draw.flipX && !draw.flipY);
 }
 
+void SpanBlitter::BlendRow(const uint32_t* in, uint32_t* out, int n, uint8_t r, uint8_t g,
+                           uint8_t b, uint8_t a) {
+    UprightDraw draw;
+    draw.r = r, draw.g = g, draw.b = b, draw.a = a;
+    WithOp(draw, [&](auto op) {
+        if constexpr (std::is_same_v<decltype(op), PlainBlend>)
+            PlainBlendRow(in, out, n);
+        else if constexpr (std::is_same_v<decltype(op), ModulatedBlend>)
+            ModulatedBlendRow(op, in, out, n);
+        else
+            for (int i = 0; i < n; ++i) out[i] = op(in[i], out[i]);
+    });
+}
+
 void SpanBlitter::Fill(const PixelImage& target, int x0, int y0, int x1, int y1, uint8_t r,
                        uint8_t g, uint8_t b, uint8_t a) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);

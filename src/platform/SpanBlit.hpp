@@ -134,6 +134,10 @@ class SpanBlitter {
     /// Blends one colour over the rectangle [x0, x1) x [y0, y1) of `target`, clipped to it.
     static void Fill(const PixelImage& target, int x0, int y0, int x1, int y1, uint8_t r, uint8_t g,
                      uint8_t b, uint8_t a);
+    /// Blends the pixels in[0, n) over out[0, n) as a copy of a raster holding them would,
+    /// tinted by (r, g, b) and faded by `a`: the same arithmetic, to the pixel.
+    static void BlendRow(const uint32_t* in, uint32_t* out, int n, uint8_t r, uint8_t g, uint8_t b,
+                         uint8_t a);
 
   private:
     void Stretch(const TrimmedImage& source, const PixelImage& target, const UprightDraw& draw);

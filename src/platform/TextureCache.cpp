@@ -110,14 +110,15 @@ SDL_Point TextureCache::SvgExactSize(Vec2 native, Vec2 drawSize, bool reshapes) 
     return std::abs(own.x - drawn.x) <= 1 && std::abs(own.y - drawn.y) <= 1 ? own : drawn;
 }
 
-TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bool shown) {
+TextureCache::Drawable TextureCache::Get(const Sprite& sprite, Vec2 drawSize, bool shown,
+                                         bool raster) {
     shown_ = shown;
     if (sprite.pixels) return PixelTexture(sprite);
     if (sprite.path.empty()) return {};
     // Art scaled to nothing (a pop-in before it starts) covers no pixel: a raster made for it
     // would be one pixel, which is then all there is to stretch over the first frames it grows.
     if (drawSize.x < 0.5f || drawSize.y < 0.5f) return {};
-    return FileTexture(sprite, drawSize);
+    return FileTexture(sprite, drawSize, Lookup::Draw, raster);
 }
 
 namespace {
@@ -163,7 +164,13 @@ bool TextureCache::LoadFile(const std::string& path, FileEntry& entry) {
         entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         SvgFrame frame;
         entry.reshapes = ReadSvgFrame(entry.bytes, frame);
-        if (entry.bytes.size() <= kFlatProbeBytes) ProbeFlat(entry);
+        // Reading it as polygons costs microseconds. Art of several polygons is not one flat
+        // colour (near enough: the probe is a raster made only to say so); one polygon may be.
+        auto shapes = std::make_unique<FlatShapes>();
+        const bool polygons = ReadFlatShapes(entry.bytes, *shapes);
+        if ((!polygons || shapes->polygons.size() <= 1) && entry.bytes.size() <= kFlatProbeBytes)
+            ProbeFlat(entry);
+        if (polygons && !entry.flat) entry.shapes = std::move(shapes);
         return true;
     }
     SDL_Surface* surface = IMG_Load(full.c_str());
@@ -569,8 +576,8 @@ bool TextureCache::HasRead(const Sprite& sprite) const {
     return sprite.pixels || files_.find(std::string_view(sprite.path)) != files_.end();
 }
 
-TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize,
-                                                 Lookup lookup) {
+TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup,
+                                                 bool raster) {
     auto it = files_.find(std::string_view(sprite.path));
     if (it == files_.end()) {
         it = files_.emplace(sprite.path, FileEntry{}).first;
@@ -583,6 +590,13 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         d.flat = true;
         d.flatColor = entry.flatColor;
         d.opaque = true;
+        return d;
+    }
+    // Polygons the software renderer draws as they are: no raster to make, keep or prepare.
+    if (entry.shapes && readable_ && !raster) {
+        Drawable d;
+        d.shapes = entry.shapes.get();
+        d.opaque = entry.shapes->opaque;
         return d;
     }
     if (!entry.svg) return Use(entry, entry.rasters.front());
@@ -604,7 +618,10 @@ TextureCache::Drawable TextureCache::FileTexture(const Sprite& sprite, Vec2 draw
         Queue(sprite, entry, exact, false, Due::Ahead);
         return {};
     }
-    const bool settled = Settled(entry, exact);
+    // What is prepared is about to show at rest (a new scene's art), even when the scene in
+    // play draws the same file at another size (the car on the loading screen): made at its
+    // exact size, not at a bucket that the first frame would then have to replace.
+    const bool settled = lookup == Lookup::Prepare || Settled(entry, exact);
     if (Raster* r = Find(entry, exact)) return Use(entry, *r);
     // Art only looked up is made ready to fade or slide in while the budget allows, not past it.
     if (!shown_ && lookup == Lookup::Draw && bytes_ + queuedBytes_ + Bytes(exact) > kBudgetBytes)

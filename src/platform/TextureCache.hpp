@@ -7,10 +7,11 @@
 // while the sprite draws from what it has; only the first raster of a file drawn visibly is
 // waited for. Art not shown yet (closed panels) can be made ready ahead, at low priority and
 // within the byte budget. Art that is one flat colour (a dimming layer, a plain panel) has no
-// texture at all: it is drawn as a filled rectangle. Rasters with no transparent pixel are
-// marked opaque, so they can be copied without blending. A texture keeps only the rectangle of
-// its raster that is not clear (most art is mostly clear), and on the software renderer the
-// runs of opaque and partly transparent pixels in each of its rows, measured once (see
+// texture at all: it is drawn as a filled rectangle. On the software renderer art that is only
+// flat-colour polygons (see FlatShapes) has none either: it is drawn as geometry. Rasters with no
+// transparent pixel are marked opaque, so they can be copied without blending. A texture keeps only
+// the rectangle of its raster that is not clear (most art is mostly clear), and on the software
+// renderer the runs of opaque and partly transparent pixels in each of its rows, measured once (see
 // SpanBlit). PNG files load once at their own size.
 // Runtime pixel sprites (screenshots, paint masks) live in streaming textures that re-upload
 // only the changed rectangle; on the software renderer their rows' runs are measured again
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "core/Math.hpp"
+#include "platform/FlatShapes.hpp"
 #include "platform/RasterWorker.hpp"
 #include "platform/SizeSettling.hpp"
 #include "platform/SpanBlit.hpp"
@@ -60,13 +62,17 @@ class TextureCache {
         /// Readable rasters of art files: where the raster is clear or solid, measured by its
         /// first turned draw (null for runtime pixel sprites, whose pixels change).
         TexelBlocks* blocks = nullptr;
-        explicit operator bool() const { return texture || flat; }
+        /// Art drawn as polygons, with no texture (software renderer; see FlatShapes).
+        const FlatShapes* shapes = nullptr;
+        explicit operator bool() const { return texture || flat || shapes; }
     };
 
     /// What `sprite` drawn at `drawSize` screen pixels draws with; nothing when the file cannot
     /// be loaded (logged once per file). `shown` false: only looked up (transparent or off
     /// screen, made ready to fade or slide in), the first to go when over the budget.
-    Drawable Get(const Sprite& sprite, Vec2 drawSize, bool shown = true);
+    /// Art that is polygons comes as its `shapes`, unless `raster` asks for a raster of it
+    /// all the same (a draw the polygons cannot make: a partial fill).
+    Drawable Get(const Sprite& sprite, Vec2 drawSize, bool shown = true, bool raster = false);
 
     /// Queues on the background rasterisers what `sprite` drawn at `drawSize` will draw with,
     /// without drawing; true when that is ready now (or needs no raster: flat colour, PNG, a
@@ -178,7 +184,8 @@ class TextureCache {
         bool reshapes = false;  // rasterised at any shape asked for (see SvgDocument)
         bool shown = false;     // drawn visibly in this scene
         SDL_Color flatColor{};
-        std::vector<uint8_t> bytes;  // the SVG source, kept to rasterise other sizes
+        std::unique_ptr<FlatShapes> shapes;  // drawn as polygons where it can be (see Get)
+        std::vector<uint8_t> bytes;          // the SVG source, kept to rasterise other sizes
         std::vector<Raster> rasters;
         SizeSettling seen;  // the sizes it was drawn at lately
     };
@@ -210,7 +217,8 @@ class TextureCache {
     // Why a file's texture is looked up: to draw it, to have it ready for the next frames
     // (Prepare), or ahead of being shown at all (PrepareAhead).
     enum class Lookup { Draw, Prepare, Ahead, AheadNextScene };
-    Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup = Lookup::Draw);
+    Drawable FileTexture(const Sprite& sprite, Vec2 drawSize, Lookup lookup = Lookup::Draw,
+                         bool raster = false);
     RasterWorker& Worker();
     Drawable PixelTexture(const Sprite& sprite);
     bool LoadFile(const std::string& path, FileEntry& entry);

@@ -14,22 +14,21 @@
 
 namespace carspa {
 
-namespace {
-
 // What the components of the top objects `tops` are about to switch on (Component::ShowsSoon)
-// and is still off: `fn(object)` for each.
-template <class Fn>
-void ForEachSoon(const std::vector<GameObject*>& tops, Fn fn) {
+// and is still off, into soon_.
+void SceneRenderer::FindSoon(const std::vector<GameObject*>& tops) {
+    soon_.clear();
     for (GameObject* top : tops) {
         if (top->IsDestroyed()) continue;
-        for (size_t c = 0; c < top->ComponentCount(); ++c) {
-            GameObject* soon = top->ComponentAt(c).ShowsSoon();
-            if (soon && !soon->IsDestroyed() && !soon->activeSelf() && !soon->Parent()) fn(*soon);
-        }
+        for (size_t c = 0; c < top->ComponentCount(); ++c) top->ComponentAt(c).ShowsSoon(soon_);
     }
+    std::erase_if(soon_,
+                  [](const GameObject* o) { return !o || o->IsDestroyed() || o->activeSelf(); });
 }
 
-}  // namespace
+bool SceneRenderer::Soon(const GameObject& object) const {
+    return std::find(soon_.begin(), soon_.end(), &object) != soon_.end();
+}
 
 // Sorting order is clamped to 16 bits (as scene tools do); larger world z sorts first.
 uint64_t SceneRenderer::SortKey(int layer, int order, float depth) {
@@ -141,16 +140,21 @@ void SceneRenderer::EmitOwn(GameObject& object, const UiFrame* ui, const WorldVi
     }
 }
 
-// `object` is active in its own right and so are its parents up to its top (or `closedToo`).
+// `object` is active in its own right and so are its parents up to its top (or `closedToo`),
+// or it is about to be switched on (soon_). Its own art is listed when `emit`; an object off
+// now that is about to be switched on is listed with what is on under it.
 void SceneRenderer::CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
-                                  Vec2 screen, bool closedToo, DrawList& list) {
+                                  Vec2 screen, bool closedToo, bool emit, DrawList& list) {
     UiFrame frame;
     const UiFrame* own = OwnFrame(object, ui, screen, frame);
-    EmitOwn(object, own, view, list);
+    if (emit) EmitOwn(object, own, view, list);
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = object.Child(i);
-        if (!child.IsDestroyed() && (closedToo || child.activeSelf()))
-            CollectStaged(child, own, view, screen, closedToo, list);
+        if (child.IsDestroyed()) continue;
+        if (closedToo || child.activeSelf())
+            CollectStaged(child, own, view, screen, closedToo, emit, list);
+        else if (Soon(child))
+            CollectStaged(child, own, view, screen, closedToo, true, list);
     }
 }
 
@@ -167,12 +171,10 @@ void SceneRenderer::BuildStaged(World& world, const std::vector<GameObject*>& to
                                            screen);
             break;
         }
+    FindSoon(tops);
     for (GameObject* top : tops)
-        if (!top->IsDestroyed() && top->activeSelf())
-            CollectStaged(*top, nullptr, view, screen, closedToo, list);
-    ForEachSoon(tops, [&](GameObject& soon) {
-        CollectStaged(soon, nullptr, view, screen, closedToo, list);
-    });
+        if (!top->IsDestroyed() && (top->activeSelf() || Soon(*top)))
+            CollectStaged(*top, nullptr, view, screen, closedToo, true, list);
 }
 
 const std::vector<GameObject*>& SceneRenderer::Tops(World& world) {
@@ -185,9 +187,10 @@ const std::vector<GameObject*>& SceneRenderer::Tops(World& world) {
 void SceneRenderer::BuildSoon(World& world, DrawList& list) {
     list.Clear();
     const WorldView view = WorldView::Of(world);
-    ForEachSoon(Tops(world), [&](GameObject& soon) {
-        CollectStaged(soon, nullptr, view, world.screenSize, false, list);
-    });
+    FindSoon(Tops(world));
+    for (GameObject* top : tops_)
+        if (!top->IsDestroyed() && (top->activeSelf() || Soon(*top)))
+            CollectStaged(*top, nullptr, view, world.screenSize, false, Soon(*top), list);
 }
 
 void SceneRenderer::BuildDormant(World& world, DrawList& list) {
@@ -204,10 +207,12 @@ void SceneRenderer::BuildDormant(World& world, DrawList& list) {
         CollectDormant(*top, c && c->enabled() ? &frame : nullptr, false, view, world.screenSize,
                        list);
     }
-    ForEachSoon(tops_, [&](GameObject& soon) {
-        EmitOwn(soon, nullptr, view, list);
-        CollectDormant(soon, nullptr, true, view, world.screenSize, list);
-    });
+    FindSoon(tops_);
+    for (GameObject* soon : soon_) {
+        if (soon->Parent()) continue;  // under a top already walked
+        EmitOwn(*soon, nullptr, view, list);
+        CollectDormant(*soon, nullptr, true, view, world.screenSize, list);
+    }
 }
 
 }  // namespace carspa

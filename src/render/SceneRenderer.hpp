@@ -62,13 +62,16 @@ class SceneRenderer {
     /// `object`'s own graphics or world renderers (`ui`: under a canvas, at that frame).
     static void EmitOwn(GameObject& object, const UiFrame* ui, const WorldView& view,
                         DrawList& list);
-    static void CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view,
-                              Vec2 screen, bool closedToo, DrawList& list);
+    void CollectStaged(GameObject& object, const UiFrame* ui, const WorldView& view, Vec2 screen,
+                       bool closedToo, bool emit, DrawList& list);
+    void FindSoon(const std::vector<GameObject*>& tops);
+    bool Soon(const GameObject& object) const;
     const std::vector<GameObject*>& Tops(World& world);
 
     std::vector<Item> items_;
     std::vector<Canvas*> canvases_;
     std::vector<GameObject*> tops_;
+    std::vector<GameObject*> soon_;  // what the scene's scripts are about to switch on
 };
 
 }  // namespace carspa

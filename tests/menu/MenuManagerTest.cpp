@@ -41,8 +41,12 @@ class MenuManagerTest : public ::testing::Test {
 
 TEST_F(MenuManagerTest, ShowcaseRollsInTheNewestCarWithItsDriverBubbleAndStageBar) {
     Start(2);
+    // Named before the start (so their art is made while the menu loads): what it switches on.
+    std::vector<GameObject*> soon;
+    menu->ShowsSoon(soon);
     scene.Frames(1);
     const CarDataMenu& car = menu->AllCars[1];
+    EXPECT_EQ(soon, (std::vector<GameObject*>{car.Car, car.Character, menu->StageBar[1]}));
     EXPECT_EQ(menu->currentCar, 1);
     EXPECT_TRUE(car.Car->activeSelf());
     EXPECT_TRUE(car.Character->activeSelf());

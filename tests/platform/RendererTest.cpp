@@ -441,11 +441,12 @@ std::string DiscSvg() {
            "<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"#ff0000\"/></svg>";
 }
 
-// Opaque but not one colour: red above, green below.
+// Opaque but not one colour: red above, green below. Grouped, so it is rasterised rather than
+// drawn as polygons.
 std::string HalvesSvg() {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><g>"
            "<rect width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
-           "<rect y=\"50\" width=\"100\" height=\"50\" fill=\"#00ff00\"/></svg>";
+           "<rect y=\"50\" width=\"100\" height=\"50\" fill=\"#00ff00\"/></g></svg>";
 }
 
 TEST_F(RendererTest, AnimatingSizesDrawWhatThereIsAndASettledSizeIsMadeOnceAtAFixedFrame) {
@@ -636,6 +637,64 @@ TEST_F(RendererTest, FlatColourArtIsAFillAndOpaqueArtStillFades) {
     EXPECT_EQ(renderer_->Textures().TextureBytes(), 100u * 100u * 4u);
 }
 
+// Flat-colour polygon art is filled as geometry, turned or faded, with no raster at all; where
+// the polygons cannot draw it (a partial fill, overlapping polygons faded as a whole) it is
+// rasterised as before.
+TEST_F(RendererTest, PolygonArtIsFilledWithNoRasterAndRasterisedOnlyWhereItCannotBe) {
+    // Red above the diagonal, blue below it: two triangles that only touch.
+    WriteArt("halves.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<path d=\"M 0 0 L 100 0 L 0 100 Z\" fill=\"#ff0000\"/>"
+             "<path d=\"M 100 0 L 100 100 L 0 100 Z\" fill=\"#0000ff\"/></svg>");
+    // A floor and a tile on it.
+    WriteArt("tiled.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+             "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>"
+             "<rect x=\"25\" y=\"25\" width=\"50\" height=\"50\" fill=\"#ff0000\"/></svg>");
+    const Sprite halves = FileSprite("halves.svg"), tiled = FileSprite("tiled.svg");
+    auto draw = [&](const Sprite& sprite, float degrees, float alpha, float fill) {
+        list_.Clear();
+        DrawQuad& q = list_.AddQuad();
+        q.sprite = &sprite;
+        q.tint.a = alpha;
+        q.filled = fill < 1;
+        q.fillAmount = fill;
+        const float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
+        const Vec2 local[4] = {{-80, -80}, {80, -80}, {80, 80}, {-80, 80}};
+        for (int i = 0; i < 4; ++i)
+            q.corners[i] = {100 + local[i].x * c - local[i].y * s,
+                            100 + local[i].x * s + local[i].y * c};
+        renderer_->Render(list_);
+    };
+    const TextureCache& textures = renderer_->Textures();
+    draw(halves, 0, 1, 1);
+    EXPECT_THAT(Pixel(60, 60), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(140, 140), NearRgb(0, 0, 255, 0));
+    // A quarter turn clockwise: what was the top-left corner is now at the top right.
+    draw(halves, 90, 1, 1);
+    EXPECT_THAT(Pixel(140, 60), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(60, 140), NearRgb(0, 0, 255, 0));
+    draw(halves, 37, 0.5f, 1);
+    EXPECT_THAT(Pixel(100, 50), NearRgb(128, 0, 0, 1)) << "above the turned diagonal, faded";
+    EXPECT_THAT(Pixel(100, 150), NearRgb(0, 0, 128, 1));
+    draw(tiled, 20, 1, 1);
+    EXPECT_THAT(Pixel(100, 100), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(100, 40), NearRgb(0, 255, 0, 0));
+    EXPECT_EQ(textures.Rasterisations(), 0);
+    EXPECT_EQ(textures.TextureBytes(), 0u);
+
+    // Half filled from the left: only the left half shows, from a raster.
+    draw(halves, 0, 1, 0.5f);
+    EXPECT_THAT(Pixel(60, 60), NearRgb(255, 0, 0, 0));
+    EXPECT_THAT(Pixel(140, 60), NearRgb(0, 0, 0, 0));
+    EXPECT_GT(textures.TextureBytes(), 0u);
+    // The tile faded over its floor hides the floor, as the raster faded as a whole does.
+    const size_t bytes = textures.TextureBytes();
+    draw(tiled, 0, 0.5f, 1);
+    EXPECT_THAT(Pixel(100, 100), NearRgb(128, 0, 0, 1));
+    EXPECT_GT(textures.TextureBytes(), bytes);
+}
+
 // A prize wheel turning: big art drawn turned, larger than the screen. SDL's software
 // triangles sampled such textures wrongly and crashed on the largest.
 TEST_F(RendererTest, BigTurnedArtIsDrawnWhole) {
@@ -817,13 +876,15 @@ TEST_F(RendererTest, PreparedArtIsRasterisedOnceInTheBackgroundAtTheSizeANewScen
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 1);
     EXPECT_EQ(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u) * 4u);
     EXPECT_THAT(Pixel(90, 90), NearRgb(255, 0, 0, 3));
-    // Without the new-scene rule the same change of size waits its frames at a bucket.
+    // Prepared while the scene in play still draws the file at another size (the next scene
+    // made beside it, the car of a loading screen in the menu): at the exact size too, not at
+    // a bucket the new scene's first frame would have to replace.
     at(230);
     EXPECT_FALSE(renderer_->Prepare(list_));
     renderer_->Textures().WaitForRasters();
     renderer_->Render(list_);
     EXPECT_EQ(renderer_->Textures().Rasterisations(), before + 2);
-    EXPECT_NE(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u + 230u * 230u) * 4u);
+    EXPECT_EQ(renderer_->Textures().TextureBytes(), (101u * 101u + 180u * 180u + 230u * 230u) * 4u);
 }
 
 TEST_F(RendererTest, OverTheBudgetTheArtOfTheSceneAboutToComeStaysLikeWhatShows) {
@@ -1082,12 +1143,13 @@ TEST(SvgExactSize, KeepsTheArtsShapeUnlessDrawnAtAnotherThatItCanBeMadeAt) {
 
 // A panel drawn narrower than its art: once its size settles it is made at that shape and
 // copied 1:1, the same picture as the squeezed copy; while the size animates it draws from
-// what there is, and a bucket made then keeps the art's own shape.
+// what there is, and a bucket made then keeps the art's own shape. (Grouped, so it is
+// rasterised rather than drawn as polygons.)
 TEST_F(RendererTest, ArtDrawnAtAnotherShapeIsMadeAtThatShapeOnceSettled) {
     WriteArt("bars.svg",
              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
-             "viewBox=\"0 0 100 100\"><rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
-             "<rect x=\"25\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>");
+             "viewBox=\"0 0 100 100\"><g><rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+             "<rect x=\"25\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></g></svg>");
     const Sprite bars = FileSprite("bars.svg");
     auto drawAt = [&](float w, float h) {
         list_.Clear();

@@ -31,7 +31,11 @@ Sprite MakeSprite(float w, float h, uint32_t id) {
 class Starter : public Behaviour {
   public:
     GameObject* level = nullptr;
-    GameObject* ShowsSoon() const override { return level; }
+    GameObject* piece = nullptr;  // one deeper in the scene, switched on too
+    void ShowsSoon(std::vector<GameObject*>& soon) const override {
+        for (GameObject* o : {level, piece})
+            if (o) soon.push_back(o);
+    }
 };
 
 std::vector<const DrawQuad*> Quads(const DrawList& list) {
@@ -238,12 +242,15 @@ TEST(SceneRendererTest, DormantListHoldsClosedPanelsAndHiddenViewsOnly) {
     }
 
     // The level a script switches on a moment in: listed with its own hidden view ahead, and
-    // on its own, as it will show, for the loading hold.
+    // on its own, as it will show, for the loading hold; so is a panel deeper in the scene
+    // that it switches on too, laid out where it opens.
     const Sprite otherView = MakeSprite(10, 10, 5);
     GameObject& hidden = world.CreateObject("OtherView", &other);
     hidden.SetActive(false);
     hidden.AddComponent<SpriteRenderer>().sprite = &otherView;
-    world.CreateObject("Starter").AddComponent<Starter>().level = &other;
+    Starter& starter = world.CreateObject("Starter").AddComponent<Starter>();
+    starter.level = &other;
+    starter.piece = &panel;
     auto sprites = [&](const DrawList& l) {
         std::vector<const Sprite*> out;
         for (const DrawQuad* q : Quads(l)) out.push_back(q->sprite);
@@ -256,8 +263,17 @@ TEST(SceneRendererTest, DormantListHoldsClosedPanelsAndHiddenViewsOnly) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sprites(list), expected);
     renderer.BuildSoon(world, list);
-    EXPECT_EQ(sprites(list), std::vector<const Sprite*>{&otherLevel});
+    std::vector<const Sprite*> soon{&otherLevel, &panelArt};
+    std::sort(soon.begin(), soon.end());
+    EXPECT_EQ(sprites(list), soon);
+    for (const DrawQuad* q : Quads(list))
+        if (q->sprite == &panelArt)
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(q->corners[i].x, open2->corners[i].x, 1e-3f);
+                EXPECT_NEAR(q->corners[i].y, open2->corners[i].y, 1e-3f);
+            }
     other.SetActive(true);  // switched on: no longer coming
+    panel.SetActive(true);
     renderer.BuildSoon(world, list);
     EXPECT_TRUE(list.Items().empty());
 }

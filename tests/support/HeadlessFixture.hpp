@@ -79,12 +79,13 @@ class HeadlessFixture : public ::testing::Test {
     }
 
     /// Left half #ff2010, right half #1030ff, and too big to be probed as one flat colour.
+    /// Grouped, so it is rasterised rather than drawn as polygons.
     static std::string TwoColourSvg() {
-        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><g>"
                "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff2010\"/>"
                "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#1030ff\"/>"
                "<!-- padding past the size at which art is checked for being one colour: " +
-               std::string(2100, '.') + " --></svg>";
+               std::string(2100, '.') + " --></g></svg>";
     }
 
     /// Reads one pixel of the frame drawn so far.
