@@ -112,6 +112,7 @@ UPRIGHT(panel_pulsing, "art/ui/panel.svg", 1020, 1620, 1.05f);
 UPRIGHT(panel_pulsing_faded, "art/ui/panel.svg", 1020, 1620, 1.05f, 200);
 UPRIGHT(ribbon_settled, "art/ui/ribbon.svg", 840, 225, 1.0f);
 UPRIGHT(ribbon_pulsing, "art/ui/ribbon.svg", 840, 225, 1.097f);
+UPRIGHT(ribbon_bucket_pulsing, "art/ui/ribbon.svg", 909, 244, 1.014f);
 UPRIGHT(cell_settled, "art/ui/day_slot.svg", 270, 294, 1.0f);
 UPRIGHT(cell_pulsing, "art/ui/day_slot.svg", 270, 294, 1.05f);
 // A quarter-size stand-in stretched over a full-screen backdrop while the real one is made.

@@ -508,6 +508,20 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
     std::fill_n(rowBlend_.begin() + 4 * (w + 1), 4, 0);
     if (clearRow_.size() < static_cast<size_t>(w)) clearRow_.assign(static_cast<size_t>(w), 0);
     if (samples_.size() < n) samples_.resize(n);
+    // Per texture column t (at t + 1, from -1 to w): where the destination columns whose left
+    // tap lies before t end (mirrored: those at t or after), so the columns sampling a run of
+    // texture columns are found at once.
+    columnStart_.resize(static_cast<size_t>(w) + 2);
+    {
+        size_t k = draw.flipX ? n : 0;
+        for (int t = -1; t <= w; ++t) {
+            if (draw.flipX)
+                while (k > 0 && taps_[k - 1] < t) --k;
+            else
+                while (k < n && taps_[k] < t) ++k;
+            columnStart_[static_cast<size_t>(t + 1)] = static_cast<int>(k);
+        }
+    }
     WithOp(draw, [&](auto op) {
         for (int y = vy0; y < vy1; ++y) {
             const int i = draw.flipY ? draw.dstY + draw.dstH - 1 - y : y - draw.dstY;
@@ -579,16 +593,10 @@ void SpanBlitter::Stretch(const TrimmedImage& source, const PixelImage& target,
                 const size_t runs = flat_.size();
                 for (size_t r = 0; r < runs; ++r) {
                     const FlatRun& f = flat_[draw.flipX ? runs - 1 - r : r];
-                    size_t ka = 0, kb = 0;
-                    if (draw.flipX) {
-                        ka = PrefixEnd(0, n, [&](size_t k) { return taps_[k] >= f.b; });
-                        kb = PrefixEnd(ka, n, [&](size_t k) { return taps_[k] >= f.a; });
-                    } else {
-                        ka = PrefixEnd(0, n, [&](size_t k) { return taps_[k] < f.a; });
-                        kb = PrefixEnd(ka, n, [&](size_t k) { return taps_[k] < f.b; });
-                    }
-                    const int fa = std::max(x, vx0 + static_cast<int>(ka));
-                    const int fb = std::min(xb, vx0 + static_cast<int>(kb));
+                    const int ka = columnStart_[static_cast<size_t>(draw.flipX ? f.b : f.a) + 1];
+                    const int kb = columnStart_[static_cast<size_t>(draw.flipX ? f.a : f.b) + 1];
+                    const int fa = std::max(x, vx0 + ka);
+                    const int fb = std::min(xb, vx0 + kb);
                     if (fa >= fb) continue;
                     sampled(fa);
                     FillRow(op, r0[f.a], samples_.data(), out + fa, fb - fa);

@@ -168,6 +168,7 @@ class SpanBlitter {
         int a = 0, b = 0;
     };
     std::vector<FlatRun> flat_;
+    std::vector<int> columnStart_;  // per texture column + 1: see Stretch
 };
 
 }  // namespace carspa
