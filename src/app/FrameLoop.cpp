@@ -24,6 +24,7 @@
 #include "platform/SdlSystem.hpp"
 #include "platform/TextCache.hpp"
 #include "platform/TextureCache.hpp"
+#include "render/ArtPixels.hpp"
 #include "render/synth/ClipLibrary.hpp"
 
 namespace carspa {
@@ -317,6 +318,9 @@ void FrameLoop::EndFrame(bool drawn) {
         stats_->NoteKept(parts_.renderer.Kept().PutBack(), parts_.renderer.Kept().Copies());
     }
     const uint64_t loads = parts_.world.ScenesLoaded();
+    // What the scene on its way out had made ahead and never took goes with it (the next
+    // scene asks for its own as it goes in, within this EndFrame or a later one).
+    if (parts_.world.SceneLoadPending()) ArtPixels::DropUntaken();
     parts_.world.EndFrame();
     if (parts_.world.ScenesLoaded() != loads) freshScene_ = true;
     if (!stats_) return;

@@ -32,6 +32,7 @@ bool Resolve(const Sprite& art, int& width, int& height) {
 struct Made {
     Sprite art;  // a copy: the job outlives nothing it points at (files have no pixels)
     int width = 0, height = 0;
+    int asks = 1;  // loads still to come: the last one takes the pixels
     bool done = false, ok = false;
     std::vector<uint32_t> pixels;
     std::string error;
@@ -45,7 +46,10 @@ class AheadWork {
 
     void Ask(const Sprite& art, int width, int height) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (Find(art, width, height)) return;
+        if (const std::shared_ptr<Made> m = Find(art, width, height)) {
+            ++m->asks;
+            return;
+        }
         auto made = std::make_shared<Made>();
         made->art = art, made->width = width, made->height = height;
         made_.push_back(made);
@@ -66,11 +70,23 @@ class AheadWork {
         if (!made) return false;
         changed_.wait(lock, [&] { return made->done; });
         ok = made->ok;
-        if (ok)
-            out = made->pixels;
-        else
+        if (!ok) {
             error = made->error;
+        } else if (--made->asks > 0) {
+            out = made->pixels;
+        } else {
+            // The last load asked for: the pixels are its, and nothing is left held.
+            held_ -= made->Bytes();
+            out = std::move(made->pixels);
+            made_.erase(std::find(made_.begin(), made_.end(), made));
+        }
         return true;
+    }
+
+    void DropMade() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::erase_if(made_, [](const std::shared_ptr<Made>& m) { return m->done; });
+        held_ = 0;
     }
 
     // Finishes the job in flight, forgets the rest.
@@ -168,6 +184,10 @@ void ArtPixels::Ahead(const Sprite& art, int width, int height) {
         width == 0 || height == 0)
         return;
     Work().Ask(art, width, height);
+}
+
+void ArtPixels::DropUntaken() {
+    if (kHaveThreads) Work().DropMade();
 }
 
 size_t ArtPixels::HeldBytes() {

@@ -6,8 +6,9 @@
 // A surface wakes in the middle of play (a paint step's canvas as its step starts), and
 // rasterising a car-sized SVG takes 4-10 ms. So a surface asks ahead for what it will load
 // (Ahead, while its scene goes in): the file is rasterised on a background thread, and Load
-// then finds it made. What was made is kept, a few MB at most (the oldest goes first), so that
-// the art a surface loads again (the colour a player picks) costs a copy.
+// then finds it made. What was made is held until the last load asked for takes it (art asked
+// for twice, the colour a player picks again, costs the first load a copy), a few MB at most
+// (the oldest goes first), and what a scene asked for and never took goes with the scene.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ class ArtPixels {
     /// sprites, sizes Load refuses, art already made or asked for, or without threads.
     static void Ahead(const Sprite& art, int width, int height);
 
+    /// Drops what was made ahead and not taken (a coat the player did not pick), as its scene
+    /// goes; what is still being made stays.
+    static void DropUntaken();
     /// What was made ahead and is held, in bytes.
     static size_t HeldBytes();
     static constexpr size_t kHeldBytes = size_t{4} << 20;  ///< at most, the oldest dropped

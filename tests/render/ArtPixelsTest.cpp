@@ -54,23 +54,42 @@ class ArtPixelsTest : public ::testing::Test {
     CountingRasterizer rasterizer;
 };
 
-TEST_F(ArtPixelsTest, ArtMadeAheadIsLoadedAsItWouldBeMadeAndIsNotMadeAgain) {
+TEST_F(ArtPixelsTest, ArtMadeAheadIsLoadedAsItWouldBeMadeAndHeldTillItsLastLoad) {
     const Sprite body = File("art/cars/body.svg", 300, 150);
-    // The size a canvas asks for (0: the art's own) and an explicit one are the same key.
+    // The size a canvas asks for (0: the art's own) and an explicit one are the same key:
+    // asked twice (a surface's own look, and the same coat on offer), made once.
     ArtPixels::Ahead(body, 0, 0);
     ArtPixels::Ahead(body, 300, 150);
     const std::vector<uint32_t> ahead = LoadNow(body, 0, 0);
-    EXPECT_EQ(rasterizer.calls, 1) << "asked twice, made once, and Load found it";
-    EXPECT_EQ(LoadNow(body, 300, 150), ahead) << "a second load (a coat picked again) copies it";
+    EXPECT_EQ(rasterizer.calls, 1) << "Load found it made";
+    EXPECT_EQ(ArtPixels::HeldBytes(), 300u * 150u * 4u) << "one load asked for is still to come";
+    EXPECT_EQ(LoadNow(body, 300, 150), ahead);
     EXPECT_EQ(rasterizer.calls, 1);
-    EXPECT_EQ(ArtPixels::HeldBytes(), 300u * 150u * 4u);
+    EXPECT_EQ(ArtPixels::HeldBytes(), 0u) << "the last load asked for took it";
+    LoadNow(body, 300, 150);
+    EXPECT_EQ(rasterizer.calls, 2) << "a load nobody asked for is made on the spot";
 
     // The same pixels as made on the spot.
+    ArtPixels::Ahead(body, 300, 150);
+    EXPECT_EQ(LoadNow(body, 300, 150), ahead);
+    ArtPixels::Ahead(body, 300, 150);
     CountingRasterizer plain;
     ArtPixels::SetRasterizer(&plain);
     EXPECT_EQ(ArtPixels::HeldBytes(), 0u) << "another rasteriser: what the last one made goes";
     EXPECT_EQ(LoadNow(body, 300, 150), ahead);
     EXPECT_EQ(plain.calls, 1);
+}
+
+TEST_F(ArtPixelsTest, WhatAScenesNeverTookGoesWithIt) {
+    const Sprite cherry = File("art/cherry.svg", 64, 32), sky = File("art/sky.svg", 64, 32);
+    ArtPixels::Ahead(cherry, 64, 32);
+    ArtPixels::Ahead(sky, 64, 32);
+    LoadNow(sky, 64, 32);  // made in order: cherry is made by now, and never taken
+    EXPECT_EQ(ArtPixels::HeldBytes(), 64u * 32u * 4u);
+    ArtPixels::DropUntaken();
+    EXPECT_EQ(ArtPixels::HeldBytes(), 0u);
+    LoadNow(cherry, 64, 32);
+    EXPECT_EQ(rasterizer.calls, 3);
 }
 
 TEST_F(ArtPixelsTest, AFailureAheadIsTheLoadsAndAnotherSizeIsMadeOnTheSpot) {
@@ -95,8 +114,9 @@ TEST_F(ArtPixelsTest, AFailureAheadIsTheLoadsAndAnotherSizeIsMadeOnTheSpot) {
     Sprite runtime = File("", 1, 1);
     runtime.pixels = &pixel;
     ArtPixels::Ahead(runtime, 1, 1);
-    LoadNow(body, 64, 64);
-    EXPECT_EQ(rasterizer.calls, 3);
+    ArtPixels::Ahead(body, 16, 16);
+    LoadNow(body, 16, 16);  // made in order: anything queued before it is made by now
+    EXPECT_EQ(rasterizer.calls, 4);
 }
 
 TEST_F(ArtPixelsTest, WhatIsHeldStaysUnderItsCapTheOldestGoingFirst) {
@@ -110,8 +130,8 @@ TEST_F(ArtPixelsTest, WhatIsHeldStaysUnderItsCapTheOldestGoingFirst) {
     LoadNow(art.back(), kSide, kSide);  // made in order: the rest are made by now
     EXPECT_EQ(rasterizer.calls, count);
     EXPECT_LE(ArtPixels::HeldBytes(), ArtPixels::kHeldBytes);
-    LoadNow(art.back(), kSide, kSide);
-    EXPECT_EQ(rasterizer.calls, count) << "the newest is held";
+    LoadNow(art[art.size() - 2], kSide, kSide);
+    EXPECT_EQ(rasterizer.calls, count) << "one of the newest is held";
     LoadNow(art.front(), kSide, kSide);
     EXPECT_EQ(rasterizer.calls, count + 1) << "the oldest was dropped, and is made on the spot";
 }
