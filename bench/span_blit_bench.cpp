@@ -4,18 +4,16 @@
 // to 1.1 times; a stand-in is a quarter-size raster stretched to the full size). A pulsing
 // panel draws its backdrop and a dozen smaller pieces stretched like this, every frame.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/SdlArtRasterizer.hpp"
 #include "platform/SpanBlit.hpp"
+#include "render/Sprite.hpp"
 
 namespace {
 using namespace carspa;
@@ -32,26 +30,16 @@ struct Art {
     int w = 0, h = 0;
     MeasuredArt measured;
 
-    Art(const std::string& file, int width, int height) {
-        std::ifstream in(ContentDir() + "/" + file, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        SDL_Surface* argb =
-            raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (argb) {
-            w = argb->w, h = argb->h;
-            pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-            for (int y = 0; y < h; ++y)
-                std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
-                            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
-                            static_cast<size_t>(w) * 4);
-            measured = MeasureArt({pixels.data(), w, h, w}, true, false, false);
+    Art(const std::string& file, int width, int height) : w(width), h(height) {
+        Sprite art;
+        art.path = file;
+        std::string error;
+        if (!SdlArtRasterizer(ContentDir()).Rasterize(art, w, h, pixels, error)) {
+            w = h = 0;
+            pixels.clear();
+            return;
         }
-        SDL_FreeSurface(argb);
-        SDL_FreeSurface(raw);
+        measured = MeasureArt({pixels.data(), w, h, w}, true, false, false);
     }
     TrimmedImage Trimmed() const {
         const ArtRect& k = measured.kept;

@@ -38,6 +38,23 @@ class RendererTest : public HeadlessFixture {
         SetRect(q, 0, 0, size, size);
         renderer_->Render(list_);
     }
+    // A frame of one "H" drawn as `text` says over the whole frame; then the rows with a pixel
+    // whose channel `channel` is over half, looking at every `step`th column.
+    int LitRowsOfH(DrawText text, int Rgb::*channel, int step) {
+        list_.Clear();
+        DrawText& t = list_.AddText();
+        t = std::move(text);
+        t.text = "H";
+        t.box = {0, 0, kW, kH};
+        renderer_->Render(list_);
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            bool lit = false;
+            for (int x = 0; x < kW && !lit; x += step) lit = Pixel(x, y).*channel > 128;
+            rows += lit;
+        }
+        return rows;
+    }
     DrawList list_;
 };
 
@@ -250,21 +267,11 @@ TEST_F(RendererTest, TextOfEachFaceRendersAndIsCachedAcrossFrames) {
 // font per face is resized for each); sizes a pixel from one it has are drawn scaled from it.
 TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
     auto litRows = [&](float size, int outline) {
-        list_.Clear();
-        DrawText& t = list_.AddText();
-        t.text = "H";
+        DrawText t;
         t.pixelSize = size;
         t.outline = static_cast<float>(outline);
         t.outlineColor = Color::FromBytes(0, 0, 255);
-        t.box = {0, 0, kW, kH};
-        renderer_->Render(list_);
-        int rows = 0;
-        for (int y = 0; y < kH; ++y) {
-            bool lit = false;
-            for (int x = 0; x < kW && !lit; x += 2) lit = Pixel(x, y).g > 128;
-            rows += lit;
-        }
-        return rows;
+        return LitRowsOfH(t, &Rgb::g, 2);
     };
     const int small = litRows(20, 0), big = litRows(60, 0);
     EXPECT_NEAR(big, 3 * small, 4) << small << " rows at 20 px, " << big << " at 60 px";
@@ -279,22 +286,12 @@ TEST_F(RendererTest, TextRunsOfOneFaceAtChangingSizesEachHaveTheirSize) {
 // than rendering a run a frame; once it rests at a size, that size gets a run of its own.
 TEST_F(RendererTest, ALabelWhoseSizeAnimatesDrawsScaledUntilItRestsAtASize) {
     auto litRows = [&](float size) {
-        list_.Clear();
-        DrawText& t = list_.AddText();
-        t.text = "H";
+        DrawText t;
         t.face = FontFace::Title;
         t.pixelSize = size;
         t.outline = size / 10;
         t.outlineColor = Color::FromBytes(0, 0, 255);
-        t.box = {0, 0, kW, kH};
-        renderer_->Render(list_);
-        int rows = 0;
-        for (int y = 0; y < kH; ++y) {
-            bool lit = false;
-            for (int x = 0; x < kW && !lit; ++x) lit = Pixel(x, y).b > 128;
-            rows += lit;
-        }
-        return rows;
+        return LitRowsOfH(t, &Rgb::b, 1);
     };
     const int rest = litRows(50);
     const int renders = renderer_->Texts().Renders();
